@@ -1,0 +1,29 @@
+// Subcommands of slots-cli register themselves here; main() builds the command line from them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+namespace slots::cli {
+
+// Exit status of a subcommand: 0 success, 1 a negative finding, 2 bad input.
+using Runner = std::function<int()>;
+
+struct Command {
+  // Adds the subcommand's options to app and returns what runs it.
+  std::function<Runner(CLI::App& app)> setup;
+};
+
+std::vector<Command>& Registry();
+
+struct Registration {
+  explicit Registration(std::function<Runner(CLI::App&)> setup) { Registry().push_back({std::move(setup)}); }
+};
+
+// Resolves NAME (a machine of the build's machines/ folder, e.g. "Evening") or a FILE path.
+[[nodiscard]] std::string ResolveMachine(const std::string& nameOrFile);
+
+}  // namespace slots::cli

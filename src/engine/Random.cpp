@@ -1,0 +1,8 @@
+#include "engine/Random.h"
+
+namespace engine {
+RandomSource& Random::Global() noexcept {
+  static RandomSource source;
+  return source;
+}
+}  // namespace engine

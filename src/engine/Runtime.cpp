@@ -1,0 +1,188 @@
+#include "engine/Runtime.h"
+
+#include <algorithm>
+
+#include "engine/Backend.h"
+#include "engine/UI.h"
+
+namespace engine {
+namespace {
+Runtime* g_current = nullptr;
+}
+
+const char* ToString(LoadSceneMode mode) noexcept {
+  return mode == LoadSceneMode::Single ? "Single" : "Additive";
+}
+
+Runtime::Runtime() : previous_(g_current) { g_current = this; }
+
+Runtime::~Runtime() {
+  if (scene_) {
+    auto comps = scene_->AllComponents();
+    for (auto* c : comps)
+      if (c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy()) c->OnDisable();
+    for (auto* c : comps)
+      if (c->awoken_) c->OnDestroy();
+    scene_.reset();
+  }
+  if (g_current == this) g_current = previous_;
+}
+
+Runtime* Runtime::Current() noexcept { return g_current; }
+
+void Runtime::RegisterScene(std::string name, SceneBuilder builder) {
+  builders_[std::move(name)] = std::move(builder);
+}
+
+bool Runtime::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+
+bool Runtime::LoadScene(std::string_view name) {
+  if (!HasScene(name)) return false;
+  if (inFrame_)
+    pendingLoad_ = std::string(name);
+  else
+    DoLoad(std::string(name));
+  return true;
+}
+
+void Runtime::DoLoad(const std::string& name) {
+  if (scene_) {
+    auto old = scene_->AllComponents();
+    for (auto* c : old)
+      if (c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy()) c->OnDisable();
+    for (auto* c : old)
+      if (c->awoken_) c->OnDestroy();
+    scene_.reset();  // destroys components and, with them, their routines
+  }
+  input_.clear();
+  auto scene = std::make_unique<Scene>(name);
+  builders_.find(name)->second(*scene);
+  scene_ = std::move(scene);
+  // Awake and OnEnable of every component before the notification and before any Start.
+  auto comps = scene_->AllComponents();
+  scene_->live_ = true;
+  for (auto* c : comps) {
+    c->awoken_ = true;
+    c->Awake();
+    if (c->enabled_ && c->owner_->activeInHierarchy()) c->OnEnable();
+  }
+  sceneLoaded.Invoke(*scene_, LoadSceneMode::Single);
+}
+
+void Runtime::QueuePointerDown(GameObject& target) { input_.push_back({InputEvent::Down, target.name(), {}}); }
+void Runtime::QueuePointerUp(GameObject& target) { input_.push_back({InputEvent::Up, target.name(), {}}); }
+void Runtime::QueueText(GameObject& target, std::string text) {
+  input_.push_back({InputEvent::Text, target.name(), std::move(text)});
+}
+
+void Runtime::Deliver(const InputEvent& e) {
+  if (!scene_) return;
+  GameObject* o = scene_->Find(e.target);
+  if (!o || !o->activeInHierarchy()) return;
+  if (e.kind == InputEvent::Text) {
+    if (auto* f = o->GetComponent<InputField>()) f->SetText(e.text);
+    return;
+  }
+  if (auto* b = o->GetComponent<Button>()) {
+    if (e.kind == InputEvent::Down)
+      b->PointerDown();
+    else
+      b->PointerUp();
+  }
+}
+
+GameObject* Runtime::HitTest(Vec2 p) const {
+  if (!scene_) return nullptr;
+  GameObject* best = nullptr;
+  for (const auto& o : scene_->objects()) {
+    auto* b = o->GetComponent<Button>();
+    if (!b || !b->enabled() || !b->interactable || !o->activeInHierarchy() || !o->rect.Contains(p)) continue;
+    if (!best || o->sortOrder >= best->sortOrder) best = o.get();
+  }
+  return best;
+}
+
+void Runtime::Step(float dt) {
+  Runtime* const outer = g_current;
+  g_current = this;
+  unscaledDelta_ = dt;
+  delta_ = dt * timeScale;
+  smooth_ = frames_ == 0 ? delta_ : smooth_ + (delta_ - smooth_) * 0.2f;
+  time_ += delta_;
+  ++frames_;
+  inFrame_ = true;
+
+  while (!input_.empty()) {
+    InputEvent e = std::move(input_.front());
+    input_.pop_front();
+    Deliver(e);
+  }
+  if (scene_) {
+    auto runnable = [](Component* c) { return c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy(); };
+    for (auto* c : scene_->AllComponents())
+      if (runnable(c) && !c->started_) {
+        c->started_ = true;
+        c->Start();
+      }
+    for (auto* c : scene_->AllComponents())
+      if (runnable(c) && c->started_) c->Update();
+    // Routines: those started before this frame advance by this frame's game time.
+    // A routine resumed here may start others; those wait in newRoutines_ until the next pass.
+    for (auto* c : scene_->AllComponents()) {
+      for (auto& r : c->newRoutines_) c->routines_.push_back(std::move(r));
+      c->newRoutines_.clear();
+      for (std::size_t i = 0; i < c->routines_.size();) {
+        auto& run = c->routines_[i];
+        if (run.startFrame < frames_ && run.routine.Tick(delta_))
+          c->routines_.erase(c->routines_.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+          ++i;
+      }
+    }
+  }
+  Render();
+  inFrame_ = false;
+  if (!pendingLoad_.empty()) DoLoad(std::exchange(pendingLoad_, {}));
+  g_current = outer ? outer : this;
+}
+
+void Runtime::Render() {
+  if (!backend_) return;
+  backend_->BeginFrame();
+  if (scene_) {
+    std::vector<GameObject*> order;
+    for (const auto& o : scene_->objects())
+      if (o->activeInHierarchy()) order.push_back(o.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const GameObject* a, const GameObject* b) { return a->sortOrder < b->sortOrder; });
+    for (auto* o : order)
+      for (const auto& c : o->components())
+        if (c->enabled()) c->Render(*backend_);
+  }
+  backend_->EndFrame();
+  for (auto& path : TakeCaptures()) backend_->SavePng(path);
+}
+
+float Time::deltaTime() noexcept { return g_current ? g_current->deltaTime() : 0.0f; }
+float Time::smoothDeltaTime() noexcept { return g_current ? g_current->smoothDeltaTime() : 0.0f; }
+double Time::time() noexcept { return g_current ? g_current->time() : 0.0; }
+long Time::frameCount() noexcept { return g_current ? g_current->frameCount() : 0; }
+
+bool SceneManager::LoadScene(std::string_view name, LoadSceneMode) {
+  return g_current && g_current->LoadScene(name);
+}
+Scene* SceneManager::GetActiveScene() noexcept { return g_current ? g_current->ActiveScene() : nullptr; }
+int SceneManager::SubscribeSceneLoaded(std::function<void(const Scene&, LoadSceneMode)> h) {
+  return g_current ? g_current->sceneLoaded.Subscribe(std::move(h)) : 0;
+}
+void SceneManager::UnsubscribeSceneLoaded(int token) {
+  if (g_current) g_current->sceneLoaded.Unsubscribe(token);
+}
+
+int Screen::sleepTimeout = Screen::SystemSetting;
+
+void ScreenCapture::CaptureScreenshot(const std::string& path) {
+  if (g_current) g_current->RequestCapture(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+// The runtime: scenes loaded by name in single mode, the frame step, game time, input
+// delivery to controls, and rendering through a backend. One runtime is current at a time;
+// the static facades (Time, SceneManager) reach it.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Event.h"
+#include "engine/Geometry.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class IRenderBackend;
+
+enum class LoadSceneMode { Single, Additive };
+[[nodiscard]] const char* ToString(LoadSceneMode mode) noexcept;
+
+// Builds a scene's objects and components and sets their scene values. No lifecycle call runs
+// while a builder works.
+using SceneBuilder = std::function<void(Scene&)>;
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  [[nodiscard]] static Runtime* Current() noexcept;
+
+  void RegisterScene(std::string name, SceneBuilder builder);
+  [[nodiscard]] bool HasScene(std::string_view name) const;
+  // Replaces the current scene. Inside a frame the load waits until the frame has ended.
+  // Returns false for a scene name that is not registered.
+  bool LoadScene(std::string_view name);
+  [[nodiscard]] Scene* ActiveScene() const noexcept { return scene_.get(); }
+  // Notified after the objects of a newly loaded scene are awake and enabled, before any Start.
+  Event<const Scene&, LoadSceneMode> sceneLoaded;
+
+  // One frame of dt seconds of unscaled time: input → Start/Update → routines → render →
+  // pending scene load.
+  void Step(float dt);
+  [[nodiscard]] bool InFrame() const noexcept { return inFrame_; }
+
+  // Input, queued and delivered at the start of the next frame.
+  void QueuePointerDown(GameObject& target);
+  void QueuePointerUp(GameObject& target);
+  void QueueText(GameObject& target, std::string text);
+  // Pointer at a canvas position: the topmost active control under it.
+  [[nodiscard]] GameObject* HitTest(Vec2 canvasPoint) const;
+
+  void SetBackend(IRenderBackend* backend) noexcept { backend_ = backend; }
+  [[nodiscard]] IRenderBackend* backend() const noexcept { return backend_; }
+  void Render();
+
+  // Game time.
+  float timeScale = 1.0f;
+  [[nodiscard]] float deltaTime() const noexcept { return delta_; }
+  [[nodiscard]] float unscaledDeltaTime() const noexcept { return unscaledDelta_; }
+  [[nodiscard]] float smoothDeltaTime() const noexcept { return smooth_; }
+  [[nodiscard]] double time() const noexcept { return time_; }
+  [[nodiscard]] long frameCount() const noexcept { return frames_; }
+
+  // Screen captures asked for during a frame, saved by the backend after rendering.
+  void RequestCapture(std::string path) { captures_.push_back(std::move(path)); }
+  [[nodiscard]] std::deque<std::string> TakeCaptures() { return std::exchange(captures_, {}); }
+
+ private:
+  struct InputEvent {
+    enum Kind { Down, Up, Text } kind;
+    std::string target;
+    std::string text;
+  };
+  void DoLoad(const std::string& name);
+  void Deliver(const InputEvent& e);
+
+  std::map<std::string, SceneBuilder, std::less<>> builders_;
+  std::unique_ptr<Scene> scene_;
+  std::string pendingLoad_;
+  std::deque<InputEvent> input_;
+  std::deque<std::string> captures_;
+  IRenderBackend* backend_ = nullptr;
+  Runtime* previous_ = nullptr;
+  bool inFrame_ = false;
+  float delta_ = 0, unscaledDelta_ = 0, smooth_ = 0;
+  double time_ = 0;
+  long frames_ = 0;
+};
+
+// Static facades over the current runtime, the way game code expects them.
+struct Time {
+  [[nodiscard]] static float deltaTime() noexcept;
+  [[nodiscard]] static float smoothDeltaTime() noexcept;
+  [[nodiscard]] static double time() noexcept;
+  [[nodiscard]] static long frameCount() noexcept;
+};
+
+struct SceneManager {
+  static bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  [[nodiscard]] static Scene* GetActiveScene() noexcept;
+  // Subscribes to the current runtime's scene-loaded notification; returns the token.
+  static int SubscribeSceneLoaded(std::function<void(const Scene&, LoadSceneMode)> h);
+  static void UnsubscribeSceneLoaded(int token);
+};
+
+// Screen sleep setting and capture.
+struct Screen {
+  static constexpr int NeverSleep = -1;
+  static constexpr int SystemSetting = -2;
+  static int sleepTimeout;
+};
+struct ScreenCapture {
+  // Saves the next rendered frame as a PNG file at this path.
+  static void CaptureScreenshot(const std::string& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// User-interface controls: labels, the text input field, images with sprites, the radial
+// progress bar and buttons with pointer down and up.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class Text : public Component {
+ public:
+  std::string text;
+  float fontSize = 28.0f;
+  Color color{255, 255, 255, 255};
+  TextAlign align = TextAlign::Center;
+  bool bold = false;
+  void Render(IRenderBackend& b) const override;
+};
+
+class InputField : public Component {
+ public:
+  enum class ContentType { Standard, IntegerNumber };
+  ContentType contentType = ContentType::Standard;
+  int characterLimit = 0;  // 0: no limit
+  float fontSize = 28.0f;
+  Color color{255, 255, 255, 255};
+  Color background{0, 0, 0, 160};
+  bool focused = false;
+  // Sets the text as typing would: an IntegerNumber field keeps digits only, and the limit holds.
+  void SetText(const std::string& value);
+  [[nodiscard]] const std::string& text() const noexcept { return text_; }
+  void Render(IRenderBackend& b) const override;
+
+ private:
+  std::string text_;
+};
+
+class Image : public Component {
+ public:
+  SpritePtr sprite;
+  Color color{255, 255, 255, 255};  // used as a plain fill when there is no sprite
+  float alpha = 1.0f;
+  float cornerRadius = 0.0f;
+  bool drawWithoutSprite = false;  // fill the rectangle with color when no sprite is set
+  void Render(IRenderBackend& b) const override;
+};
+
+// A radial progress bar that takes a percentage, 0 to 100.
+class RadialProgress : public Component {
+ public:
+  float percent = 0.0f;
+  float width = 10.0f;
+  Color track{255, 255, 255, 60};
+  Color fill{255, 210, 80, 255};
+  void SetValue(float pct) noexcept { percent = pct; }
+  void Render(IRenderBackend& b) const override;
+};
+
+class Button : public Component {
+ public:
+  bool interactable = true;
+  std::vector<std::function<void()>> onPointerDown;
+  std::vector<std::function<void()>> onPointerUp;
+  std::vector<std::function<void()>> onClick;  // after a down and up on the button
+  void PointerDown();
+  void PointerUp();
+  [[nodiscard]] bool pressed() const noexcept { return pressed_; }
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace engine
