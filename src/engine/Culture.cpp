@@ -17,6 +17,15 @@ struct Culture::Impl {
   num::LocalizedNumberFormatter n0, p2, f3, i0;
   std::string decimal;
   std::string minus;
+  std::string nan = "NaN";
+  std::string infinity = "\u221E";
+  // Values that are not finite read as the culture's symbol alone, with no percent sign.
+  [[nodiscard]] bool Special(double v, std::string& out) const {
+    if (std::isnan(v)) out = nan;
+    else if (std::isinf(v)) out = v > 0 ? infinity : minus + infinity;
+    else return false;
+    return true;
+  }
 };
 
 namespace {
@@ -58,6 +67,10 @@ Culture::Culture(const std::string& localeId) : impl_(std::make_unique<Impl>()) 
   icu::DecimalFormatSymbols sym(impl_->locale, st);
   impl_->decimal = U_SUCCESS(st) ? Utf8(sym.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol)) : ".";
   impl_->minus = U_SUCCESS(st) ? Utf8(sym.getSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol)) : "-";
+  if (U_SUCCESS(st)) {
+    impl_->nan = Utf8(sym.getSymbol(icu::DecimalFormatSymbols::kNaNSymbol));
+    impl_->infinity = Utf8(sym.getSymbol(icu::DecimalFormatSymbols::kInfinitySymbol));
+  }
 }
 
 Culture::~Culture() = default;
@@ -80,7 +93,8 @@ void Culture::SetCurrent(const std::string& localeId) {
 const std::string& Culture::name() const noexcept { return impl_->name; }
 
 namespace {
-std::string Run(const num::LocalizedNumberFormatter& f, double v) {
+std::string Run(const Culture::Impl& c, const num::LocalizedNumberFormatter& f, double v) {
+  if (std::string special; c.Special(v, special)) return special;
   UErrorCode st = U_ZERO_ERROR;
   auto out = f.formatDouble(v, st);
   if (U_FAILURE(st)) return {};
@@ -88,9 +102,9 @@ std::string Run(const num::LocalizedNumberFormatter& f, double v) {
 }
 }  // namespace
 
-std::string Culture::N0(double v) const { return Run(impl_->n0, v); }
-std::string Culture::P2(double v) const { return Run(impl_->p2, v); }
-std::string Culture::F3(double v) const { return Run(impl_->f3, v); }
+std::string Culture::N0(double v) const { return Run(*impl_, impl_->n0, v); }
+std::string Culture::P2(double v) const { return Run(*impl_, impl_->p2, v); }
+std::string Culture::F3(double v) const { return Run(*impl_, impl_->f3, v); }
 std::string Culture::Int(long long v) const {
   UErrorCode st = U_ZERO_ERROR;
   auto out = impl_->i0.formatInt(static_cast<int64_t>(v), st);
@@ -99,9 +113,10 @@ std::string Culture::Int(long long v) const {
 
 namespace {
 template <class T>
-std::string Shortest(T v, const std::string& decimal, const std::string& minus) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "\u221E" : minus + "\u221E";
+std::string Shortest(const Culture::Impl& c, T v) {
+  if (std::string special; c.Special(static_cast<double>(v), special)) return special;
+  const std::string& decimal = c.decimal;
+  const std::string& minus = c.minus;
   char buf[64];
   const T mag = std::fabs(v);
   const bool fixed = mag == T(0) || (mag >= T(1e-5) && mag < T(1e15));
@@ -121,7 +136,7 @@ std::string Shortest(T v, const std::string& decimal, const std::string& minus) 
 }
 }  // namespace
 
-std::string Culture::General(double v) const { return Shortest(v, impl_->decimal, impl_->minus); }
-std::string Culture::General(float v) const { return Shortest(v, impl_->decimal, impl_->minus); }
+std::string Culture::General(double v) const { return Shortest(*impl_, v); }
+std::string Culture::General(float v) const { return Shortest(*impl_, v); }
 
 }  // namespace engine

@@ -32,8 +32,9 @@ class Culture {
   [[nodiscard]] std::string General(double v) const;
   [[nodiscard]] std::string General(float v) const;
 
- private:
   struct Impl;
+
+ private:
   std::unique_ptr<Impl> impl_;
 };
 
