@@ -1,0 +1,117 @@
+// The payout evaluator of a machine scene: turns one drawn reel grid into the chips won, by
+// the pay lines and pay tables its set-up step picks from the hub's flags, and runs the long
+// icon, count, star and collection features.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "reels/Grid.h"
+
+namespace engine {
+class Text;
+class Image;
+}  // namespace engine
+
+namespace slots {
+
+class Payout : public engine::Component {
+ public:
+  enum class Jackpot { Mini = 0, Mega = 1, Monster = 2, Collosal = 3 };
+
+  // Scene fields.
+  std::vector<engine::Text*> _texts;  // "Slot Texts"; not used by any evaluation
+  std::vector<engine::Image*> _imgs;
+  std::string JackPot;
+  float Multiplier = 0;
+  Grid generated{};
+  std::int32_t Progress = 0;
+  bool Rewarded = false;
+  std::int32_t count2 = 0;
+  std::array<std::int32_t, 11> count3{}, count4{}, count5{};
+  std::array<std::int32_t, 3> _countGroup{};
+  std::int32_t _countCollection = 0;
+  std::int32_t LongIconReward_ = 100;
+  std::int32_t LongIconRewardCount_ = 0;
+  std::array<std::int32_t, 7> StarCount_{};
+  std::array<std::int32_t, 6> IconCount_{};
+
+  // Fixed tables and the state of the evaluation; public so tools can inspect them.
+  std::array<std::int32_t, 6> IconCountPay_{100, 10, 10, 20, 20, 30};
+  std::array<std::int32_t, 3> _countRemain{};
+  std::array<std::int32_t, 3> _collectionPay{11000, 4500, 3250};
+  std::vector<std::int32_t> mp_Hit5, mp_Hit4, mp_Hit3;  // empty until the set-up step
+  std::vector<std::int32_t> mp_star;                    // loaded only with the star set
+  std::array<float, 4> mp_Jackpot{0, 0, 0, 0};
+  std::array<float, 4> multi_Jackpot{10, 4, 2, 0};
+  std::array<float, 4> single_Jackpot{4.875f, 0, 0, 0};
+  std::array<std::int32_t, 9> _zero9{};
+  std::array<std::int32_t, 25> _zero25{};
+  float _sumMP = 0;
+  std::array<bool, 9> _lines9{};
+  std::array<bool, 25> _lines25{};  // scene field; read and cleared by the win highlight
+  std::int32_t Hits = 0;            // scene field
+  bool _isLongIcon = false;
+  bool _isIcon9 = false;
+  bool _isIcon10 = false;
+  bool _isCollection = false;
+  bool _isStar = false;
+  bool _isCountMode = false;
+
+  void Start() override { Setup(); }
+  // Copies the hub's flags, picks the pay table set and the jackpot factor table (a missing
+  // hub counts as all flags off).
+  void Setup();
+
+  // One spin: draws a grid through the hub's generator and returns the chips won for a bet
+  // per line of `bets`.
+  std::int32_t GetPayout_25(std::int32_t bets);
+  std::int32_t GetPayout_9(std::int32_t bets);
+  // The same evaluations done step by step with line products and the decoders; slower, same
+  // results and side effects. The reference the fast evaluation is checked against.
+  std::int32_t LiteralPayout_25(std::int32_t bets);
+  std::int32_t LiteralPayout_9(std::int32_t bets);
+
+  // Long icon and count mode.
+  void CheckLongIcon() noexcept;
+  std::int32_t CheckProgress() noexcept;
+  void IconCount(const Grid& generated_icon);
+  std::int32_t GetCount(const Grid& generated_icon);
+  // Star and collection.
+  [[nodiscard]] static std::int32_t Count_Star(const Grid& generated_icon) noexcept;
+  std::int32_t GetStar(const Grid& generated_icon) noexcept;
+  std::int32_t GetCollection(std::int32_t groupCode) noexcept;
+  void CountReset(std::int32_t groupNum) noexcept;
+  std::int32_t PayoutCollection() noexcept;
+
+ private:
+  std::int32_t GetMP5(std::int32_t value);
+  std::int32_t GetMP4(std::int32_t value);
+  std::int32_t GetMP3(std::int32_t value);
+  std::int32_t GetMP2(std::int32_t value) noexcept;
+  [[nodiscard]] std::int32_t MultiPly(std::int32_t a, std::int32_t b) const noexcept;
+  [[nodiscard]] std::int32_t MultiPly(std::int32_t a, std::int32_t b, std::int32_t c) const noexcept;
+  [[nodiscard]] std::int32_t MultiPly(std::int32_t a, std::int32_t b, std::int32_t c,
+                                      std::int32_t d) const noexcept;
+  [[nodiscard]] std::int32_t MultiPly(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+                                      std::int32_t e) const noexcept;
+  void CheckHits_25(std::int32_t hits);
+  void CheckHits_9(std::int32_t hits);
+
+  // Fast evaluation: the grid's cells as symbol bits, and a decode from the set of symbols on
+  // a line to its pay index, built by the set-up step.
+  bool DrawGrid();
+  void FeatureSteps();
+  [[nodiscard]] bool FastGrid() noexcept;
+  void FastHits_25(std::int32_t hits) noexcept;
+  void FastHits_9(std::int32_t hits) noexcept;
+  std::int32_t Finish25(std::int32_t bets) noexcept;
+  std::array<std::int8_t, 2048> decode_{};
+  std::array<std::uint16_t, 16> bits_{};
+  std::int32_t jackpotRank_ = -1;
+};
+
+}  // namespace slots

@@ -1,0 +1,143 @@
+#include "reels/RandomGenerator.h"
+
+#include <algorithm>
+
+#include "reels/Draw.h"
+#include "spin/GameManager.h"
+
+namespace slots {
+namespace detail {
+
+namespace {
+void RemoveFirst(std::vector<std::int32_t>& list, std::int32_t v) {
+  auto it = std::find(list.begin(), list.end(), v);
+  if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+Grid LiteralDraw(const Pools& pools, const WorkLists& lists, bool longIcon, engine::RandomSource& source) {
+  for (std::size_t r = 0; r < 5; ++r) lists[r]->assign(pools[r].begin(), pools[r].end());
+  Grid grid{};
+  grid[0] = 0;
+  int a = 1;
+  while (a <= 15) {
+    const int reel = (a - 1) / 3;  // 0-based
+    const int f = 3 * reel + 1, m = f + 1, l = f + 2;
+    auto& list = *lists[static_cast<std::size_t>(reel)];
+    const std::int32_t i = source.Range(0, static_cast<std::int32_t>(list.size()));
+    const std::int32_t v = list[static_cast<std::size_t>(i)];
+    grid[static_cast<std::size_t>(a)] = v;
+    if (longIcon && v == 0 && (a == f || a == m)) {
+      const std::int32_t d = source.Range(1, 4);
+      auto removeThree = [&list] {
+        for (int k = 0; k < 3; ++k) RemoveFirst(list, 0);
+      };
+      if (a == f) {
+        if (d == 1) {
+          grid[static_cast<std::size_t>(m)] = 0;
+          grid[static_cast<std::size_t>(l)] = 0;
+          a = l + 1;
+        } else if (d == 2) {
+          grid[static_cast<std::size_t>(m)] = 0;
+          removeThree();
+          a = l;
+        } else {
+          removeThree();
+          a = m;
+        }
+      } else {  // a == m
+        if (d == 1) {
+          grid[static_cast<std::size_t>(l)] = 0;
+          removeThree();
+          a = l + 1;
+        } else {
+          a = l;
+        }
+      }
+      continue;
+    }
+    RemoveFirst(list, v);
+    ++a;
+  }
+  return grid;
+}
+
+FastPools MakeFastPools(const Pools& pools) noexcept {
+  FastPools fp;
+  for (std::size_t r = 0; r < 5; ++r) {
+    const std::size_t n = std::min<std::size_t>(pools[r].size(), 64);
+    std::copy_n(pools[r].begin(), n, fp.codes[r].begin());
+    std::sort(fp.codes[r].begin(), fp.codes[r].begin() + static_cast<std::ptrdiff_t>(n));
+    fp.size[r] = static_cast<std::int32_t>(n);
+  }
+  return fp;
+}
+
+Grid FastDraw(const FastPools& pools, engine::RandomSource& source) noexcept {
+  Grid grid{};
+  for (std::size_t r = 0; r < 5; ++r) {
+    const auto& codes = pools.codes[r];
+    const std::int32_t n = pools.size[r];
+    // Positions in the full pool of the two codes removed so far, kept ascending.
+    std::int32_t p1 = source.Range(0, n);
+    std::int32_t p2 = source.Range(0, n - 1);
+    p2 += (p2 >= p1) ? 1 : 0;
+    std::int32_t lo = std::min(p1, p2), hi = std::max(p1, p2);
+    grid[3 * r + 1] = codes[static_cast<std::size_t>(p1)];
+    grid[3 * r + 2] = codes[static_cast<std::size_t>(p2)];
+    std::int32_t p3 = source.Range(0, n - 2);
+    p3 += (p3 >= lo) ? 1 : 0;
+    p3 += (p3 >= hi) ? 1 : 0;
+    grid[3 * r + 3] = codes[static_cast<std::size_t>(p3)];
+  }
+  return grid;
+}
+
+}  // namespace detail
+
+namespace {
+const detail::Pools& GamePools() {
+  static const detail::Pools pools{std::span<const std::int32_t>(RandomGenerator::pool_1),
+                                   std::span<const std::int32_t>(RandomGenerator::pool_2),
+                                   std::span<const std::int32_t>(RandomGenerator::pool_3),
+                                   std::span<const std::int32_t>(RandomGenerator::pool_4),
+                                   std::span<const std::int32_t>(RandomGenerator::pool_5)};
+  return pools;
+}
+const detail::FastPools& GameFastPools() {
+  static const detail::FastPools fp = detail::MakeFastPools(GamePools());
+  return fp;
+}
+
+constexpr bool HoldsNoLongIcon() {
+  for (auto v : RandomGenerator::pool_1) if (v == 0) return false;
+  for (auto v : RandomGenerator::pool_2) if (v == 0) return false;
+  for (auto v : RandomGenerator::pool_3) if (v == 0) return false;
+  for (auto v : RandomGenerator::pool_4) if (v == 0) return false;
+  for (auto v : RandomGenerator::pool_5) if (v == 0) return false;
+  return true;
+}
+// The long-icon branch acts only on a drawn 0, so with these pools the fast draw serves the
+// long icon mode as well.
+static_assert(HoldsNoLongIcon());
+}  // namespace
+
+Grid RandomGenerator::RNG() {
+  if (!queued_.empty()) {
+    const Grid g = queued_.front();
+    queued_.pop_front();
+    return g;
+  }
+  return detail::FastDraw(GameFastPools(), *source);
+}
+
+Grid RandomGenerator::LiteralRNG() {
+  const GameManager* hub = GameManager::instance;
+  const bool longIcon = hub != nullptr && hub->IsLongIcon;
+  return detail::LiteralDraw(GamePools(), {&poolList_1, &poolList_2, &poolList_3, &poolList_4, &poolList_5},
+                             longIcon, *source);
+}
+
+void RandomGenerator::QueueGrid(const Grid& grid) { queued_.push_back(grid); }
+
+}  // namespace slots
