@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -11,9 +12,13 @@ std::vector<std::string>& Store() {
   return lines;
 }
 bool g_echo = false;
+std::mutex g_mutex;
+thread_local bool t_enabled = true;
 }  // namespace
 
 void Debug::Log(std::string_view line) {
+  if (!t_enabled) return;
+  std::lock_guard lock(g_mutex);
   auto& s = Store();
   if (s.size() >= kKeep) s.erase(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(kKeep / 2));
   s.emplace_back(line);
@@ -21,10 +26,16 @@ void Debug::Log(std::string_view line) {
 }
 const std::vector<std::string>& Debug::Lines() noexcept { return Store(); }
 bool Debug::Contains(std::string_view line) noexcept {
+  std::lock_guard lock(g_mutex);
   const auto& s = Store();
   return std::find(s.begin(), s.end(), line) != s.end();
 }
-void Debug::Clear() noexcept { Store().clear(); }
+void Debug::Clear() noexcept {
+  std::lock_guard lock(g_mutex);
+  Store().clear();
+}
+void Debug::SetEnabledOnThisThread(bool on) noexcept { t_enabled = on; }
+bool Debug::Enabled() noexcept { return t_enabled; }
 void Debug::SetEcho(bool on) noexcept { g_echo = on; }
 
 }  // namespace engine
