@@ -1,0 +1,36 @@
+// Replacing a file so that a crash or a failed write never leaves it torn: write a temporary
+// file in the same folder, flush and sync it, rename it over the target, sync the folder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include <sys/types.h>
+
+namespace slots::detail {
+
+// The system calls the writer makes; tests replace them to make any step fail.
+class FileOps {
+ public:
+  virtual ~FileOps() = default;
+  virtual int Open(const char* path, int flags, mode_t mode);
+  virtual ssize_t Write(int fd, const void* data, std::size_t size);
+  virtual int Fsync(int fd);
+  virtual int Close(int fd);
+  virtual int Rename(const char* from, const char* to);
+  virtual int Unlink(const char* path);
+};
+
+// The operations in use; nullptr restores the real ones.
+void SetFileOpsForTests(FileOps* ops) noexcept;
+
+// Writes bytes to path atomically. On failure returns false with a message naming the step,
+// the path and the system's reason in error, and removes the temporary file; the target is then
+// untouched unless only the final folder sync failed (the new content is in place but may not
+// survive a power loss, which is still reported as a failure).
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                       std::string& error);
+
+}  // namespace slots::detail

@@ -1,0 +1,9 @@
+#include "account/BackBtn.h"
+
+#include "account/SaveLoad.h"
+
+namespace slots {
+
+void BackBtn::ExitAndSave() { (void)SaveLoad::Save(); }
+
+}  // namespace slots

@@ -1,0 +1,137 @@
+#include "account/SaveLoad.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "account/AtomicFile.h"
+#include "account/Nrbf.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+
+namespace slots {
+namespace {
+constexpr float kNewPlayerChips = 10000000.0f;
+// A real save file is under a kilobyte; anything far larger is not one and is not read whole.
+constexpr std::uintmax_t kMaxFileSize = 1 << 16;
+
+// The copy read by the last load; one object for the whole run, so savedGames never dangles.
+std::unique_ptr<Game>& LoadedCopy() {
+  static std::unique_ptr<Game> copy;
+  return copy;
+}
+
+std::string TimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+// Moves a damaged save file to a name of its own so the next save cannot overwrite it.
+void MoveAside(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::string aside = path + ".damaged-" + TimeStamp();
+  std::error_code ec;
+  for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
+  fs::rename(path, aside, ec);
+  if (ec)
+    engine::Debug::Log("SaveLoad: could not move the damaged save file " + path + " aside: " + ec.message());
+  else
+    engine::Debug::Log("SaveLoad: the damaged save file was kept as " + aside);
+}
+}  // namespace
+
+void detail::ResetAccountForTests() {
+  Game::_instance.reset();
+  LoadedCopy().reset();
+  SaveLoad::savedGames = nullptr;
+  SaveLoad::loaded = false;
+}
+
+std::string SaveLoad::SavePath() { return engine::Application::persistentDataPath() + "/savedGame.gd"; }
+
+bool SaveLoad::Save() {
+  savedGames = &Game::current();
+  const std::string path = SavePath();
+  const detail::StoredLevel stored = detail::ToStored(savedGames->lv);
+  // Never replace a good file with one that could not be read back.
+  if (auto why = detail::ValidateStored(stored)) {
+    engine::Debug::Log("SaveLoad: the game was not saved to " + path + ": the account is invalid: " + *why);
+    return false;
+  }
+  std::string error;
+  if (!detail::WriteFileAtomically(path, detail::EncodeSave(stored), error)) {
+    engine::Debug::Log("SaveLoad: the game was not saved: " + error);
+    return false;
+  }
+  return true;
+}
+
+void SaveLoad::Load() {
+  namespace fs = std::filesystem;
+  const std::string path = SavePath();
+  Level& lv = Game::current().lv;
+
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    const int err = errno;
+    std::error_code ec;
+    if (!fs::exists(path, ec) && !ec) {
+      lv.balance = kNewPlayerChips;  // a new player: no file until the first save
+      return;
+    }
+    // There is something at the path that cannot be opened now: leave it and the account alone.
+    engine::Debug::Log("SaveLoad: cannot open the save file " + path + ": " + std::strerror(err));
+    return;
+  }
+
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  detail::DecodeResult result;
+  if (ec) {
+    result.error = "cannot read the size: " + ec.message();
+  } else if (size > kMaxFileSize) {
+    result.error = "save file: " + std::to_string(size) + " bytes is far too large";
+  } else {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.gcount() != static_cast<std::streamsize>(bytes.size()) || in.peek() != std::char_traits<char>::eof())
+      result.error = "save file: changed while being read";
+    else
+      result = detail::DecodeSave(bytes);
+  }
+  in.close();
+
+  if (!result.level) {
+    engine::Debug::Log("SaveLoad: the save file " + path + " cannot be read (" + result.error + ")");
+    MoveAside(path);
+    // Damaged is not new: the player's data stays in the file moved aside. If this run has
+    // neither read nor written the account, memory holds only the blank record, so the player
+    // starts with a new player's chips (exactly what the next load would give, as the path is
+    // now free). Otherwise memory holds this run's live account, newer than any file: keep it
+    // and write it back at once, so the next load does not find the path empty.
+    if (savedGames == nullptr) {
+      lv.balance = kNewPlayerChips;
+    } else {
+      (void)Save();
+    }
+    return;
+  }
+
+  auto& copy = LoadedCopy();
+  if (!copy) copy = std::make_unique<Game>();
+  copy->lv = detail::FromStored(*result.level);
+  savedGames = copy.get();
+  loaded = true;
+  const Level& from = copy->lv;
+  lv.UpdateFromLoad(from.lv_current, from.exp_current, from.balance, from.totalWon, from.betsCount);
+}
+
+}  // namespace slots
