@@ -100,18 +100,27 @@ class Payout : public engine::Component {
                                       std::int32_t e) const noexcept;
   void CheckHits_25(std::int32_t hits);
   void CheckHits_9(std::int32_t hits);
+  std::int32_t Decode(std::int32_t value, std::int32_t k, const std::vector<std::int32_t>& table,
+                      std::array<std::int32_t, 11>& counter, bool jackpots);
+  std::int32_t LiteralLine(const std::array<std::int32_t, 5>& cells, std::int32_t hits);
+  [[nodiscard]] float JackpotBonus(const std::string& name) const noexcept;
 
-  // Fast evaluation: the grid's cells as symbol bits, and a decode from the set of symbols on
-  // a line to its pay index, built by the set-up step.
+  // Steps shared by the evaluations.
   bool DrawGrid();
+  bool CountModeStep(std::int32_t bets, std::int32_t& payout);
   void FeatureSteps();
+  std::int32_t Finish(std::int32_t bets);
+
+  // Fast line checks: each line's set of symbols as bits (OR of its first k cells), decoded to
+  // a pay index through a table the set-up step builds; same results as the decoders.
   [[nodiscard]] bool FastGrid() noexcept;
-  void FastHits_25(std::int32_t hits) noexcept;
-  void FastHits_9(std::int32_t hits) noexcept;
-  std::int32_t Finish25(std::int32_t bets) noexcept;
+  std::int32_t FastLine(std::uint32_t mask, std::int32_t hits, std::int32_t& rank) noexcept;
+  void FastHits_25(std::int32_t hits, std::int32_t& rank) noexcept;
+  void FastHits_9(std::int32_t hits, std::int32_t& rank) noexcept;
   std::array<std::int8_t, 2048> decode_{};
-  std::array<std::uint16_t, 16> bits_{};
-  std::int32_t jackpotRank_ = -1;
+  std::array<std::array<std::uint16_t, 25>, 4> masks25_{};  // by level 2..5, per line
+  std::array<std::array<std::uint16_t, 9>, 4> masks9_{};
+  bool ready_ = false;
 };
 
 }  // namespace slots
