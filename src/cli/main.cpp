@@ -15,7 +15,7 @@ std::vector<Command>& Registry() {
 std::string ResolveMachine(const std::string& nameOrFile) {
   namespace fs = std::filesystem;
   if (fs::exists(nameOrFile) && fs::is_regular_file(nameOrFile)) return nameOrFile;
-  for (const fs::path dir : {fs::path(SLOTS_MACHINES_DIR), fs::path(SLOTS_MACHINES_DIR) / "examples"}) {
+  for (const fs::path& dir : {fs::path(SLOTS_MACHINES_DIR), fs::path(SLOTS_MACHINES_DIR) / "examples"}) {
     const fs::path p = dir / (nameOrFile + ".toml");
     if (fs::exists(p)) return p.string();
   }
