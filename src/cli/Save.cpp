@@ -1,0 +1,151 @@
+// slots-cli save: print a save file's account record as JSON, or write a save file.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "account/AtomicFile.h"
+#include "account/Nrbf.h"
+#include "cli/Command.h"
+
+namespace slots::cli {
+namespace {
+
+constexpr std::uintmax_t kMaxFileSize = 1 << 16;  // a save file is under a kilobyte
+
+std::string Num(float v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest form that reads back exactly
+  return std::string(buf, r.ptr);
+}
+
+template <class T, std::size_t N, class F>
+std::string JsonArray(const std::array<T, N>& a, F format) {
+  std::string s = "[";
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i) s += ',';
+    s += format(a[i]);
+  }
+  return s + "]";
+}
+
+int Show(const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (ec) {
+    std::fprintf(stderr, "slots-cli save show: %s: %s\n", file.c_str(), ec.message().c_str());
+    return 2;
+  }
+  if (size > kMaxFileSize) {
+    std::fprintf(stderr, "slots-cli save show: %s: %ju bytes is too large for a save file\n", file.c_str(), size);
+    return 2;
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  std::ifstream in(file, std::ios::binary);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+    std::fprintf(stderr, "slots-cli save show: %s: cannot read the file\n", file.c_str());
+    return 2;
+  }
+  const auto r = detail::DecodeSave(bytes);
+  if (!r.level) {
+    std::fprintf(stderr, "slots-cli save show: %s: %s\n", file.c_str(), r.error.c_str());
+    return 2;
+  }
+  const auto& s = *r.level;
+  const auto intText = [](std::int32_t v) { return std::to_string(v); };
+  std::string out = "{\"lv_current\":" + std::to_string(s.lv_current) +
+                    ",\"exp_current\":" + std::to_string(s.exp_current) + ",\"balance\":" + Num(s.balance) +
+                    ",\"totalWon\":" + Num(s.totalWon) + ",\"betsCount\":" + Num(s.betsCount) +
+                    ",\"exp_percent\":" + Num(s.exp_percent) + ",\"exp_limit\":" + JsonArray(s.exp_limit, intText) +
+                    ",\"totalWon_limit\":" + JsonArray(s.totalWon_limit, Num) + ",\"mul\":" + Num(s.mul) + "}\n";
+  std::fputs(out.c_str(), stdout);
+  return 0;
+}
+
+template <class T>
+bool ParseWhole(const std::string& text, T& v) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, v);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+// Only the values a player's progress changes can be set; the level tables and mul are the
+// game's constants, and a file with other tables would not be one the game writes.
+int Write(const std::string& file, const std::vector<std::string>& assignments) {
+  detail::StoredLevel s = detail::ToStored(Level());
+  std::set<std::string> seen;
+  for (const auto& a : assignments) {
+    const auto eq = a.find('=');
+    if (eq == std::string::npos) {
+      std::fprintf(stderr, "slots-cli save write: '%s' is not KEY=VALUE\n", a.c_str());
+      return 2;
+    }
+    const std::string key = a.substr(0, eq), value = a.substr(eq + 1);
+    if (!seen.insert(key).second) {
+      std::fprintf(stderr, "slots-cli save write: %s is given twice\n", key.c_str());
+      return 2;
+    }
+    std::int32_t* intField = key == "lv_current" ? &s.lv_current : key == "exp_current" ? &s.exp_current : nullptr;
+    float* floatField = key == "balance"       ? &s.balance
+                        : key == "totalWon"    ? &s.totalWon
+                        : key == "betsCount"   ? &s.betsCount
+                        : key == "exp_percent" ? &s.exp_percent
+                                               : nullptr;
+    bool ok = false;
+    if (intField) {
+      ok = ParseWhole(value, *intField);
+    } else if (floatField) {
+      ok = ParseWhole(value, *floatField) && std::isfinite(*floatField);
+    } else {
+      std::fprintf(stderr,
+                   "slots-cli save write: unknown key %s (keys: lv_current, exp_current, balance, totalWon, "
+                   "betsCount, exp_percent)\n",
+                   key.c_str());
+      return 2;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "slots-cli save write: %s: '%s' is not a %s\n", key.c_str(), value.c_str(),
+                   intField ? "32-bit whole number" : "finite number");
+      return 2;
+    }
+  }
+  if (auto why = detail::ValidateStored(s)) {
+    std::fprintf(stderr, "slots-cli save write: %s\n", why->c_str());
+    return 2;
+  }
+  std::string error;
+  if (!detail::WriteFileAtomically(file, detail::EncodeSave(s), error)) {
+    std::fprintf(stderr, "slots-cli save write: %s\n", error.c_str());
+    return 2;
+  }
+  return 0;
+}
+
+const Registration registration([](CLI::App& app) -> Runner {
+  auto* save = app.add_subcommand("save", "Read or write a save file");
+  save->require_subcommand(1);
+  auto* show = save->add_subcommand("show", "Print a save file's account record as one JSON object");
+  auto showFile = std::make_shared<std::string>();
+  show->add_option("FILE", *showFile, "save file")->required();
+  auto* write = save->add_subcommand("write", "Write a save file: a new record with the given fields set");
+  auto writeFile = std::make_shared<std::string>();
+  auto assignments = std::make_shared<std::vector<std::string>>();
+  write->add_option("FILE", *writeFile, "save file to write")->required();
+  write->add_option("FIELDS", *assignments,
+                    "KEY=VALUE with KEY one of lv_current, exp_current, balance, totalWon, betsCount, exp_percent");
+  return [show, showFile, writeFile, assignments]() {
+    return show->parsed() ? Show(*showFile) : Write(*writeFile, *assignments);
+  };
+});
+
+}  // namespace
+}  // namespace slots::cli
