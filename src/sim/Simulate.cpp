@@ -1,0 +1,86 @@
+#include "sim/Simulate.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/Debug.h"
+
+namespace slots::sim {
+
+std::uint64_t ShareOf(std::uint64_t spins, unsigned threads, unsigned t) noexcept {
+  if (threads == 0) return 0;
+  return spins / threads + (t < spins % threads ? 1 : 0);
+}
+
+namespace {
+
+// How often a worker publishes its counts.
+constexpr std::uint64_t kPublishEvery = 1u << 14;
+
+Stats Play(const Configure& configure, const RunOptions& o, unsigned t, Progress* progress) {
+  engine::Debug::SetEnabledOnThisThread(false);
+  SimMachine machine(configure, o.seed, t);
+  Stats stats(o.bet * 25);
+  const std::uint64_t n = ShareOf(o.spins, o.threads, t);
+  std::uint64_t lastSpins = 0, lastPaid = 0;
+  std::int64_t lastWon = 0;
+  auto publish = [&] {
+    if (!progress) return;
+    progress->spins.fetch_add(stats.spins() - lastSpins, std::memory_order_relaxed);
+    progress->paid.fetch_add(stats.paidSpins() - lastPaid, std::memory_order_relaxed);
+    progress->won.fetch_add(stats.totalWon() - lastWon, std::memory_order_relaxed);
+    lastSpins = stats.spins();
+    lastPaid = stats.paidSpins();
+    lastWon = stats.totalWon();
+  };
+  for (std::uint64_t i = 0; i < n; ++i) {
+    stats.Add(machine.Spin(o.bet));
+    if ((i + 1) % kPublishEvery == 0) publish();
+  }
+  stats.Finish();
+  publish();
+  engine::Debug::SetEnabledOnThisThread(true);
+  return stats;
+}
+
+}  // namespace
+
+Stats Run(const Configure& configure, const RunOptions& options, Progress* progress,
+          const std::function<void()>& onTick) {
+  RunOptions o = options;
+  if (o.threads == 0) o.threads = 1;
+  std::vector<Stats> results(o.threads, Stats(o.bet * 25));
+  std::mutex m;
+  std::condition_variable cv;
+  unsigned running = o.threads;
+  std::vector<std::thread> workers;
+  workers.reserve(o.threads);
+  for (unsigned t = 0; t < o.threads; ++t) {
+    workers.emplace_back([&, t] {
+      results[t] = Play(configure, o, t, progress);
+      std::lock_guard lock(m);
+      --running;
+      cv.notify_all();
+    });
+  }
+  {
+    std::unique_lock lock(m);
+    while (running > 0) {
+      cv.wait_for(lock, std::chrono::milliseconds(200), [&] { return running == 0; });
+      if (running > 0 && onTick) {
+        lock.unlock();
+        onTick();
+        lock.lock();
+      }
+    }
+  }
+  for (auto& w : workers) w.join();
+  Stats total(o.bet * 25);
+  for (const auto& r : results) total.Merge(r);  // thread order: deterministic
+  return total;
+}
+
+}  // namespace slots::sim

@@ -1,0 +1,37 @@
+// Monte Carlo runs of a machine over many spins, split deterministically over threads, each
+// thread playing its own machine with its own random stream.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "sim/SimMachine.h"
+#include "sim/Stats.h"
+
+namespace slots::sim {
+
+struct RunOptions {
+  std::uint64_t spins = 0;
+  std::int32_t bet = 10000;  // per line; the stake is bet x 25
+  std::uint64_t seed = 1;
+  unsigned threads = 1;
+};
+
+// Live counters the workers publish now and then, for a progress display.
+struct Progress {
+  std::atomic<std::uint64_t> spins{0};
+  std::atomic<std::uint64_t> paid{0};
+  std::atomic<std::int64_t> won{0};
+};
+
+// Spins played by thread t of `threads` out of `spins` (the first spins % threads get one more).
+[[nodiscard]] std::uint64_t ShareOf(std::uint64_t spins, unsigned threads, unsigned t) noexcept;
+
+// Plays the run. Thread t draws from stream t of `seed`; the merged figures depend only on
+// the options. `onTick` (may be empty) is called on the calling thread about 5 times a second
+// while the workers run. Workers silence the debug log on their own threads.
+[[nodiscard]] Stats Run(const Configure& configure, const RunOptions& options, Progress* progress = nullptr,
+                        const std::function<void()>& onTick = {});
+
+}  // namespace slots::sim
