@@ -24,6 +24,10 @@ Grid LiteralDraw(const Pools& pools, const WorkLists& lists, bool longIcon, engi
     const int reel = (a - 1) / 3;  // 0-based
     const int f = 3 * reel + 1, m = f + 1, l = f + 2;
     auto& list = *lists[static_cast<std::size_t>(reel)];
+    if (list.empty()) {  // only a pool of long-icon codes can run dry; its cell stays covered
+      ++a;
+      continue;
+    }
     const std::int32_t i = source.Range(0, static_cast<std::int32_t>(list.size()));
     const std::int32_t v = list[static_cast<std::size_t>(i)];
     grid[static_cast<std::size_t>(a)] = v;

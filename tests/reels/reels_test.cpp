@@ -1,0 +1,161 @@
+// The reel draw: the fast draw against the literal one, pool shares, the reel limits, the
+// long-icon branch on a pool that holds the long-icon code, and queued grids.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/Runtime.h"
+#include "reels/Draw.h"
+#include "reels/RandomGenerator.h"
+#include "spin/GameManager.h"
+
+namespace slots {
+namespace {
+
+// A scene with a hub and a generator; the hub's long icon flag as given.
+struct DrawScene {
+  engine::Runtime rt;
+  GameManager* hub = nullptr;
+  RandomGenerator* rng = nullptr;
+  explicit DrawScene(bool longIcon) {
+    rt.RegisterScene("Draw", [this, longIcon](engine::Scene& s) {
+      auto& o = s.CreateObject("Reels");
+      hub = &o.AddComponent<GameManager>();
+      rng = &o.AddComponent<RandomGenerator>();
+      hub->RNG = rng;
+      hub->IsLongIcon = longIcon;
+    });
+    rt.LoadScene("Draw");
+    rt.Step(1.0f / 60);
+  }
+};
+
+TEST(RandomGenerator, FastDrawGivesTheLiteralGridForTheSameNumbers) {
+  for (bool longIcon : {false, true}) {
+    DrawScene scene(longIcon);
+    engine::RandomSource a(1234), b(1234);
+    for (int n = 0; n < 20000; ++n) {
+      scene.rng->source = &a;
+      const Grid fast = scene.rng->RNG();
+      scene.rng->source = &b;
+      const Grid literal = scene.rng->LiteralRNG();
+      ASSERT_EQ(fast, literal) << "draw " << n << " longIcon " << longIcon;
+    }
+    EXPECT_EQ(a.Next(), b.Next()) << "both draws consume the same random numbers";
+  }
+}
+
+TEST(RandomGenerator, DrawFollowsThePoolsAndTheirLimits) {
+  DrawScene scene(false);
+  engine::RandomSource src(99);
+  scene.rng->source = &src;
+  const std::array<std::span<const std::int32_t>, 5> pools{
+      std::span<const std::int32_t>(RandomGenerator::pool_1), std::span<const std::int32_t>(RandomGenerator::pool_2),
+      std::span<const std::int32_t>(RandomGenerator::pool_3), std::span<const std::int32_t>(RandomGenerator::pool_4),
+      std::span<const std::int32_t>(RandomGenerator::pool_5)};
+  constexpr int kDraws = 200000;
+  std::array<std::map<std::int32_t, int>, 5> seen;
+  for (int n = 0; n < kDraws; ++n) {
+    const Grid g = scene.rng->RNG();
+    ASSERT_EQ(g[0], 0);
+    for (std::size_t r = 0; r < 5; ++r) {
+      int twos = 0;
+      for (std::size_t k = 1; k <= 3; ++k) {
+        const std::int32_t code = g[3 * r + k];
+        ASSERT_NE(code, 0) << "no pool holds the long-icon code";
+        ++seen[r][code];
+        twos += code == 2 ? 1 : 0;
+      }
+      if (r == 0) {
+        ASSERT_LE(twos, 2) << "reel 1 holds two copies of code 2";
+      }
+    }
+  }
+  EXPECT_EQ(seen[0].count(1), 0u);
+  EXPECT_EQ(seen[4].count(1), 0u);
+  // Each cell of a reel shows code c with probability copies(c) / pool size; over 600000
+  // cells per reel the share is within 0.004 of that (about eight standard deviations).
+  for (std::size_t r = 0; r < 5; ++r) {
+    std::map<std::int32_t, int> copies;
+    for (auto c : pools[r]) ++copies[c];
+    for (const auto& [code, k] : copies) {
+      const double expected = static_cast<double>(k) / static_cast<double>(pools[r].size());
+      const double share = static_cast<double>(seen[r][code]) / (3.0 * kDraws);
+      EXPECT_NEAR(share, expected, 0.004) << "reel " << r + 1 << " code " << code;
+    }
+    for (const auto& [code, n] : seen[r]) EXPECT_TRUE(copies.count(code)) << "reel " << r + 1 << " code " << code;
+  }
+}
+
+TEST(RandomGenerator, QueuedGridsComeFirstAndConsumeNoRandomNumbers) {
+  DrawScene scene(false);
+  engine::RandomSource a(7), b(7);
+  scene.rng->source = &a;
+  const Grid first = scene.rng->RNG();
+  Grid q1{}, q2{};
+  for (std::size_t i = 1; i < 16; ++i) {
+    q1[i] = 23;
+    q2[i] = static_cast<std::int32_t>(i);
+  }
+  scene.rng->QueueGrid(q1);
+  scene.rng->QueueGrid(q2);
+  EXPECT_EQ(scene.rng->RNG(), q1);
+  EXPECT_EQ(scene.rng->RNG(), q2);
+  const Grid second = scene.rng->RNG();
+  scene.rng->source = &b;
+  EXPECT_EQ(scene.rng->RNG(), first);
+  EXPECT_EQ(scene.rng->RNG(), second);
+}
+
+// The long-icon branch only acts on a drawn 0. On a reel pool of three 0s and three 7s its
+// rules give these chances per reel (first, second, third cell); the plain draw would give
+// 0 7 0 with chance 3/6 * 3/5 * 2/4 and 0 0 0 with 1/20.
+TEST(RandomGenerator, LongIconBranchOnAPoolHoldingTheLongIconCode) {
+  static constexpr std::array<std::int32_t, 6> kPool{0, 0, 0, 7, 7, 7};
+  const detail::Pools pools{kPool, kPool, kPool, kPool, kPool};
+  std::vector<std::int32_t> l1, l2, l3, l4, l5;
+  engine::RandomSource src(5);
+  std::map<std::array<std::int32_t, 3>, int> patterns;
+  constexpr int kDraws = 40000;
+  for (int n = 0; n < kDraws; ++n) {
+    const Grid g = detail::LiteralDraw(pools, {&l1, &l2, &l3, &l4, &l5}, true, src);
+    for (std::size_t r = 0; r < 5; ++r) ++patterns[{g[3 * r + 1], g[3 * r + 2], g[3 * r + 3]}];
+  }
+  const double total = 5.0 * kDraws;
+  auto share = [&](std::array<std::int32_t, 3> p) { return patterns[p] / total; };
+  // First cell 0: the choice covers the reel (0 0 0), covers the second cell and clears the
+  // 0s (0 0 7), or clears the 0s (0 7 7), a third each.
+  EXPECT_NEAR(share({0, 0, 0}), 1.0 / 6, 0.01);
+  EXPECT_NEAR(share({0, 0, 7}), 1.0 / 6, 0.01);
+  EXPECT_NEAR(share({0, 7, 7}), 1.0 / 6, 0.01);
+  EXPECT_EQ(share({0, 7, 0}), 0.0);
+  // First cell 7, second 0 (3/5): choice 1 covers the third cell; otherwise the third cell is
+  // drawn from 0 0 0 7 7.
+  EXPECT_NEAR(share({7, 0, 0}), 0.5 * 0.6 * (1.0 / 3 + 2.0 / 3 * 0.6), 0.01);
+  EXPECT_NEAR(share({7, 0, 7}), 0.5 * 0.6 * (2.0 / 3 * 0.4), 0.01);
+  // Without the branch the same pools draw plainly.
+  patterns.clear();
+  for (int n = 0; n < kDraws; ++n) {
+    const Grid g = detail::LiteralDraw(pools, {&l1, &l2, &l3, &l4, &l5}, false, src);
+    for (std::size_t r = 0; r < 5; ++r) ++patterns[{g[3 * r + 1], g[3 * r + 2], g[3 * r + 3]}];
+  }
+  EXPECT_NEAR(share({0, 7, 0}), 0.5 * 0.6 * 0.5, 0.01);
+  EXPECT_NEAR(share({0, 0, 0}), 1.0 / 20, 0.01);
+}
+
+TEST(RandomGenerator, WithoutAHubTheDrawIsThePlainOne) {
+  RandomGenerator rng;  // not in a scene: no hub recorded
+  ASSERT_EQ(GameManager::instance, nullptr);
+  engine::RandomSource a(3), b(3);
+  rng.source = &a;
+  const Grid literal = rng.LiteralRNG();
+  EXPECT_EQ(literal, detail::FastDraw(detail::MakeFastPools({std::span<const std::int32_t>(RandomGenerator::pool_1),
+                                                              std::span<const std::int32_t>(RandomGenerator::pool_2),
+                                                              std::span<const std::int32_t>(RandomGenerator::pool_3),
+                                                              std::span<const std::int32_t>(RandomGenerator::pool_4),
+                                                              std::span<const std::int32_t>(RandomGenerator::pool_5)}),
+                                      b));
+}
+
+}  // namespace
+}  // namespace slots
