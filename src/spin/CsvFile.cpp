@@ -1,0 +1,36 @@
+#include "spin/CsvFile.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/Debug.h"
+
+namespace slots::detail {
+
+bool WriteTextFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& body) {
+  const std::string tmp = path + ".tmp";
+  const auto fail = [&](int err) {
+    engine::Debug::Log("Spin log not written to " + path + ": " + std::strerror(err));
+    return false;
+  };
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return fail(errno);
+  errno = 0;
+  bool ok = body(f) && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+  int err = errno != 0 ? errno : EIO;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (ok) return true;
+  std::remove(tmp.c_str());
+  return fail(err);
+}
+
+}  // namespace slots::detail
