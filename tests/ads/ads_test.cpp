@@ -1,0 +1,306 @@
+// Rewarded videos through the demo service: set-up and loading, the credit rule and its label,
+// early close, failed loads, and handlers of components that are gone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "account/Game.h"
+#include "ads/AdManager.h"
+#include "ads/DemoRewardedVideo.h"
+#include "engine/Culture.h"
+#include "engine/Debug.h"
+#include "engine/Runtime.h"
+#include "engine/UI.h"
+
+namespace slots {
+namespace {
+
+constexpr float kDt = 0.25f;
+
+const char* const kLoaded = "HandleRewardBasedVideoLoaded event received";
+const char* const kOpened = "HandleRewardBasedVideoOpened event received";
+const char* const kStarted = "HandleRewardBasedVideoStarted event received";
+const char* const kClosed = "HandleRewardBasedVideoClosed event received";
+const char* const kLeft = "HandleRewardBasedVideoLeftApplication event received";
+
+int Count(const std::string& prefix) {
+  int n = 0;
+  for (const auto& l : engine::Debug::Lines()) n += l.rfind(prefix, 0) == 0;
+  return n;
+}
+
+class Ads : public ::testing::Test {
+ protected:
+  void SetUp() override { Begin(AdSettings{}); }
+  void TearDown() override { InstallAds(nullptr); }
+
+  // A fresh process: account, flag, log, culture, and a demo service with these settings.
+  void Begin(AdSettings settings) {
+    detail::ResetAccountForTests();
+    AdManager::IsRewarded = false;
+    engine::Debug::Clear();
+    engine::Culture::SetCurrent("en_US");
+    SetAdSettings(settings);
+    demo_ = std::make_shared<DemoRewardedVideoService>(settings);
+    InstallAds(demo_);
+  }
+  // A scene holding `managers` AdManagers, each with its own label.
+  void Register(const std::string& name, int managers = 1) {
+    rt_.RegisterScene(name, [this, managers](engine::Scene& s) {
+      managers_.clear();
+      labels_.clear();
+      for (int i = 0; i < managers; ++i) {
+        auto& o = s.CreateObject("Ads" + std::to_string(i));
+        labels_.push_back(&o.AddComponent<engine::Text>());
+        managers_.push_back(&o.AddComponent<AdManager>());
+        managers_.back()->_rewardText = labels_.back();
+      }
+    });
+  }
+  void Enter(const std::string& name, int managers = 1) {
+    Register(name, managers);
+    rt_.LoadScene(name);
+  }
+  void Seconds(float s) {
+    for (float t = 0; t < s; t += kDt) rt_.Step(kDt);
+  }
+  // Shows the loaded video and plays it to its end.
+  void Watch() {
+    managers_[0]->ShowAd();
+    Seconds(demo_->settings().videoSeconds + kDt);
+  }
+
+  engine::Runtime rt_;
+  std::shared_ptr<DemoRewardedVideoService> demo_;
+  std::vector<AdManager*> managers_;
+  std::vector<engine::Text*> labels_;
+};
+
+TEST_F(Ads, SetUpInitialisesAndLoadsAVideoAfterTheDelay) {
+  Enter("Evening");
+  EXPECT_FALSE(demo_->initialized());  // set-up runs before the first frame, not on creation
+  rt_.Step(kDt);
+  EXPECT_TRUE(demo_->initialized());
+  EXPECT_TRUE(demo_->loading());
+  Seconds(0.5f);
+  EXPECT_FALSE(demo_->Instance().IsLoaded());
+  EXPECT_EQ(Count(kLoaded), 0);
+  Seconds(0.5f);
+  EXPECT_TRUE(demo_->Instance().IsLoaded());
+  EXPECT_EQ(Count(kLoaded), 1);
+}
+
+TEST_F(Ads, AWatchedVideoRaisesItsEventsInOrderAndLoadsTheNext) {
+  Enter("Evening");
+  Seconds(1.5f);
+  engine::Debug::Clear();
+  managers_[0]->ShowAd();
+  EXPECT_EQ(Count(kOpened), 0);  // events reach the handlers in the frame, not inside Show
+  rt_.Step(kDt);
+  EXPECT_EQ(demo_->Video().playing, true);
+  EXPECT_FLOAT_EQ(demo_->Video().secondsLeft, 4.75f);
+  Seconds(5.0f);
+  EXPECT_FALSE(demo_->Video().playing);
+  EXPECT_EQ(engine::Debug::Lines(),
+            (std::vector<std::string>{kOpened, kStarted, "HandleRewardBasedVideoRewarded event received for 50000 chips",
+                                      kClosed}));
+  EXPECT_TRUE(demo_->loading());  // the close asked for a fresh video
+  Seconds(1.25f);
+  EXPECT_TRUE(demo_->Instance().IsLoaded());
+}
+
+struct CreditCase {
+  std::int32_t level;
+  double amount;
+  float gain;
+  const char* label;
+  const char* logged;
+};
+
+class Credit : public Ads, public ::testing::WithParamInterface<CreditCase> {};
+
+TEST_P(Credit, ScalesByLevelFromOneAndShowsTheCredit) {
+  const CreditCase& c = GetParam();
+  AdSettings s;
+  s.rewardAmount = c.amount;
+  Begin(s);
+  Level& lv = Game::current().lv;
+  lv.lv_current = c.level;
+  lv.balance = 1000.0f;
+  const float totalWon = lv.totalWon, bets = lv.betsCount;
+  const std::int32_t exp = lv.exp_current;
+  Enter("Evening");
+  Seconds(1.5f);
+  Watch();
+  EXPECT_EQ(lv.balance, 1000.0f + c.gain);
+  EXPECT_EQ(labels_[0]->text, c.label);
+  EXPECT_TRUE(engine::Debug::Contains(std::string("HandleRewardBasedVideoRewarded event received for ") + c.logged));
+  EXPECT_TRUE(AdManager::IsRewarded);
+  EXPECT_EQ(lv.lv_current, c.level);  // only the balance changes
+  EXPECT_EQ(lv.exp_current, exp);
+  EXPECT_EQ(lv.totalWon, totalWon);
+  EXPECT_EQ(lv.betsCount, bets);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewards, Credit,
+                         ::testing::Values(CreditCase{0, 50, 50.0f, "Reward:  50", "50 chips"},
+                                           CreditCase{4, 50, 200.0f, "Reward:  200", "50 chips"},
+                                           CreditCase{2, 1234, 2468.0f, "Reward:  2,468", "1234 chips"},
+                                           CreditCase{0, 12.5, 12.5f, "Reward:  13", "12.5 chips"},
+                                           CreditCase{-1, 10, 10.0f, "Reward:  10", "10 chips"},
+                                           CreditCase{3, 2.5, 7.5f, "Reward:  8", "2.5 chips"}));
+
+TEST_F(Ads, TwoRewardsBothReachTheBalance) {
+  Game::current().lv.lv_current = 1;
+  Game::current().lv.balance = 0;
+  Enter("Night");
+  Seconds(1.5f);
+  Watch();
+  Seconds(1.25f);
+  Watch();
+  EXPECT_EQ(Game::current().lv.balance, 100000.0f);
+  EXPECT_EQ(Count("HandleRewardBasedVideoRewarded"), 2);
+  EXPECT_TRUE(AdManager::IsRewarded);
+}
+
+TEST_F(Ads, ShowBeforeAVideoHasLoadedDoesNothing) {
+  Enter("Evening");
+  rt_.Step(kDt);
+  managers_[0]->ShowAd();
+  Seconds(1.0f);
+  EXPECT_FALSE(demo_->Video().playing);
+  EXPECT_EQ(Count(kOpened), 0);
+  EXPECT_TRUE(demo_->Instance().IsLoaded());  // the pending load was left alone
+}
+
+TEST_F(Ads, ClosingEarlyGivesNoRewardAndLoadsAgain) {
+  Game::current().lv.balance = 1000.0f;
+  Enter("Evening");
+  labels_[0]->text = "before";
+  Seconds(1.5f);
+  managers_[0]->ShowAd();
+  Seconds(2.0f);
+  demo_->Close();
+  Seconds(0.5f);
+  EXPECT_FALSE(demo_->Video().playing);
+  EXPECT_EQ(Count(kClosed), 1);
+  EXPECT_EQ(Count("HandleRewardBasedVideoRewarded"), 0);
+  EXPECT_EQ(Game::current().lv.balance, 1000.0f);
+  EXPECT_EQ(labels_[0]->text, "before");
+  EXPECT_FALSE(AdManager::IsRewarded);
+  Seconds(5.0f);  // nothing more comes from the closed video
+  EXPECT_EQ(Count("HandleRewardBasedVideoRewarded"), 0);
+  EXPECT_TRUE(demo_->Instance().IsLoaded());
+}
+
+TEST_F(Ads, LeavingThroughTheVideoIsReported) {
+  Enter("Evening");
+  Seconds(1.5f);
+  managers_[0]->ShowAd();
+  rt_.Step(kDt);
+  demo_->LeaveApplication();
+  rt_.Step(kDt);
+  EXPECT_EQ(Count(kLeft), 1);
+}
+
+TEST_F(Ads, AFailedLoadIsLoggedAndNotRetried) {
+  AdSettings s;
+  s.failLoad = true;
+  s.failMessage = "Network unreachable";
+  Begin(s);
+  Enter("Evening");
+  Seconds(1.5f);
+  EXPECT_EQ(engine::Debug::Lines(),
+            std::vector<std::string>{"HandleRewardBasedVideoFailedToLoad event received with message: Network unreachable"});
+  managers_[0]->ShowAd();
+  Seconds(3.0f);
+  EXPECT_EQ(Count(kOpened), 0);
+  EXPECT_FALSE(demo_->loading());
+  EXPECT_EQ(Count("HandleRewardBasedVideoFailedToLoad"), 1);
+}
+
+TEST_F(Ads, HandlersOfALeftSceneNeverRunAndARewardCountsOnce) {
+  Game::current().lv.balance = 0;
+  Enter("Evening");
+  Seconds(1.5f);
+  Enter("Night");  // a second manager subscribes to the same process-wide video
+  Seconds(1.5f);
+  EXPECT_EQ(demo_->Instance().OnAdRewarded.size(), 1u);
+  Watch();
+  EXPECT_EQ(Count("HandleRewardBasedVideoRewarded"), 1);
+  EXPECT_EQ(Count(kClosed), 1);
+  EXPECT_EQ(Game::current().lv.balance, 50000.0f);
+  EXPECT_EQ(labels_[0]->text, "Reward:  50,000");
+}
+
+TEST_F(Ads, TwoManagersInOneSceneCreditOnceAndTickTheServiceOnce) {
+  Game::current().lv.balance = 0;
+  Enter("DayRPG", 2);
+  Seconds(1.5f);
+  managers_[1]->ShowAd();
+  Seconds(1.0f);
+  EXPECT_FLOAT_EQ(demo_->Video().secondsLeft, 4.0f);
+  Seconds(4.25f);
+  EXPECT_EQ(Game::current().lv.balance, 50000.0f);
+  EXPECT_EQ(Count("HandleRewardBasedVideoRewarded"), 2);  // each logs what it received
+}
+
+TEST_F(Ads, ServiceOutlivesScenesAndAnAdPlayingAcrossAChangeStillPays) {
+  Game::current().lv.balance = 0;
+  Enter("Evening");
+  Seconds(1.5f);
+  managers_[0]->ShowAd();
+  Seconds(1.0f);
+  Enter("GameSelect");
+  Seconds(5.0f);
+  EXPECT_EQ(Game::current().lv.balance, 50000.0f);
+  EXPECT_EQ(Count("HandleRewardBasedVideoRewarded"), 1);
+}
+
+TEST(AdSettingsTest, DefaultsAndEnvironmentOverrides) {
+  const AdSettings d;
+  EXPECT_EQ(d.appId, "demo-app-id");
+  EXPECT_EQ(d.adUnitId, "demo-rewarded-unit");
+  EXPECT_FALSE(d.failLoad);
+
+  engine::Debug::Clear();
+  ::setenv("SLOTS_AD_FAIL", "1", 1);
+  ::setenv("SLOTS_AD_REWARD_AMOUNT", "250.5", 1);
+  ::setenv("SLOTS_AD_VIDEO_SECONDS", "soon", 1);
+  ::setenv("SLOTS_AD_LOAD_SECONDS", "-2", 1);
+  const AdSettings e = AdSettings::FromEnvironment();
+  ::unsetenv("SLOTS_AD_FAIL");
+  ::unsetenv("SLOTS_AD_REWARD_AMOUNT");
+  ::unsetenv("SLOTS_AD_VIDEO_SECONDS");
+  ::unsetenv("SLOTS_AD_LOAD_SECONDS");
+  EXPECT_TRUE(e.failLoad);
+  EXPECT_EQ(e.rewardAmount, 250.5);
+  EXPECT_EQ(e.videoSeconds, d.videoSeconds);  // unreadable values keep the default, with a line
+  EXPECT_EQ(e.loadSeconds, d.loadSeconds);
+  EXPECT_EQ(Count("Ignoring SLOTS_AD_VIDEO_SECONDS=soon"), 1);
+  EXPECT_EQ(Count("Ignoring SLOTS_AD_LOAD_SECONDS=-2"), 1);
+}
+
+TEST(DemoService, LoadsOnlyWhenInitialisedAndForItsUnit) {
+  engine::Debug::Clear();
+  DemoRewardedVideoService demo{AdSettings{}};
+  std::vector<std::string> failures;
+  demo.Instance().OnAdFailedToLoad.Subscribe(
+      [&](const RewardBasedVideoAd&, const AdFailedToLoadEventArgs& a) { failures.push_back(a.Message); });
+  demo.Instance().LoadAd(demo.BuildRequest(), "demo-rewarded-unit");
+  demo.Tick(1.0f);
+  demo.Initialize("demo-app-id");
+  demo.Instance().LoadAd(demo.BuildRequest(), "other-unit");
+  demo.Tick(1.0f);
+  EXPECT_EQ(failures, (std::vector<std::string>{"Service not initialized", "Unknown ad unit: other-unit"}));
+  EXPECT_FALSE(demo.Instance().IsLoaded());
+  demo.Instance().LoadAd(demo.BuildRequest(), "demo-rewarded-unit");
+  demo.Tick(1.0f);
+  EXPECT_TRUE(demo.Instance().IsLoaded());
+}
+
+}  // namespace
+}  // namespace slots
