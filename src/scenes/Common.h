@@ -1,0 +1,47 @@
+// Pieces every scene builder shares: the scene's navigation, background and music, and the
+// names and taglines of the three machines.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/Object.h"
+#include "render/Artwork.h"
+
+namespace slots {
+class SceneControl;
+}
+
+namespace slots::scenes {
+
+struct MachineInfo {
+  std::string_view scene;    // scene name and theme
+  std::string_view title;    // shown to the player
+  std::string_view tagline;  // what the machine offers
+};
+inline constexpr std::array<MachineInfo, 3> kMachines{{
+    {"Evening", "EVENING", "Sunset classics - four jackpots"},
+    {"Night", "NIGHT", "Moonlit wilds - free spins"},
+    {"DayRPG", "DAY RPG", "Adventure quests - collect the groups"},
+}};
+
+// Long-run return to player of each machine (total won / total bet), for the about screen.
+// PLACEHOLDER figures until measured with `slots-cli simulate`.
+inline constexpr double kEveningRtp = 0.90;
+inline constexpr double kNightRtp = 0.90;
+inline constexpr double kDayRpgRtp = 0.90;
+
+// The scene's SceneControl, on its own object.
+SceneControl& AddSceneControl(engine::Scene& s);
+// The full-screen background of a theme, drawn below everything.
+void AddBackground(engine::Scene& s, const render::MachineArt& art);
+// Looping music that starts with the scene and stops when it goes; returns its source.
+engine::Component& AddMusic(engine::Scene& s, const std::string& clip);
+
+void BuildStart(engine::Scene& s);
+void BuildSelect(engine::Scene& s);
+void BuildAbout(engine::Scene& s);
+void BuildMachine(engine::Scene& s, const std::string& machinesDir);
+
+}  // namespace slots::scenes

@@ -1,0 +1,43 @@
+// Where things sit on the 720x1280 portrait canvas of a machine scene: the 5x3 reel cells and
+// the 25 pay lines through them, shared by the reel images, the win highlight and the lines.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/Geometry.h"
+
+namespace slots::layout {
+
+inline constexpr float kCanvasW = 720.0f;
+inline constexpr float kCanvasH = 1280.0f;
+
+// The reel window: five reels of three cells, reel 1 on the left.
+inline constexpr float kCell = 124.0f;
+inline constexpr float kGap = 8.0f;
+inline constexpr float kReelsX = (kCanvasW - (5 * kCell + 4 * kGap)) / 2;
+inline constexpr float kReelsY = 388.0f;
+inline constexpr engine::Rect kReelWindow{kReelsX - 14, kReelsY - 14, 5 * kCell + 4 * kGap + 28,
+                                          3 * kCell + 2 * kGap + 28};
+
+// Rectangle of reel image `index` (0..14): reel index / 3, row index % 3.
+[[nodiscard]] constexpr engine::Rect CellRect(int index) noexcept {
+  const int reel = index / 3;
+  const int row = index % 3;
+  return {kReelsX + static_cast<float>(reel) * (kCell + kGap),
+          kReelsY + static_cast<float>(row) * (kCell + kGap), kCell, kCell};
+}
+
+// The 25 pay lines as grid cells (1..15), reel 1 first; line index 0..24.
+inline constexpr std::array<std::array<std::int32_t, 5>, 25> kPayLines{{
+    {1, 4, 7, 10, 13}, {1, 5, 9, 11, 13},  {2, 5, 8, 11, 14},  {3, 5, 7, 11, 15},  {3, 6, 9, 12, 15},
+    {1, 5, 7, 11, 15}, {2, 6, 8, 10, 14},  {2, 6, 8, 12, 14},  {3, 5, 7, 11, 13},  {3, 5, 9, 11, 13},
+    {1, 5, 7, 11, 13}, {1, 5, 9, 11, 15},  {2, 4, 8, 10, 14},  {2, 4, 8, 12, 14},  {3, 5, 9, 11, 15},
+    {1, 4, 9, 10, 13}, {1, 4, 8, 10, 13},  {2, 5, 7, 11, 14},  {2, 5, 9, 11, 14},  {3, 6, 8, 12, 15},
+    {1, 4, 7, 11, 15}, {2, 5, 8, 12, 14},  {3, 5, 8, 11, 13},  {3, 6, 9, 11, 13},  {3, 6, 7, 12, 15},
+}};
+
+// A colour per pay line, so crossing lines stay apart.
+[[nodiscard]] engine::Color LineColor(int line) noexcept;
+
+}  // namespace slots::layout

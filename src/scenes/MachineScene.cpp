@@ -1,0 +1,295 @@
+// A machine scene: the hub with the machine file's flags, the evaluator and the draw, the spin
+// controller with its 15 reel images and counters, the win presentation, sound, the rewarded
+// video, the spin log buttons, the pay table and the way back.
+#include <filesystem>
+
+#include "account/BackBtn.h"
+#include "ads/AdManager.h"
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Debug.h"
+#include "engine/LineRenderer.h"
+#include "engine/UI.h"
+#include "navigation/SceneControl.h"
+#include "payout/Payout.h"
+#include "presentation/AudioManager.h"
+#include "presentation/IconAnim.h"
+#include "presentation/IconPool.h"
+#include "presentation/IconSwitch.h"
+#include "presentation/RewardLineDraw.h"
+#include "presentation/TextAnim.h"
+#include "reels/RandomGenerator.h"
+#include "scenes/Common.h"
+#include "scenes/Layout.h"
+#include "scenes/MachineFile.h"
+#include "scenes/SceneParts.h"
+#include "scenes/Widgets.h"
+#include "spin/CSVHandler.h"
+#include "spin/GameManager.h"
+#include "spin/SpinBtn.h"
+
+namespace slots::scenes {
+namespace {
+
+constexpr engine::Color kWhite{255, 255, 255, 255};
+
+engine::AudioSource& AddSound(engine::Scene& s, const std::string& name, const std::string& clip) {
+  auto& src = s.CreateObject(name).AddComponent<engine::AudioSource>();
+  src.clip = clip;
+  return src;
+}
+
+ui::ButtonLook Look(const render::MachineArt& art, float fontSize, float radius = 22) {
+  ui::ButtonLook l;
+  l.fill = ui::Darker(art.accent, 0.55f);
+  l.border = art.accent;
+  l.text = kWhite;
+  l.fontSize = fontSize;
+  l.radius = radius;
+  return l;
+}
+
+}  // namespace
+
+void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
+  const std::string theme = s.name();
+  const auto& art = render::ArtFor(theme);
+  std::string title = theme;
+  for (const auto& m : kMachines)
+    if (m.scene == theme) title = std::string(m.title);
+
+  AddBackground(s, art);
+  auto& sc = AddSceneControl(s);
+
+  // The hub and what it references.
+  auto& hubObj = s.CreateObject("GameManager");
+  auto& hub = hubObj.AddComponent<GameManager>();
+  auto& payout = s.CreateObject("Payout").AddComponent<Payout>();
+  auto& rng = s.CreateObject("RandomGenerator").AddComponent<RandomGenerator>();
+  auto& csv = s.CreateObject("CSVHandler").AddComponent<CSVHandler>();
+  hub.payout = &payout;
+  hub.RNG = &rng;
+  hub.csv = &csv;
+  hub.SFX_Spin = &AddSound(s, "SFX_Spin", "spin");
+  hub.SFX_ReelStop = &AddSound(s, "SFX_ReelStop", "reelstop");
+  hub.SFX_Win = &AddSound(s, "SFX_Win", "win");
+  auto& bgmObj = s.CreateObject("BGM");
+  auto& bgm = bgmObj.AddComponent<engine::AudioSource>();
+  bgm.clip = "bgm_" + theme;
+  bgm.loop = true;
+  bgm.playOnAwake = true;
+  bgmObj.AddComponent<ui::SceneMusic>().music = &bgm;
+  hub.BGM = &bgm;
+
+  auto& pool = s.CreateObject("IconPool").AddComponent<IconPool>();
+  pool.Gold.assign(art.symbols.begin(), art.symbols.end());
+  pool.Sound = {render::SoundOnSprite(), render::SoundOffSprite()};
+
+  // Top bar: back, title, pay table, sound.
+  ui::AddPanel(s, "TopBar", {0, 0, 720, 104}, ui::WithAlpha(art.panel, 220), 0);
+  auto& back = ui::AddButton(s, "Back", {16, 20, 132, 64}, "BACK", Look(art, 26));
+  auto& backBtn = back.gameObject().AddComponent<BackBtn>();
+  back.onClick.push_back([&backBtn, &sc] {
+    backBtn.ExitAndSave();
+    sc.LoadSelect();
+  });
+  ui::AddLabel(s, "Title", {156, 18, 390, 68}, 44, art.accent, engine::TextAlign::Center, true, title);
+  auto& paytable = ui::AddButton(s, "Paytable", {556, 20, 64, 64}, "i", Look(art, 36), 3);
+  paytable.GetComponent<ui::ButtonFace>()->round = true;
+  auto& soundObj = s.CreateObject("Sound");
+  soundObj.rect = {636, 20, 64, 64};
+  soundObj.sortOrder = 3;
+  auto& sound = soundObj.AddComponent<engine::Button>();
+  auto& soundFace = soundObj.AddComponent<ui::ButtonFace>();
+  soundFace.fill = ui::Darker(art.accent, 0.55f);
+  soundFace.border = art.accent;
+  soundFace.round = true;
+  soundObj.AddComponent<engine::Image>();
+  auto& iconSwitch = soundObj.AddComponent<IconSwitch>();
+  auto& audio = soundObj.AddComponent<AudioManager>();
+  sound.onClick.push_back([&iconSwitch, &audio] {
+    iconSwitch.Icon_Switch();
+    audio.SFX_Swtich();
+  });
+
+  // Account strip: level ring, chips, total won, return to player and feature progress.
+  ui::AddPanel(s, "InfoPanel", {16, 114, 688, 152}, engine::Color{0, 0, 0, 150}, 24);
+  auto& ringObj = s.CreateObject("ProgressBar");
+  ringObj.rect = {30, 124, 132, 132};
+  ringObj.sortOrder = 2;
+  auto& ring = ringObj.AddComponent<engine::RadialProgress>();
+  ring.width = 12;
+  ring.fill = art.accent;
+  auto& level = ui::AddLabel(s, "LevelNumber", {30, 146, 132, 64}, 48, kWhite, engine::TextAlign::Center, true);
+  ui::AddLabel(s, "LevelCaption", {30, 204, 132, 26}, 18, art.text, engine::TextAlign::Center, false, "LEVEL");
+  auto& balance = ui::AddLabel(s, "Balance", {178, 122, 516, 50}, 34, art.accent, engine::TextAlign::Left, true);
+  auto& won = ui::AddLabel(s, "WonTotal", {178, 170, 516, 38}, 26, kWhite, engine::TextAlign::Left, false);
+  auto& rtp = ui::AddLabel(s, "RTP", {178, 212, 250, 38}, 24, art.text, engine::TextAlign::Left, false);
+  auto& progress = ui::AddLabel(s, "Progress", {436, 212, 258, 38}, 24, art.text, engine::TextAlign::Left, false);
+
+  // The won amount of the spin just stopped.
+  auto& wonText = ui::AddLabel(s, "WonAmount", {16, 276, 688, 96}, 68, art.accent, engine::TextAlign::Center, true);
+
+  // The reel window and its 15 cells.
+  auto& frame = ui::AddPanel(s, "ReelFrame", layout::kReelWindow, ui::WithAlpha(art.panel, 235), 26);
+  frame.border = art.accent;
+  frame.borderWidth = 5;
+  std::array<engine::Image*, 15> cells{};
+  for (int i = 0; i < 15; ++i) {
+    const engine::Rect r = layout::CellRect(i);
+    ui::AddPanel(s, "CellBack" + std::to_string(i), r, engine::Color{255, 255, 255, 34}, 16, 1);
+    auto& cell = s.CreateObject("Reel" + std::to_string(i / 3 + 1) + "_" + std::to_string(i % 3 + 1));
+    cell.rect = {r.x + 4, r.y + 4, r.w - 8, r.h - 8};
+    cell.sortOrder = 2;
+    auto& img = cell.AddComponent<engine::Image>();
+    img.sprite = art.symbols[static_cast<std::size_t>(2 + (i * 7) % 9)];
+    cells[static_cast<std::size_t>(i)] = &img;
+  }
+
+  // Win highlight of the cells and the winning lines.
+  auto& iconObj = s.CreateObject("IconAnim");
+  iconObj.sortOrder = 5;
+  auto& iconAnimator = iconObj.AddComponent<engine::Animator>();
+  auto& iconAnim = iconObj.AddComponent<IconAnim>();
+  iconAnim.anim = &iconAnimator;
+  iconObj.AddComponent<ui::WinCells>().glow = art.accent;
+  hub.IA = &iconAnim;
+
+  auto& lineObj = s.CreateObject("RewardLine");
+  lineObj.sortOrder = 6;
+  lineObj.z = -1;
+  auto& renderer = lineObj.AddComponent<engine::AnimatedLineRenderer>();
+  renderer.width = 9;
+  renderer.color = art.accent;
+  renderer.segmentDuration = 0.06f;
+  auto& lineDraw = lineObj.AddComponent<RewardLineDraw>();
+  lineDraw.AnimatedLine = &renderer;
+  for (int i = 0; i < 15; ++i) {
+    const auto c = layout::CellRect(i).Center();
+    lineDraw.SetIconCoord(i, c.x, c.y);
+  }
+
+  // Total bet line or refusal, bet field, spin button with caption and hint.
+  auto& betInfo = ui::AddLabel(s, "BetInfo", {16, 818, 688, 44}, 28, kWhite, engine::TextAlign::Center, true,
+                               "25 lines - a spin costs 25 x your bet");
+  ui::AddLabel(s, "BetCaption", {32, 880, 300, 32}, 22, art.text, engine::TextAlign::Center, true, "BET PER LINE");
+  auto& betObj = s.CreateObject("Bet");
+  betObj.rect = {32, 916, 300, 88};
+  betObj.sortOrder = 3;
+  auto& bet = betObj.AddComponent<engine::InputField>();
+  bet.contentType = engine::InputField::ContentType::IntegerNumber;
+  bet.characterLimit = 10;
+  bet.fontSize = 44;
+  bet.background = engine::Color{0, 0, 0, 190};
+  bet.color = art.accent;
+  bet.SetText("10000");
+  auto& hint = ui::AddLabel(s, "Hint", {32, 1012, 300, 60}, 22, art.text, engine::TextAlign::Center, false,
+                            "Click to spin, hold for auto.");
+
+  ui::ButtonLook spinLook = Look(art, 0);
+  spinLook.fill = art.accent;
+  spinLook.border = kWhite;
+  spinLook.round = true;
+  auto& spinButton = ui::AddButton(s, "Spin", {420, 860, 220, 220}, "", spinLook, 3);
+  auto& spin = spinButton.gameObject().AddComponent<SpinBtn>();
+  auto& caption = ui::AddLabel(s, "SpinCaption", {420, 860, 220, 220}, 54, engine::Color{40, 20, 0, 255},
+                               engine::TextAlign::Center, true, "SPIN", 4);
+  spinButton.onPointerDown.push_back([&spin] { spin.SetDownState(); });
+  spinButton.onPointerUp.push_back([&spin] { spin.SetUpState(); });
+
+  spin._balance = &balance;
+  spin._wontoday = &won;
+  spin.RTP_ = &rtp;
+  spin._progress = &progress;
+  spin._myInput = &bet;
+  spin._betInfoText = &betInfo;
+  spin._testLevel = &level;
+  spin._btnText = &caption;
+  spin._hintText = &hint;
+  spin._wonText = &wonText;
+  spin.ProgressBar = &ring;
+  spin._imgs = cells;
+
+  // The banner of a big win, over the reels.
+  auto& bannerObj = s.CreateObject("TextAnim");
+  bannerObj.rect = {60, 470, 600, 220};
+  bannerObj.sortOrder = 8;
+  auto& bannerAnimator = bannerObj.AddComponent<engine::Animator>();
+  auto& textAnim = bannerObj.AddComponent<TextAnim>();
+  textAnim.anim = &bannerAnimator;
+  auto& banner = bannerObj.AddComponent<ui::Banner>();
+  banner.anim = &bannerAnimator;
+  banner.amount = &wonText;
+  banner.color = art.accent;
+  hub.TA = &textAnim;
+
+  auto& watcher = s.CreateObject("WinLines").AddComponent<ui::WinLines>();
+  watcher.icons = &iconAnimator;
+  watcher.lines = &lineDraw;
+  watcher.banner = &textAnim;
+  watcher.spin = &spin;
+  watcher.spinSound = hub.SFX_Spin;
+  watcher.winSound = hub.SFX_Win;
+
+  // Rewarded video, spin log buttons and a notice line.
+  auto& video = ui::AddButton(s, "Video", {16, 1096, 330, 92}, "FREE CHIPS", Look(art, 30), 3);
+  auto& adObj = s.CreateObject("AdManager");
+  auto& ads = adObj.AddComponent<AdManager>();
+  auto& reward = ui::AddLabel(s, "RewardText", {16, 1192, 330, 36}, 22, art.accent, engine::TextAlign::Center, true,
+                              "Watch a video for chips");
+  ads._rewardText = &reward;
+  video.onClick.push_back([&ads] { ads.ShowAd(); });
+
+  auto& noticeLabel = ui::AddLabel(s, "Notice", {16, 1232, 688, 40}, 20, kWhite, engine::TextAlign::Center, false);
+  auto& notice = s.CreateObject("NoticeTimer").AddComponent<ui::Notice>();
+  notice.label = &noticeLabel;
+  notice.seconds = 4.0f;
+
+  auto& exportBtn = ui::AddButton(s, "Export", {362, 1096, 166, 92}, "EXPORT LOG", Look(art, 22), 3);
+  exportBtn.onClick.push_back([&spin, &notice] {
+    notice.Show(spin.SaveToFile() ? "Spin log written: " + SpinBtn::getPath() : "The spin log could not be written");
+  });
+  auto& clearBtn = ui::AddButton(s, "ClearLog", {538, 1096, 166, 92}, "CLEAR LOG", Look(art, 22), 3);
+  clearBtn.onClick.push_back([&csv, &notice] {
+    notice.Show(csv.SaveToFile() ? "Spin log cleared" : "The spin log could not be cleared");
+  });
+
+  // The pay table overlay, shown and hidden by the "i" button or a tap on it.
+  auto& tableObj = s.CreateObject("PaytableOverlay");
+  tableObj.rect = {0, 0, 720, 1280};
+  tableObj.sortOrder = 20;
+  auto& table = tableObj.AddComponent<ui::PaytableView>();
+  table.payout = &payout;
+  table.hub = &hub;
+  table.symbols.assign(art.symbols.begin(), art.symbols.end());
+  table.accent = art.accent;
+  table.panel = ui::WithAlpha(art.panel, 245);
+  table.title = title;
+  auto& tableClose = tableObj.AddComponent<engine::Button>();
+  tableObj.SetActive(false);
+  paytable.onClick.push_back([&tableObj] { tableObj.SetActive(!tableObj.activeSelf()); });
+  tableClose.onClick.push_back([&tableObj] { tableObj.SetActive(false); });
+
+  // The rewarded video while it plays.
+  auto& overlayObj = s.CreateObject("VideoOverlay");
+  overlayObj.sortOrder = 30;
+  auto& overlay = overlayObj.AddComponent<ui::VideoOverlay>();
+  overlay.accent = art.accent;
+  ui::ButtonLook closeLook = Look(art, 40);
+  closeLook.round = true;
+  auto& close = ui::AddButton(s, "CloseVideo", {620, 40, 76, 76}, "X", closeLook, 31);
+  close.onClick.push_back([] { Ads().Close(); });
+  close.gameObject().SetActive(false);
+  overlay.close = &close.gameObject();
+
+  // The machine file: hub flags, evaluator fields and the spin controller's settings.
+  const std::string file = (std::filesystem::path(machinesDir) / (theme + ".toml")).string();
+  const std::string error = ConfigureMachine(file, hub, payout, spin);
+  if (!error.empty()) {
+    engine::Debug::Log(error);
+    notice.seconds = 30.0f;
+    notice.Show(error);
+  }
+}
+
+}  // namespace slots::scenes

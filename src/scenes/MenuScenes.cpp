@@ -1,0 +1,202 @@
+// The title, the machine selection and the about screen.
+#include <cmath>
+
+#include "engine/Animator.h"
+#include "engine/Culture.h"
+#include "engine/Runtime.h"
+#include "navigation/SampleControl.h"
+#include "navigation/SceneControl.h"
+#include "presentation/IconPreview.h"
+#include "scenes/Common.h"
+#include "scenes/SceneParts.h"
+#include "scenes/Widgets.h"
+
+namespace slots::scenes {
+namespace {
+
+constexpr engine::Color kGold{255, 206, 84, 255};
+constexpr engine::Color kWhite{255, 255, 255, 255};
+constexpr engine::Color kSoft{220, 214, 240, 255};
+
+ui::ButtonLook GoldButton(float fontSize = 40) {
+  ui::ButtonLook l;
+  l.fill = {226, 150, 24, 255};
+  l.border = {255, 236, 160, 255};
+  l.text = {60, 20, 0, 255};
+  l.fontSize = fontSize;
+  l.radius = 44;
+  return l;
+}
+
+ui::ButtonLook PlainButton(float fontSize = 30) {
+  ui::ButtonLook l;
+  l.fill = {70, 50, 120, 255};
+  l.border = {200, 180, 255, 200};
+  l.fontSize = fontSize;
+  l.radius = 30;
+  return l;
+}
+
+engine::Button& AddBack(engine::Scene& s, SceneControl& sc, void (SceneControl::*target)()) {
+  auto& b = ui::AddButton(s, "Back", {20, 24, 140, 64}, "BACK", PlainButton(26));
+  b.onClick.push_back([&sc, target] { (sc.*target)(); });
+  return b;
+}
+
+// The title: slides down and fades in when the menu's "Show" trigger fires.
+class TitleView : public engine::Component {
+ public:
+  engine::Animator* anim = nullptr;
+  void Render(engine::IRenderBackend& b) const override {
+    const engine::Rect r = gameObject().rect;
+    float f = 1.0f;
+    if (anim && anim->LastTrigger("Show") >= 0)
+      f = static_cast<float>(std::min(1.0, (engine::Time::time() - anim->LastTrigger("Show")) / 0.6));
+    const float ease = 1.0f - (1.0f - f) * (1.0f - f);
+    const engine::Rect box{r.x, r.y - 80.0f * (1.0f - ease), r.w, r.h};
+    const auto a = static_cast<std::uint8_t>(255.0f * ease);
+    b.DrawText("LUCKY", {box.x, box.y, box.w, box.h * 0.42f}, 76, ui::WithAlpha(kSoft, a), engine::TextAlign::Center, true);
+    b.DrawText("SLOTS", {box.x + 4, box.y + box.h * 0.38f + 6, box.w, box.h * 0.6f}, 150, engine::Color{90, 30, 0, a},
+               engine::TextAlign::Center, true);
+    b.DrawText("SLOTS", {box.x, box.y + box.h * 0.38f, box.w, box.h * 0.6f}, 150, ui::WithAlpha(kGold, a),
+               engine::TextAlign::Center, true);
+  }
+};
+
+void AddPreview(engine::Scene& s, const std::string& name, engine::Rect r, const std::vector<engine::SpritePtr>& icons,
+                float size, int sortOrder) {
+  auto& o = s.CreateObject(name);
+  o.rect = r;
+  o.sortOrder = sortOrder;
+  o.AddComponent<IconPreview>().icons = icons;
+  auto& row = o.AddComponent<ui::RowLayout>();
+  row.size = size;
+  row.gap = 8;
+}
+
+}  // namespace
+
+void BuildStart(engine::Scene& s) {
+  const auto& art = render::ArtFor("menu");
+  AddBackground(s, art);
+  auto& sc = AddSceneControl(s);
+  AddMusic(s, "bgm_menu");
+
+  auto& title = s.CreateObject("Title");
+  title.rect = {0, 170, 720, 300};
+  title.sortOrder = 2;
+  auto& anim = title.AddComponent<engine::Animator>();
+  title.AddComponent<TitleView>().anim = &anim;
+  title.AddComponent<SampleControl>().gameOverMenuAnimator = &anim;
+
+  ui::AddLabel(s, "Subtitle", {40, 480, 640, 50}, 30, kSoft, engine::TextAlign::Center, false,
+               "Three machines - 25 lines - big jackpots");
+  // The jackpot symbols of each machine.
+  float y = 560;
+  for (const auto& m : kMachines) {
+    const auto& sym = render::ArtFor(m.scene).symbols;
+    AddPreview(s, std::string(m.scene) + "Preview", {60, y, 600, 96}, {sym[1], sym[2], sym[3], sym[4], sym[5]}, 88, 2);
+    y += 104;
+  }
+
+  auto& play = ui::AddButton(s, "Play", {150, 900, 420, 120}, "PLAY", GoldButton(52));
+  play.onClick.push_back([&sc] { sc.LoadSelect(); });
+  auto& about = ui::AddButton(s, "About", {200, 1050, 320, 84}, "ABOUT", PlainButton(32));
+  about.onClick.push_back([&sc] { sc.LoadAbout(); });
+  ui::AddLabel(s, "Footer", {0, 1200, 720, 40}, 20, engine::Color{200, 190, 230, 180}, engine::TextAlign::Center, false,
+               "Play for fun - chips have no cash value");
+}
+
+void BuildSelect(engine::Scene& s) {
+  const auto& art = render::ArtFor("menu");
+  AddBackground(s, art);
+  auto& sc = AddSceneControl(s);
+  AddMusic(s, "bgm_menu");
+  AddBack(s, sc, &SceneControl::LoadStart);
+  ui::AddLabel(s, "Heading", {170, 24, 500, 64}, 40, kGold, engine::TextAlign::Center, true, "CHOOSE A MACHINE");
+
+  // The player's account: level ring with its number, and the chips.
+  ui::AddPanel(s, "AccountPanel", {20, 110, 680, 130}, engine::Color{0, 0, 0, 130}, 26);
+  auto& ringObj = s.CreateObject("LevelRing");
+  ringObj.rect = {40, 120, 110, 110};
+  ringObj.sortOrder = 2;
+  auto& ring = ringObj.AddComponent<engine::RadialProgress>();
+  ring.width = 10;
+  auto& level = ui::AddLabel(s, "Level", {40, 138, 110, 60}, 44, kWhite, engine::TextAlign::Center, true);
+  ui::AddLabel(s, "LevelCaption", {40, 190, 110, 24}, 18, kSoft, engine::TextAlign::Center, false, "LEVEL");
+  auto& balance = ui::AddLabel(s, "Balance", {170, 128, 510, 56}, 36, kGold, engine::TextAlign::Left, true);
+  ui::AddLabel(s, "AccountHint", {170, 184, 510, 40}, 22, kSoft, engine::TextAlign::Left, false,
+               "Your progress is kept between machines");
+  auto& view = s.CreateObject("AccountView").AddComponent<ui::AccountView>();
+  view.balance = &balance;
+  view.level = &level;
+  view.progress = &ring;
+
+  using Load = void (SceneControl::*)();
+  constexpr Load kLoads[] = {&SceneControl::LoadEvening, &SceneControl::LoadNight, &SceneControl::LoadDayRPG};
+  float y = 262;
+  for (std::size_t i = 0; i < kMachines.size(); ++i) {
+    const auto& m = kMachines[i];
+    const auto& theme = render::ArtFor(m.scene);
+    ui::ButtonLook look;
+    look.fill = ui::WithAlpha(theme.panel, 235);
+    look.border = theme.accent;
+    look.radius = 30;
+    auto& card = ui::AddButton(s, std::string(m.scene), {30, y, 660, 310}, "", look, 1);
+    const Load load = kLoads[i];
+    card.onClick.push_back([&sc, load] { (sc.*load)(); });
+    const std::string n(m.scene);
+    ui::AddLabel(s, n + "Title", {60, y + 18, 600, 64}, 48, theme.accent, engine::TextAlign::Left, true, std::string(m.title));
+    ui::AddLabel(s, n + "Tagline", {60, y + 80, 600, 40}, 26, theme.text, engine::TextAlign::Left, false, std::string(m.tagline));
+    const auto& sym = theme.symbols;
+    AddPreview(s, n + "Icons", {50, y + 130, 620, 104}, {sym[1], sym[2], sym[3], sym[4], sym[5], sym[8]}, 96, 2);
+    ui::AddLabel(s, n + "Go", {60, y + 246, 600, 44}, 28, theme.accent, engine::TextAlign::Right, true, "PLAY >");
+    y += 326;
+  }
+}
+
+void BuildAbout(engine::Scene& s) {
+  const auto& art = render::ArtFor("menu");
+  AddBackground(s, art);
+  auto& sc = AddSceneControl(s);
+  AddMusic(s, "bgm_menu");
+  AddBack(s, sc, &SceneControl::LoadStart);
+  ui::AddLabel(s, "Heading", {170, 24, 500, 64}, 40, kGold, engine::TextAlign::Center, true, "HOW TO PLAY");
+
+  ui::AddPanel(s, "RulesPanel", {24, 110, 672, 690}, engine::Color{0, 0, 0, 140}, 26);
+  const char* kRules[] = {
+      "Tap SPIN for one spin. Hold it for 1.5 s to start auto-spin; tap again to stop.",
+      "Type your bet per line in the BET field. Every spin plays all 25 lines: it costs 25 x the bet.",
+      "Wins pay along the lines from the left reel: 3, 4 or 5 equal symbols, 2 for the lowest. Wilds stand in for every symbol.",
+      "Only the longest winning length of a spin pays. The jackpot symbols pay the most and five of them add a jackpot bonus.",
+      "Night: three or more wilds give free spins. Day RPG: wins fill three quests that pay chips when full.",
+      "Out of chips? Watch a short video for free chips. Tap i on a machine for its pay table.",
+  };
+  float y = 126;
+  for (std::size_t i = 0; i < std::size(kRules); ++i) {
+    ui::AddLabel(s, "Rule" + std::to_string(i), {52, y, 616, 106}, 26, kWhite, engine::TextAlign::Left, false, kRules[i]);
+    y += 112;
+  }
+
+  // Long-run return of each machine, measured with `slots-cli simulate` (see the figures below).
+  ui::AddPanel(s, "RtpPanel", {24, 820, 672, 330}, engine::Color{0, 0, 0, 140}, 26);
+  ui::AddLabel(s, "RtpHeading", {52, 832, 616, 56}, 32, kGold, engine::TextAlign::Left, true, "LONG-RUN RETURN TO PLAYER");
+  struct Rtp {
+    std::string_view scene;
+    double rtp;
+  };
+  // Simulated return (total won / total bet) over many spins per machine.
+  static constexpr Rtp kRtp[] = {{"Evening", kEveningRtp}, {"Night", kNightRtp}, {"DayRPG", kDayRpgRtp}};
+  y = 900;
+  for (const auto& r : kRtp) {
+    const auto& theme = render::ArtFor(r.scene);
+    std::string title;
+    for (const auto& m : kMachines)
+      if (m.scene == r.scene) title = std::string(m.title);
+    ui::AddLabel(s, std::string(r.scene) + "Rtp", {60, y, 600, 70}, 36, theme.accent, engine::TextAlign::Left, true,
+                 title + "   " + engine::Culture::Current().P2(r.rtp));
+    y += 78;
+  }
+}
+
+}  // namespace slots::scenes

@@ -1,0 +1,249 @@
+#include "scenes/SceneParts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "account/Game.h"
+#include "ads/RewardedVideoService.h"
+#include "engine/Culture.h"
+#include "engine/Runtime.h"
+#include "payout/Payout.h"
+#include "presentation/RewardLineDraw.h"
+#include "presentation/TextAnim.h"
+#include "scenes/Layout.h"
+#include "scenes/Widgets.h"
+#include "spin/FreeSpins.h"
+#include "spin/GameManager.h"
+#include "spin/SpinBtn.h"
+
+namespace slots::ui {
+namespace {
+
+// How many cells of a lit line the length parameters call for: 2 unless "C3".."C5" say more.
+int LitLength(const engine::Animator& a) {
+  if (a.GetFloat("C5") > 0.5f) return 5;
+  if (a.GetFloat("C4") > 0.5f) return 4;
+  if (a.GetFloat("C3") > 0.5f) return 3;
+  return 2;
+}
+
+std::string LineParam(int i) { return "L" + std::to_string(i); }
+
+}  // namespace
+
+void WinCells::Awake() {
+  if (!anim) anim = GetComponent<engine::Animator>();
+}
+
+std::array<bool, 15> WinCells::Lit() const {
+  std::array<bool, 15> lit{};
+  if (!anim || anim->GetFloat("Blend") <= 0.0f) return lit;
+  const int n = LitLength(*anim);
+  for (int line = 0; line < 25; ++line) {
+    if (anim->GetFloat(LineParam(line)) < 0.5f) continue;
+    for (int k = 0; k < n; ++k) lit[static_cast<std::size_t>(layout::kPayLines[static_cast<std::size_t>(line)][static_cast<std::size_t>(k)] - 1)] = true;
+  }
+  return lit;
+}
+
+void WinCells::Render(engine::IRenderBackend& b) const {
+  const auto lit = Lit();
+  // A soft pulse while lit, from the game clock.
+  const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(engine::Time::time()) * 9.0f);
+  for (int i = 0; i < 15; ++i) {
+    if (!lit[static_cast<std::size_t>(i)]) continue;
+    const engine::Rect r = layout::CellRect(i);
+    b.DrawRect({r.x - 4, r.y - 4, r.w + 8, r.h + 8}, WithAlpha(glow, static_cast<std::uint8_t>(40 + 50 * pulse)), 20, 0);
+    b.DrawRect({r.x - 3, r.y - 3, r.w + 6, r.h + 6}, glow, 18, 5.0f);
+  }
+}
+
+void WinLines::Update() {
+  if (spinSound && spinSound->playCount() != spins_) {
+    spins_ = spinSound->playCount();
+    if (lines) lines->Clear();
+  }
+  if (winSound && winSound->playCount() != wins_) {
+    wins_ = winSound->playCount();
+    if (lines && icons) {
+      std::array<bool, 25> won{};
+      for (int i = 0; i < 25; ++i) won[static_cast<std::size_t>(i)] = icons->GetFloat(LineParam(i)) > 0.5f;
+      lines->ShowWinningLines(won, layout::kPayLines);
+    }
+    if (banner && spin && WinClass(spin->payout, spin->bet * 25) >= 2) banner->PlayAnim();
+  }
+}
+
+void Banner::Awake() {
+  if (!anim) anim = GetComponent<engine::Animator>();
+}
+
+void Banner::Render(engine::IRenderBackend& b) const {
+  if (!anim || !anim->GetBool("Play")) return;
+  const engine::Rect r = gameObject().rect;
+  b.DrawRect(r, engine::Color{40, 10, 60, 225}, 28, 0);
+  b.DrawRect(r, color, 28, 5);
+  b.DrawText("BIG WIN", {r.x, r.y + 10, r.w, r.h * 0.5f}, 64, color, engine::TextAlign::Center, true);
+  if (amount && !amount->text.empty())
+    b.DrawText(amount->text, {r.x, r.y + r.h * 0.5f, r.w, r.h * 0.42f}, 48, engine::Color{255, 255, 255, 255},
+               engine::TextAlign::Center, true);
+}
+
+std::vector<std::string> PaytableView::Rows() const {
+  std::vector<std::string> rows;
+  if (!payout || payout->mp_Hit5.empty()) return rows;
+  const auto& c = engine::Culture::Current();
+  for (std::size_t i = 0; i < payout->mp_Hit5.size(); ++i) {
+    const auto at = [&](const std::vector<std::int32_t>& t) { return i < t.size() ? t[i] : 0; };
+    if (i >= 9 && at(payout->mp_Hit5) == 0 && at(payout->mp_Hit4) == 0 && at(payout->mp_Hit3) == 0) continue;
+    std::string row = "5x " + c.N0(at(payout->mp_Hit5)) + "   4x " + c.N0(at(payout->mp_Hit4)) + "   3x " +
+                      c.N0(at(payout->mp_Hit3));
+    if (i == 8) row += "   2x 1";
+    if (i == 9) row = "mix of jackpot symbols: " + row;
+    if (i == 10) row = "mix of low symbols: " + row;
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<std::string> PaytableView::Features() const {
+  std::vector<std::string> f;
+  if (!payout) return f;
+  const auto& c = engine::Culture::Current();
+  static constexpr const char* kJackpots[] = {"Collosal", "Monster", "Mega", "Mini"};
+  for (std::size_t j = 0; j < 4; ++j) {
+    const float factor = payout->mp_Jackpot[j];
+    if (factor <= 0) continue;
+    const std::size_t entry = j == 3 ? 9 : j;
+    const std::int32_t base = entry < payout->mp_Hit5.size() ? payout->mp_Hit5[entry] : 0;
+    f.push_back(std::string(kJackpots[j]) + " jackpot: five on a line add " + c.General(factor) + " x " + c.N0(base));
+  }
+  if (hub && hub->IsScatter) {
+    const std::string who = hub->ScatterIndex == 1 ? "wilds" : "scatters (" + std::to_string(hub->ScatterIndex) + ")";
+    if (hub->IsStar)
+      f.push_back("Free spins: 3 or more " + who + " anywhere give " + std::to_string(FreeSpinAward(3, true)));
+    else
+      f.push_back("Free spins: 3 / 4 / 5 " + who + " anywhere give " + std::to_string(FreeSpinAward(3, false)) + " / " +
+                  std::to_string(FreeSpinAward(4, false)) + " / " + std::to_string(FreeSpinAward(5, false)));
+  }
+  if (payout->_isCollection)
+    f.push_back("Quests: winning lines fill the three symbol groups; a full group pays " +
+                c.N0(payout->_collectionPay[0]) + " / " + c.N0(payout->_collectionPay[1]) + " / " +
+                c.N0(payout->_collectionPay[2]) + " chips");
+  if (payout->_isLongIcon)
+    f.push_back("Long icon: six covered reels pay 6 x " + c.N0(payout->LongIconReward_));
+  if (payout->_isCountMode) f.push_back("Count mode: symbols are counted over the whole grid");
+  if (payout->_isStar) f.push_back("Stars: 3 to 9 stars on the grid add up to " + c.N0(payout->mp_star.empty() ? 0 : payout->mp_star.back()));
+  f.push_back("Wins multiply the bet per line; only the longest winning length pays");
+  return f;
+}
+
+void PaytableView::Render(engine::IRenderBackend& b) const {
+  const engine::Rect screen{0, 0, layout::kCanvasW, layout::kCanvasH};
+  b.DrawRect(screen, engine::Color{0, 0, 0, 170}, 0, 0);
+  const engine::Rect card{24, 96, 672, 1088};
+  b.DrawRect(card, panel, 30, 0);
+  b.DrawRect(card, accent, 30, 4);
+  b.DrawText("PAY TABLE" + (title.empty() ? std::string() : "  -  " + title), {card.x, card.y + 16, card.w, 56}, 40,
+             accent, engine::TextAlign::Center, true);
+  const auto rows = Rows();
+  float y = card.y + 84;
+  const float rowH = rows.size() > 9 ? 58 : 64;
+  const engine::Color white{255, 255, 255, 255};
+  if (symbols.size() > 1 && symbols[1]) {
+    b.DrawSprite(*symbols[1], {card.x + 28, y, rowH - 6, rowH - 6}, 1);
+    b.DrawText("WILD: stands for every symbol", {card.x + 28 + rowH + 8, y, card.w - rowH - 64, rowH - 6}, 26, white,
+               engine::TextAlign::Left, true);
+    y += rowH;
+  }
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < payout->mp_Hit5.size() && shown < rows.size(); ++i) {
+    const auto at = [&](const std::vector<std::int32_t>& t) { return i < t.size() ? t[i] : 0; };
+    if (i >= 9 && at(payout->mp_Hit5) == 0 && at(payout->mp_Hit4) == 0 && at(payout->mp_Hit3) == 0) continue;
+    b.DrawRect({card.x + 20, y - 2, card.w - 40, rowH - 2}, engine::Color{255, 255, 255, static_cast<std::uint8_t>(shown % 2 ? 10 : 22)}, 12, 0);
+    const std::size_t sprite = i + 2;
+    if (i < 9 && sprite < symbols.size() && symbols[sprite]) b.DrawSprite(*symbols[sprite], {card.x + 28, y, rowH - 6, rowH - 6}, 1);
+    b.DrawText(rows[shown], {card.x + 28 + rowH + 8, y, card.w - rowH - 64, rowH - 6}, 28, white,
+               engine::TextAlign::Left, i < 3);
+    y += rowH;
+    ++shown;
+  }
+  y += 12;
+  for (const auto& line : Features()) {
+    b.DrawText(line, {card.x + 32, y, card.w - 64, 52}, 22, accent, engine::TextAlign::Left, false);
+    y += 54;
+  }
+  b.DrawText("tap anywhere to close", {card.x, card.y + card.h - 50, card.w, 36}, 22, engine::Color{200, 200, 200, 255},
+             engine::TextAlign::Center, false);
+}
+
+void VideoOverlay::Update() {
+  const VideoState v = Ads().Video();
+  playing_ = v.playing;
+  left_ = v.secondsLeft;
+  if (close && close->activeSelf() != playing_) close->SetActive(playing_);
+}
+
+void VideoOverlay::Render(engine::IRenderBackend& b) const {
+  if (!playing_) return;
+  const engine::Rect screen{0, 0, layout::kCanvasW, layout::kCanvasH};
+  b.DrawRect(screen, engine::Color{8, 8, 16, 248}, 0, 0);
+  const engine::Rect player{40, 300, 640, 460};
+  b.DrawRect(player, engine::Color{30, 34, 60, 255}, 24, 0);
+  b.DrawRect(player, accent, 24, 3);
+  // A play mark and a sweeping progress ring, so the stand-in video visibly runs.
+  const engine::Vec2 c{player.x + player.w / 2, player.y + player.h / 2 - 20};
+  const float t = static_cast<float>(engine::Time::time());
+  b.DrawArc(c, 110, 0, 6.2831853f, 10, engine::Color{255, 255, 255, 40});
+  b.DrawArc(c, 110, t * 3.0f, t * 3.0f + 2.0f, 10, accent);
+  b.DrawText("AD", {c.x - 100, c.y - 50, 200, 100}, 80, engine::Color{255, 255, 255, 230}, engine::TextAlign::Center, true);
+  b.DrawText("Rewarded video - free chips at the end", {player.x, player.y + player.h - 90, player.w, 50}, 28,
+             engine::Color{255, 255, 255, 255}, engine::TextAlign::Center, false);
+  const int secs = static_cast<int>(std::ceil(std::max(0.0f, left_)));
+  b.DrawText("Reward in " + std::to_string(secs) + " s", {0, 800, layout::kCanvasW, 70}, 44, accent,
+             engine::TextAlign::Center, true);
+}
+
+void AccountView::Update() {
+  const Level& lv = Game::current().lv;
+  if (balance && lv.balance != shownBalance_) {
+    shownBalance_ = lv.balance;
+    balance->text = "Your Chips: " + engine::Culture::Current().N0(lv.balance);
+  }
+  if (level && lv.lv_current != shownLevel_) {
+    shownLevel_ = lv.lv_current;
+    level->text = std::to_string(lv.lv_current);
+  }
+  if (progress) progress->SetValue(lv.exp_percent);
+}
+
+void Notice::Show(const std::string& text) {
+  if (label) label->text = text;
+  left_ = seconds;
+}
+
+void Notice::Update() {
+  if (left_ <= 0) return;
+  left_ -= engine::Time::deltaTime();
+  if (left_ <= 0 && label) label->text.clear();
+}
+
+void RowLayout::Start() {
+  auto& o = gameObject();
+  const auto& kids = o.children();
+  const float n = static_cast<float>(kids.size());
+  const float total = n * size + std::max(0.0f, n - 1) * gap;
+  float x = o.rect.x + (o.rect.w - total) / 2;
+  const float y = o.rect.y + (o.rect.h - size) / 2;
+  for (auto* k : kids) {
+    k->rect = {x, y, size, size};
+    k->sortOrder = o.sortOrder;
+    x += size + gap;
+  }
+}
+
+void SceneMusic::OnDisable() {
+  if (music) music->Stop();
+}
+
+}  // namespace slots::ui

@@ -1,0 +1,137 @@
+// Components the scenes use to show what the game components decide: the lit reel cells and
+// winning lines of a win, the big-win banner, the pay table, the rewarded-video overlay, the
+// account summary of the menus, short notices, row layout and the scene's music.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Backend.h"
+#include "engine/Object.h"
+#include "engine/UI.h"
+
+namespace slots {
+class Payout;
+class GameManager;
+class RewardLineDraw;
+class TextAnim;
+class SpinBtn;
+}  // namespace slots
+
+namespace slots::ui {
+
+// The cells lit by a win: for every pay line whose "L<i>" parameter is 1, its first 2 to 5
+// cells ("C3".."C5" give the length), while "Blend" is above 0 (the stop routine ends it).
+class WinCells : public engine::Component {
+ public:
+  engine::Animator* anim = nullptr;  // the icon controller; defaults to the one on this object
+  engine::Color glow{255, 220, 90, 255};
+  void Awake() override;
+  // Which of the 15 reel images are lit now.
+  [[nodiscard]] std::array<bool, 15> Lit() const;
+  void Render(engine::IRenderBackend& b) const override;
+};
+
+// Starts the winning-line drawing when a win is announced and removes it when the next spin
+// starts; shows the banner on a big win (ten times the stake or more).
+class WinLines : public engine::Component {
+ public:
+  engine::Animator* icons = nullptr;  // the icon controller whose "L<i>" mark the won lines
+  RewardLineDraw* lines = nullptr;
+  TextAnim* banner = nullptr;
+  SpinBtn* spin = nullptr;
+  engine::AudioSource* spinSound = nullptr;  // played when a spin is accepted
+  engine::AudioSource* winSound = nullptr;   // played when a win is announced
+  void Update() override;
+
+ private:
+  int spins_ = 0;
+  int wins_ = 0;
+};
+
+// The banner: "BIG WIN" and the amount while the banner controller's "Play" is on.
+class Banner : public engine::Component {
+ public:
+  engine::Animator* anim = nullptr;
+  const engine::Text* amount = nullptr;  // the won-amount label
+  engine::Color color{255, 215, 80, 255};
+  void Awake() override;
+  void Render(engine::IRenderBackend& b) const override;
+};
+
+// The pay table of the machine, read from its evaluator after set-up: per symbol what five,
+// four and three cells pay, the jackpot factors and the machine's features.
+class PaytableView : public engine::Component {
+ public:
+  Payout* payout = nullptr;
+  GameManager* hub = nullptr;
+  std::vector<engine::SpritePtr> symbols;  // by sprite index
+  engine::Color accent{255, 200, 60, 255};
+  engine::Color panel{20, 20, 40, 240};
+  std::string title;
+  // The text lines of the overlay (symbol rows first); empty until the evaluator is set up.
+  [[nodiscard]] std::vector<std::string> Rows() const;
+  [[nodiscard]] std::vector<std::string> Features() const;
+  void Render(engine::IRenderBackend& b) const override;
+};
+
+// The full-screen picture of the rewarded video while the advertising service plays one:
+// a countdown and a close control (the object `close`, active only while a video plays).
+class VideoOverlay : public engine::Component {
+ public:
+  engine::GameObject* close = nullptr;
+  engine::Color accent{255, 200, 60, 255};
+  void Update() override;
+  void Render(engine::IRenderBackend& b) const override;
+  [[nodiscard]] bool showing() const noexcept { return playing_; }
+
+ private:
+  bool playing_ = false;
+  float left_ = 0;
+};
+
+// The player's chips and level in the menus, refreshed whenever the account changes.
+class AccountView : public engine::Component {
+ public:
+  engine::Text* balance = nullptr;
+  engine::Text* level = nullptr;
+  engine::RadialProgress* progress = nullptr;
+  void Update() override;
+
+ private:
+  float shownBalance_ = -1;
+  std::int32_t shownLevel_ = -1;
+};
+
+// A one-line notice that fades after a few seconds.
+class Notice : public engine::Component {
+ public:
+  engine::Text* label = nullptr;
+  float seconds = 3.0f;
+  void Show(const std::string& text);
+  void Update() override;
+
+ private:
+  float left_ = 0;
+};
+
+// Lays the children of its object out in one row, centred, each a square of `size`.
+class RowLayout : public engine::Component {
+ public:
+  float size = 80.0f;
+  float gap = 10.0f;
+  void Start() override;
+};
+
+// Stops the scene's looping music when the scene goes away.
+class SceneMusic : public engine::Component {
+ public:
+  engine::AudioSource* music = nullptr;
+  void OnDisable() override;
+};
+
+}  // namespace slots::ui

@@ -1,0 +1,24 @@
+// The six scenes of the game: which objects and components each holds, where they sit on the
+// portrait canvas and which artwork they show.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace slots {
+
+struct ScenesOptions {
+  // Folder of Evening.toml, Night.toml and DayRPG.toml.
+  std::string machinesDir;
+};
+
+// Registers "Start", "GameSelect", "About", "Evening", "Night" and "DayRPG".
+void RegisterScenes(engine::Runtime& runtime, const ScenesOptions& options);
+
+// True for the three machine scenes.
+[[nodiscard]] bool IsMachineScene(const std::string& name) noexcept;
+
+}  // namespace slots
