@@ -3,6 +3,7 @@
 #include <string>
 
 #include "account/Game.h"
+#include "account/SaveLoad.h"
 #include "engine/Culture.h"
 #include "engine/Debug.h"
 
@@ -110,6 +111,8 @@ void AdManager::HandleRewardBasedVideoRewarded(const RewardBasedVideoAd&, const 
   }
   if (_rewardText) _rewardText->text = "Reward:  " + engine::Culture::Current().N0(shown);
   IsRewarded = true;
+  // Stored at once: the reload on entering the next scene would otherwise take the credit back.
+  (void)SaveLoad::Save();
 }
 
 void AdManager::HandleRewardBasedVideoClosed(const RewardBasedVideoAd&) {

@@ -1,5 +1,5 @@
 // Rewarded-video chips: keeps one video loaded from the advertising service, shows it when the
-// player asks, and credits the earned reward to the player's balance.
+// player asks, and credits the earned reward to the player's balance, which is saved at once.
 #pragma once
 
 #include <array>

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "account/Game.h"
+#include "account/SaveLoad.h"
 #include "ads/AdManager.h"
 #include "ads/DemoRewardedVideo.h"
+#include "engine/Application.h"
 #include "engine/Culture.h"
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
@@ -34,8 +37,18 @@ int Count(const std::string& prefix) {
 
 class Ads : public ::testing::Test {
  protected:
-  void SetUp() override { Begin(AdSettings{}); }
-  void TearDown() override { InstallAds(nullptr); }
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           (std::string("slots-ads-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    engine::Application::SetDataDir(dir_.string());
+    Begin(AdSettings{});
+  }
+  void TearDown() override {
+    InstallAds(nullptr);
+    engine::Application::SetDataDir("");
+    std::filesystem::remove_all(dir_);
+  }
 
   // A fresh process: account, flag, log, culture, and a demo service with these settings.
   void Begin(AdSettings settings) {
@@ -74,6 +87,7 @@ class Ads : public ::testing::Test {
   }
 
   engine::Runtime rt_;
+  std::filesystem::path dir_;
   std::shared_ptr<DemoRewardedVideoService> demo_;
   std::vector<AdManager*> managers_;
   std::vector<engine::Text*> labels_;
@@ -152,6 +166,17 @@ INSTANTIATE_TEST_SUITE_P(Rewards, Credit,
                                            CreditCase{0, 12.5, 12.5f, "Reward:  13", "12.5 chips"},
                                            CreditCase{-1, 10, 10.0f, "Reward:  10", "10 chips"},
                                            CreditCase{3, 2.5, 7.5f, "Reward:  8", "2.5 chips"}));
+
+TEST_F(Ads, ACreditSurvivesTheReloadOnEnteringTheNextScene) {
+  Game::current().lv.balance = 1000.0f;
+  Enter("Evening");
+  Seconds(1.5f);
+  Watch();
+  ASSERT_EQ(Game::current().lv.balance, 51000.0f);
+  SaveLoad::Load();  // what arriving in the selection or a machine does
+  EXPECT_TRUE(SaveLoad::loaded);
+  EXPECT_EQ(Game::current().lv.balance, 51000.0f);
+}
 
 TEST_F(Ads, TwoRewardsBothReachTheBalance) {
   Game::current().lv.lv_current = 1;
