@@ -48,8 +48,8 @@ Stats Play(const Configure& configure, const RunOptions& o, unsigned t, Progress
 
 }  // namespace
 
-Stats Run(const Configure& configure, const RunOptions& options, Progress* progress,
-          const std::function<void()>& onTick) {
+Stats Simulate(const Configure& configure, const RunOptions& options, Progress* progress,
+               const std::function<void()>& onTick) {
   RunOptions o = options;
   if (o.threads == 0) o.threads = 1;
   std::vector<Stats> results(o.threads, Stats(o.bet * 25));

@@ -1,0 +1,62 @@
+// slots-cli audit: checks a spin log against itself and against the machine's mathematics.
+#include <fstream>
+#include <iostream>
+
+#include "cli/Command.h"
+#include "sim/Audit.h"
+#include "sim/MachineSetup.h"
+#include "sim/Report.h"
+
+namespace slots::cli {
+namespace {
+
+struct Options {
+  std::string file, machine;
+  bool json = false;
+  std::uint64_t simSpins = 2'000'000;
+  float startWon = 0, startBet = 0;
+};
+
+int RunAudit(const Options& opt) {
+  sim::MachineSetup machine;
+  std::string error;
+  if (!sim::LoadMachine(ResolveMachine(opt.machine), machine, error)) {
+    std::cerr << "audit: " << error << "\n";
+    return 2;
+  }
+  std::ifstream in(opt.file, std::ios::binary);
+  if (!in) {
+    std::cerr << "audit: " << opt.file << ": cannot open the file\n";
+    return 2;
+  }
+  const sim::LogReadResult read = sim::ReadSpinLog(in, opt.file, {opt.startWon, opt.startBet});
+  if (!read.summary) {
+    std::cerr << "audit: " << read.error << "\n";
+    return 2;
+  }
+  const sim::LogSummary& log = *read.summary;
+  sim::AuditReport report{opt.file, machine.name, &log, nullptr, false};
+  sim::RtpBand band;
+  if (log.paidRows > 0) {
+    band = sim::MachineBand(machine.configure, log.commonBet, log.paidRows, opt.simSpins);
+    report.band = &band;
+    report.insideBand = log.rtp() >= band.low && log.rtp() <= band.high;
+  }
+  std::cout << (opt.json ? sim::ToJson(report) + "\n" : sim::ToText(report));
+  return report.insideBand && log.inconsistentRows == 0 ? 0 : 1;
+}
+
+const Registration reg([](CLI::App& app) -> Runner {
+  auto opt = std::make_shared<Options>();
+  auto* sub = app.add_subcommand("audit", "Check a spin log: its own figures and the machine's 99% RTP band");
+  sub->add_option("file", opt->file, "spin log (the game's export or simulate --log)")->required();
+  sub->add_option("--machine", opt->machine, "machine name or file the log was played on")->required();
+  sub->add_flag("--json", opt->json, "print one JSON object");
+  sub->add_option("--sim-spins", opt->simSpins, "spins simulated for the band")->check(CLI::Range(10'000ULL, 1ULL << 40));
+  sub->add_option("--start-won", opt->startWon, "total won shown when the log began (an account's earlier spins)");
+  sub->add_option("--start-bet", opt->startBet, "total bet shown when the log began");
+  return [opt] { return RunAudit(*opt); };
+});
+
+}  // namespace
+}  // namespace slots::cli

@@ -1,0 +1,109 @@
+// slots-cli simulate: the Monte Carlo par sheet of a machine.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "cli/Command.h"
+#include "sim/LogExport.h"
+#include "sim/MachineSetup.h"
+#include "sim/Report.h"
+#include "sim/Simulate.h"
+
+namespace slots::cli {
+namespace {
+
+struct Options {
+  std::string machine;
+  std::uint64_t spins = 0;
+  std::int32_t bet = 10000;
+  std::uint64_t seed = 1;
+  unsigned threads = 0;
+  bool json = false;
+  std::string log;
+};
+
+std::string Duration(double s) {
+  char buf[32];
+  if (s >= 3600) std::snprintf(buf, sizeof buf, "%dh%02dm", static_cast<int>(s / 3600), static_cast<int>(s / 60) % 60);
+  else if (s >= 60) std::snprintf(buf, sizeof buf, "%dm%02ds", static_cast<int>(s / 60), static_cast<int>(s) % 60);
+  else std::snprintf(buf, sizeof buf, "%.0fs", s);
+  return buf;
+}
+
+int RunSimulate(const Options& opt) {
+  sim::MachineSetup machine;
+  std::string error;
+  if (!sim::LoadMachine(ResolveMachine(opt.machine), machine, error)) {
+    std::cerr << "simulate: " << error << "\n";
+    return 2;
+  }
+  const unsigned threads = opt.threads ? opt.threads : std::max(1u, std::thread::hardware_concurrency());
+  const auto t0 = std::chrono::steady_clock::now();
+  auto seconds = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+  sim::Stats stats;
+  if (!opt.log.empty()) {
+    if (opt.threads > 1) {
+      std::cerr << "simulate: --log plays on one thread; leave out --threads or give 1\n";
+      return 2;
+    }
+    if (opt.spins > sim::kMaxLogSpins) {
+      std::cerr << "simulate: --log writes at most " << sim::kMaxLogSpins << " spins\n";
+      return 2;
+    }
+    if (!sim::ExportSpinLog(machine.configure, opt.bet, opt.spins, opt.seed, opt.log, stats, error)) {
+      std::cerr << "simulate: " << error << "\n";
+      return 2;
+    }
+  } else {
+    sim::RunOptions ro;
+    ro.spins = opt.spins;
+    ro.bet = opt.bet;
+    ro.seed = opt.seed;
+    ro.threads = threads;
+    sim::Progress progress;
+    const bool bar = isatty(STDERR_FILENO) != 0;
+    auto tick = [&] {
+      const double done = static_cast<double>(progress.spins.load(std::memory_order_relaxed));
+      const double paid = static_cast<double>(progress.paid.load(std::memory_order_relaxed));
+      const double won = static_cast<double>(progress.won.load(std::memory_order_relaxed));
+      const double frac = opt.spins ? done / static_cast<double>(opt.spins) : 1.0;
+      const double t = seconds();
+      const int width = 30;
+      const int filled = static_cast<int>(frac * width);
+      std::string line = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
+                         std::string(static_cast<std::size_t>(width - filled), ' ') + "] ";
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "%5.1f%% %.0f/%llu spins  RTP %.4f%%  left %s   ", 100 * frac, done,
+                    static_cast<unsigned long long>(opt.spins),
+                    paid > 0 ? 100 * won / (paid * 25.0 * opt.bet) : 0.0,
+                    frac > 0 ? Duration(t * (1 - frac) / frac).c_str() : "?");
+      std::cerr << line << buf << std::flush;
+    };
+    stats = sim::Simulate(machine.configure, ro, bar ? &progress : nullptr, bar ? std::function<void()>(tick) : nullptr);
+    if (bar) std::cerr << "\r" << std::string(110, ' ') << "\r" << std::flush;
+  }
+  sim::SimReport report{machine.name, opt.bet, seconds(), &stats};
+  std::cout << (opt.json ? sim::ToJson(report) + "\n" : sim::ToText(report));
+  return 0;
+}
+
+const Registration reg([](CLI::App& app) -> Runner {
+  auto opt = std::make_shared<Options>();
+  auto* sub = app.add_subcommand("simulate", "Play many spins of a machine and print its par sheet");
+  sub->add_option("--machine", opt->machine, "machine name (Evening, Night, DayRPG, an example) or file")->required();
+  sub->add_option("--spins", opt->spins, "number of spins, free spins included")->required()->check(CLI::Range(1ULL, 1ULL << 50));
+  sub->add_option("--bet", opt->bet, "bet per line (stake = bet x 25)")->check(CLI::Range(1, 85'899'345));
+  sub->add_option("--seed", opt->seed, "random seed (thread t draws from stream t)");
+  sub->add_option("--threads", opt->threads, "worker threads (default: all cores)")->check(CLI::Range(1u, 1024u));
+  sub->add_flag("--json", opt->json, "print one JSON object");
+  sub->add_option("--log", opt->log, "write the spin log (one thread, at most 1,000,000 spins)");
+  return [opt] { return RunSimulate(*opt); };
+});
+
+}  // namespace
+}  // namespace slots::cli

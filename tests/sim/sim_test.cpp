@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <map>
+#include <span>
+#include <thread>
+
+#include <sys/wait.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "payout/Payout.h"
+#include "reels/RandomGenerator.h"
+#include "sim/Audit.h"
+#include "sim/Report.h"
+#include "sim/SimMachine.h"
+#include "sim/Simulate.h"
+#include "sim/Stats.h"
+#include "spin/GameManager.h"
+
+namespace slots::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Machines by their hub flags.
+const Configure kMulti = [](GameManager& h, Payout&) { h.IsMultiJackpot = true; };
+const Configure kScatter = [](GameManager& h, Payout&) {
+  h.IsScatter = true;
+  h.ScatterIndex = 1;
+  h.IsSingleJackpot = true;
+  h.IsFreeMode = true;
+};
+const Configure kStarScatter = [](GameManager& h, Payout&) {
+  h.IsScatter = true;
+  h.ScatterIndex = 23;
+  h.IsStar = true;
+};
+
+// ---- the draw through the simulated machine ----
+
+TEST(SimDraw, PerReelCodeFrequenciesFollowThePools) {
+  SimMachine m(kMulti, 7, 0);
+  const std::array<std::span<const std::int32_t>, 5> pools{
+      RandomGenerator::pool_1, RandomGenerator::pool_2, RandomGenerator::pool_3, RandomGenerator::pool_4,
+      RandomGenerator::pool_5};
+  constexpr int kGrids = 100000;
+  std::array<std::map<std::int32_t, double>, 5> seen;
+  for (int g = 0; g < kGrids; ++g) {
+    const Grid grid = m.generator().RNG();
+    ASSERT_EQ(grid[0], 0);
+    for (std::size_t r = 0; r < 5; ++r)
+      for (std::size_t c = 0; c < 3; ++c) seen[r][grid[1 + 3 * r + c]] += 1;
+  }
+  for (std::size_t r = 0; r < 5; ++r) {
+    std::map<std::int32_t, double> copies;
+    for (const auto code : pools[r]) copies[code] += 1;
+    double chi2 = 0;
+    for (const auto& [code, n] : copies) {
+      const double expected = 3.0 * kGrids * n / static_cast<double>(pools[r].size());
+      const double d = seen[r][code] - expected;
+      chi2 += d * d / expected;
+    }
+    for (const auto& [code, n] : seen[r]) EXPECT_TRUE(copies.count(code)) << "reel " << r + 1 << " code " << code;
+    // At most 9 degrees of freedom: 27.9 is the 0.1% point.
+    EXPECT_LT(chi2, 27.9) << "reel " << r + 1;
+  }
+}
+
+// ---- the figures of a run ----
+
+TEST(SimStats, BucketsWinClassesAndTrials) {
+  constexpr std::int32_t stake = 250;
+  struct Case {
+    std::int32_t payout;
+    std::size_t bucket;
+    int winClass;
+  };
+  const std::vector<Case> cases{{0, 0, -1},       {1, 1, -1},      {249, 1, -1},   {250, 2, -1},
+                                {499, 2, -1},     {500, 3, -1},    {749, 3, -1},   {750, 3, 0},
+                                {1249, 3, 0},     {1250, 4, 1},    {2499, 4, 1},   {2500, 5, 2},
+                                {12499, 5, 2},    {12500, 6, 2},   {24999, 6, 2},  {25000, 7, 2}};
+  for (const auto& c : cases) {
+    Stats s(stake);
+    s.Add({c.payout, false, 0, 0, -1, 0});
+    s.Finish();
+    std::array<std::uint64_t, 8> want{};
+    want[c.bucket] = 1;
+    EXPECT_EQ(s.distribution(), want) << c.payout;
+    std::array<std::uint64_t, 3> classes{};
+    if (c.winClass >= 0) classes[static_cast<std::size_t>(c.winClass)] = 1;
+    EXPECT_EQ(s.winClasses(), classes) << c.payout;
+    EXPECT_EQ(s.hits(), c.payout >= 1 ? 1u : 0u);
+  }
+
+  // Trials: paid 0 + free 500 + free 0, then paid 250: trial payouts 2 and 1 stakes.
+  Stats s(stake);
+  s.Add({0, false, 0, 7, -1, 0});
+  s.Add({500, true, 7, 0, 3, 0});
+  s.Add({0, true, 6, 0, -1, 0});
+  s.Add({250, false, 0, 0, 1, 11000});
+  s.Finish();
+  EXPECT_EQ(s.spins(), 4u);
+  EXPECT_EQ(s.paidSpins(), 2u);
+  EXPECT_EQ(s.freeSpins(), 2u);
+  EXPECT_EQ(s.totalBet(), 500);
+  EXPECT_EQ(s.totalWon(), 750);
+  EXPECT_DOUBLE_EQ(s.rtp(), 1.5);
+  EXPECT_NEAR(s.trialSd(), std::sqrt(0.5), 1e-12);  // sample sd of {2, 1}
+  EXPECT_NEAR(s.rtpCi95(), 1.96 * std::sqrt(0.5) / std::sqrt(2.0), 1e-12);
+  // Per spin: {0, 2, 0, 1} stakes.
+  EXPECT_NEAR(s.sd(), std::sqrt((0 + 4 + 0 + 1 - 4 * 0.75 * 0.75) / 3.0), 1e-12);
+  EXPECT_DOUBLE_EQ(s.maxWin(), 2.0);
+  EXPECT_EQ(s.freeSpinTriggers(), 1u);
+  EXPECT_EQ(s.freeSpinsAwarded(), 7u);
+  EXPECT_EQ(s.jackpots(), (std::array<std::uint64_t, 4>{0, 1, 0, 1}));
+  EXPECT_EQ(s.collectionAwards(), 1u);
+}
+
+TEST(SimRun, SameSeedAndThreadsGiveTheSameFigures) {
+  RunOptions o;
+  o.spins = 40001;
+  o.threads = 3;
+  o.seed = 99;
+  const Stats a = Simulate(kScatter, o), b = Simulate(kScatter, o);
+  EXPECT_EQ(a.spins(), 40001u);
+  SimReport ra{"m", o.bet, 0, &a}, rb{"m", o.bet, 0, &b};
+  EXPECT_EQ(ToJson(ra), ToJson(rb));
+  o.seed = 100;
+  const Stats c = Simulate(kScatter, o);
+  SimReport rc{"m", o.bet, 0, &c};
+  EXPECT_NE(ToJson(ra), ToJson(rc));
+  EXPECT_NE(a.totalWon(), c.totalWon());
+}
+
+TEST(SimRun, ThreadsSplitTheSpinsExactly) {
+  for (const unsigned threads : {1u, 2u, 7u}) {
+    std::uint64_t sum = 0;
+    for (unsigned t = 0; t < threads; ++t) sum += ShareOf(1003, threads, t);
+    EXPECT_EQ(sum, 1003u);
+    RunOptions o;
+    o.spins = 1003;
+    o.threads = threads;
+    EXPECT_EQ(Simulate(kMulti, o).spins(), 1003u);
+  }
+}
+
+TEST(SimRun, RtpConfidenceIntervalsCoverTheLongRunValue) {
+  RunOptions big;
+  big.spins = 4'000'000;
+  big.threads = std::max(2u, std::thread::hardware_concurrency());
+  big.seed = 1;
+  const double truth = Simulate(kMulti, big).rtp();
+  int covered = 0;
+  constexpr int kRuns = 20;
+  for (int i = 0; i < kRuns; ++i) {
+    RunOptions o;
+    o.spins = 50'000;
+    o.threads = 1;
+    o.seed = 1000 + static_cast<std::uint64_t>(i);
+    const Stats s = Simulate(kMulti, o);
+    if (std::fabs(s.rtp() - truth) <= s.rtpCi95()) ++covered;
+  }
+  EXPECT_GE(covered, 16) << "95% intervals should hold the long-run RTP " << truth << " in most runs";
+}
+
+// ---- free spins ----
+
+TEST(SimFreeSpins, OnlyScatterMachinesPlayThemAndTheyAreAccountedFor) {
+  struct Case {
+    const char* name;
+    Configure configure;
+    bool scatter;
+    std::vector<std::int32_t> awards;
+  };
+  const std::vector<Case> cases{{"lines only", kMulti, false, {}},
+                                {"wild scatter", kScatter, true, {7, 35, 70}},
+                                {"star scatter", kStarScatter, true, {15}}};
+  for (const auto& c : cases) {
+    SimMachine m(c.configure, 5, 0);
+    Stats s(10000 * 25);
+    std::uint64_t awarded = 0, played = 0;
+    for (int i = 0; i < 60000; ++i) {
+      const std::int32_t pending = m.pendingFreeSpins();
+      const SpinOutcome o = m.Spin(10000);
+      s.Add(o);
+      EXPECT_EQ(o.free, pending >= 1) << c.name;
+      EXPECT_EQ(o.freeLeftBefore, pending);
+      if (o.free) ++played;
+      if (o.freeSpinsAwarded) {
+        awarded += static_cast<std::uint64_t>(o.freeSpinsAwarded);
+        EXPECT_NE(std::find(c.awards.begin(), c.awards.end(), o.freeSpinsAwarded), c.awards.end()) << c.name;
+      }
+    }
+    s.Finish();
+    EXPECT_EQ(awarded, played + static_cast<std::uint64_t>(m.pendingFreeSpins())) << c.name;
+    EXPECT_EQ(s.freeSpins(), played);
+    EXPECT_EQ(s.freeSpinsAwarded(), awarded);
+    if (c.scatter) EXPECT_GT(played, 0u) << c.name;
+    else EXPECT_EQ(played, 0u) << c.name;
+  }
+}
+
+// ---- reading spin logs ----
+
+LogReadResult ReadText(const std::string& text, LogStart start = {}) {
+  std::istringstream in(text);
+  return ReadSpinLog(in, "log.csv", start);
+}
+
+TEST(SpinLogRead, ReplaysTheRunningRtpAsTheGameComputesIt) {
+  // A free spin with no bets yet counts the total bet as 1; a space before % is accepted.
+  const auto r = ReadText(
+      "No,Bet,Payout,RTP(Till now)\n"
+      "0,10,5,500.00%,0.020,Free Spin:  7,\n"
+      "1,10,250,101.59 %,1.000,,\n"
+      "2,10,0,50.90%,0.000,,\n"
+      "3,10,750000,99900.80%,3000.000,,Collosal\n");
+  ASSERT_TRUE(r.summary) << r.error;
+  const LogSummary& s = *r.summary;
+  EXPECT_EQ(s.inconsistentRows, 0u) << s.firstInconsistency;
+  EXPECT_EQ(s.rows, 4u);
+  EXPECT_EQ(s.freeRows, 1u);
+  EXPECT_EQ(s.paidRows, 3u);
+  EXPECT_EQ(s.totalBet, 750);
+  EXPECT_EQ(s.totalWon, 750255);
+  EXPECT_EQ(s.hits, 3u);
+  EXPECT_EQ(s.jackpots[3], 1u);
+  EXPECT_EQ(s.commonBet, 10);
+}
+
+TEST(SpinLogRead, FlagsRowsThatDoNotFollowFromTheRowsBefore) {
+  struct Case {
+    const char* what;
+    std::string rows;
+    std::uint64_t line;
+  };
+  const std::vector<Case> cases{
+      {"payout raised", "0,10,250,100.00%,1.000,,\n1,10,900,100.00%,1.000,,\n", 3},
+      {"row skipped", "0,10,250,100.00%,1.000,,\n2,10,250,100.00%,1.000,,\n", 3},
+      {"rtp off by a cent", "0,10,250,100.01%,1.000,,\n", 2},
+      {"account had earlier spins", "0,10,250,50.00%,1.000,,\n", 2},
+  };
+  for (const auto& c : cases) {
+    const auto r = ReadText("No,Bet,Payout,RTP(Till now)\n" + c.rows);
+    ASSERT_TRUE(r.summary) << c.what << ": " << r.error;
+    EXPECT_GE(r.summary->inconsistentRows, 1u) << c.what;
+    EXPECT_EQ(r.summary->firstInconsistentLine, c.line) << c.what;
+  }
+  // Given the account's totals at the start, the last case is consistent.
+  const auto r = ReadText("No,Bet,Payout,RTP(Till now)\n0,10,250,50.00%,1.000,,\n", {0, 250});
+  ASSERT_TRUE(r.summary);
+  EXPECT_EQ(r.summary->inconsistentRows, 0u) << r.summary->firstInconsistency;
+}
+
+TEST(SpinLogRead, UnreadableFilesNameTheLine) {
+  struct Case {
+    std::string text;
+    std::string where;
+  };
+  const std::vector<Case> cases{
+      {"", "log.csv:1:"},
+      {"No,Bet,Payout\n", "log.csv:1:"},
+      {"No,Bet,Payout,RTP(Till now)\n0,10,250,100.00%,1.000,\n", "log.csv:2:"},
+      {"No,Bet,Payout,RTP(Till now)\n0,10,250,100.00%,1.000,,\n1,10,x,100.00%,1.000,,\n", "log.csv:3:"},
+      {"No,Bet,Payout,RTP(Till now)\n0,10,250,100.00,1.000,,\n", "log.csv:2:"},
+      {"No,Bet,Payout,RTP(Till now)\n0,0,250,100.00%,1.000,,\n", "log.csv:2:"},
+      {"No,Bet,Payout,RTP(Till now)\n0,10,250,100.00%,1.000,,Jackpot\n", "log.csv:2:"},
+      {"No,Bet,Payout,RTP(Till now)\n0,10,250,100.00%,1.000,Bonus,\n", "log.csv:2:"},
+  };
+  for (const auto& c : cases) {
+    const auto r = ReadText(c.text);
+    EXPECT_FALSE(r.summary) << c.text;
+    EXPECT_EQ(r.error.rfind(c.where, 0), 0u) << r.error;
+  }
+}
+
+// ---- the tool, end to end ----
+
+struct ToolResult {
+  int status;
+  std::string out;
+};
+
+ToolResult RunTool(const std::string& args) {
+  const std::string cmd = std::string(SLOTS_CLI) + " " + args + " 2>&1";
+  ToolResult r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, p)) r.out += buf;
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class SimTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("sim_tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    machine_ = (dir_ / "Scatter.toml").string();
+    std::ofstream(machine_) << "[GameManager]\nIsScatter = true\nScatterIndex = 1\nIsSingleJackpot = true\n";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  [[nodiscard]] std::string Path(const char* name) const { return (dir_ / name).string(); }
+  fs::path dir_;
+  std::string machine_;
+};
+
+std::string WithoutTiming(std::string json) {
+  const auto at = json.find(",\"seconds\"");
+  return at == std::string::npos ? json : json.substr(0, at);
+}
+
+TEST_F(SimTool, SimulateJsonIsReproducibleAndCountsFreeSpins) {
+  const std::string args = "simulate --machine " + machine_ + " --spins 30000 --threads 2 --json --seed ";
+  const auto a = RunTool(args + "3"), b = RunTool(args + "3"), c = RunTool(args + "4");
+  ASSERT_EQ(a.status, 0) << a.out;
+  EXPECT_EQ(WithoutTiming(a.out), WithoutTiming(b.out));
+  EXPECT_NE(WithoutTiming(a.out), WithoutTiming(c.out));
+  for (const char* key : {"\"machine\":", "\"spins\":30000", "\"rtp\":", "\"rtp_ci95\":", "\"hit_rate\":",
+                          "\"volatility_index\":", "\"free_spins_per_trigger\":", "\"Collosal\":",
+                          "\"collection_awards\":", "\"max_win\":", "\"win_classes\":", "\"100+\":",
+                          "\"spins_per_second\":"})
+    EXPECT_NE(a.out.find(key), std::string::npos) << key;
+  EXPECT_EQ(a.out.find("\"free_spins\":0,"), std::string::npos) << "a wild-scatter machine plays free spins";
+}
+
+TEST_F(SimTool, LoggedRunPassesAuditAndTamperingFailsIt) {
+  const std::string log = Path("spins.csv");
+  const auto sim = RunTool("simulate --machine " + machine_ + " --spins 20000 --seed 11 --log " + log);
+  ASSERT_EQ(sim.status, 0) << sim.out;
+  const auto ok = RunTool("audit " + log + " --machine " + machine_ + " --sim-spins 400000 --json");
+  EXPECT_EQ(ok.status, 0) << ok.out;
+  EXPECT_NE(ok.out.find("\"rows\":20000"), std::string::npos) << ok.out;
+  EXPECT_NE(ok.out.find("\"rows_consistent\":true"), std::string::npos) << ok.out;
+
+  // Raise one payout: the running RTP of that row and every later one no longer follows.
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(log);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  ASSERT_EQ(lines.size(), 20001u);
+  std::string& row = lines[5000];
+  const auto c1 = row.find(','), c2 = row.find(',', c1 + 1), c3 = row.find(',', c2 + 1);
+  row = row.substr(0, c2 + 1) + std::to_string(std::stoll(row.substr(c2 + 1, c3 - c2 - 1)) + 50000000) +
+        row.substr(c3);
+  const std::string tampered = Path("tampered.csv");
+  {
+    std::ofstream out(tampered);
+    for (const auto& l : lines) out << l << "\n";
+  }
+  const auto bad = RunTool("audit " + tampered + " --machine " + machine_ + " --sim-spins 400000");
+  EXPECT_EQ(bad.status, 1) << bad.out;
+  EXPECT_NE(bad.out.find("line 5001"), std::string::npos) << bad.out;
+}
+
+TEST_F(SimTool, BadInputExitsTwo) {
+  const std::string broken = Path("broken.csv");
+  std::ofstream(broken) << "No,Bet,Payout,RTP(Till now)\n0,10,250,100.00%,1.000,,\n1,10\n";
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  const std::vector<Case> cases{
+      {"audit " + broken + " --machine " + machine_, ":3:"},
+      {"audit " + Path("missing.csv") + " --machine " + machine_, "missing.csv"},
+      {"simulate --machine " + machine_ + " --spins 10 --threads 2 --log " + Path("x.csv"), "--log"},
+      {"simulate --machine " + machine_ + " --spins 1000001 --log " + Path("x.csv"), "1000000"},
+      {"simulate --machine NoSuchMachine --spins 10", "NoSuchMachine"},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunTool(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
+}  // namespace slots::sim
