@@ -1,0 +1,282 @@
+#include "app/Headless.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/Runtime.h"
+#include "engine/UI.h"
+#include "render/Canvas.h"
+#include "scenes/Keys.h"
+#include "scenes/Scenes.h"
+
+namespace slots::app {
+namespace {
+
+std::string Trim(std::string_view s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string_view::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r");
+  return std::string(s.substr(b, e - b + 1));
+}
+
+struct Verb {
+  std::string_view word;
+  ScriptCommand::Kind kind;
+  int args;  // 0 none, 1 one word, 2 a word and the rest of the line
+};
+constexpr Verb kVerbs[] = {
+    {"press", ScriptCommand::Kind::Press, 1},   {"release", ScriptCommand::Kind::Release, 1},
+    {"tap", ScriptCommand::Kind::Tap, 1},       {"type", ScriptCommand::Kind::Type, 2},
+    {"key", ScriptCommand::Kind::Key, 1},       {"screenshot", ScriptCommand::Kind::Screenshot, 1},
+    {"quit", ScriptCommand::Kind::Quit, 0},
+};
+
+std::string LineError(int line, const std::string& text, const std::string& why) {
+  return "script line " + std::to_string(line) + " (\"" + text + "\"): " + why;
+}
+
+}  // namespace
+
+Script ParseScript(std::istream& in) {
+  Script s;
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    const std::string line = Trim(raw);
+    if (line.empty() || line.front() == '#') continue;
+    std::istringstream words(line);
+    std::string timeWord, verbWord;
+    words >> timeWord >> verbWord;
+    ScriptCommand c;
+    c.line = lineNo;
+    std::size_t used = 0;
+    try {
+      c.time = std::stod(timeWord, &used);
+    } catch (...) {
+      used = 0;
+    }
+    if (used != timeWord.size() || !std::isfinite(c.time) || c.time < 0) {
+      s.error = LineError(lineNo, line, "the time \"" + timeWord + "\" is not a number of seconds >= 0");
+      return s;
+    }
+    const auto* verb = std::find_if(std::begin(kVerbs), std::end(kVerbs),
+                                    [&](const Verb& v) { return v.word == verbWord; });
+    if (verb == std::end(kVerbs)) {
+      s.error = LineError(lineNo, line,
+                          verbWord.empty() ? "a command is missing"
+                                           : "unknown command \"" + verbWord +
+                                                 "\" (press, release, tap, type, key, screenshot, quit)");
+      return s;
+    }
+    c.kind = verb->kind;
+    std::string rest;
+    std::getline(words, rest);
+    rest = Trim(rest);
+    if (verb->args == 0 && !rest.empty()) {
+      s.error = LineError(lineNo, line, "\"" + verbWord + "\" takes no argument");
+      return s;
+    }
+    if (verb->args >= 1) {
+      std::istringstream r(rest);
+      r >> c.name;
+      std::getline(r, c.text);
+      c.text = Trim(c.text);
+      if (c.name.empty()) {
+        s.error = LineError(lineNo, line, "\"" + verbWord + "\" needs " + (verb->kind == ScriptCommand::Kind::Screenshot ? "a file" : verb->kind == ScriptCommand::Kind::Key ? "a key" : "an object name"));
+        return s;
+      }
+      if (verb->args == 1 && !c.text.empty()) {
+        if (verb->kind != ScriptCommand::Kind::Screenshot) {
+          s.error = LineError(lineNo, line, "\"" + verbWord + "\" takes one argument");
+          return s;
+        }
+        c.name = rest;  // a file name may hold blanks
+        c.text.clear();
+      }
+    }
+    s.commands.push_back(std::move(c));
+  }
+  std::stable_sort(s.commands.begin(), s.commands.end(),
+                   [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
+  return s;
+}
+
+namespace {
+
+// Plays a script against a runtime, one fixed frame at a time.
+class ScriptPlayer {
+ public:
+  ScriptPlayer(engine::Runtime& rt, std::ostream& err) : rt_(rt), err_(err) {}
+
+  int Play(const std::vector<ScriptCommand>& commands) {
+    std::size_t next = 0;
+    bool quit = false;
+    while (!quit && (next < commands.size() || !releases_.empty() || !shots_.empty())) {
+      for (auto& name : std::exchange(releases_, {}))
+        if (auto* o = Find(name)) rt_.QueuePointerUp(*o);
+      const double clock = static_cast<double>(frame_) * kFrameSeconds;
+      while (next < commands.size() && commands[next].time <= clock + 1e-9) {
+        const auto& c = commands[next++];
+        if (c.kind == ScriptCommand::Kind::Quit) {
+          quit = true;
+          break;
+        }
+        if (!Run(c)) return 2;
+      }
+      rt_.Step(kFrameSeconds);
+      ++frame_;
+      for (const auto& [line, file] : std::exchange(shots_, {})) {
+        if (!std::filesystem::exists(file)) {
+          err_ << "script line " << line << ": the screenshot \"" << file << "\" could not be written\n";
+          return 2;
+        }
+      }
+    }
+    return 0;
+  }
+
+ private:
+  engine::GameObject* Find(const std::string& name) const {
+    auto* scene = rt_.ActiveScene();
+    return scene ? scene->Find(name) : nullptr;
+  }
+
+  bool Fail(const ScriptCommand& c, const std::string& why) {
+    err_ << "script line " << c.line << ": " << why << "\n";
+    return false;
+  }
+
+  std::string SceneName() const { return rt_.ActiveScene() ? rt_.ActiveScene()->name() : std::string("(none)"); }
+
+  engine::GameObject* Control(const ScriptCommand& c, const std::string& name, bool input) {
+    auto* o = Find(name);
+    if (!o) {
+      Fail(c, "the scene \"" + SceneName() + "\" holds no object \"" + name + "\"");
+      return nullptr;
+    }
+    if (input ? o->GetComponent<engine::InputField>() == nullptr : o->GetComponent<engine::Button>() == nullptr) {
+      Fail(c, "\"" + name + "\" in scene \"" + SceneName() + "\" is not " + (input ? "an input field" : "a button"));
+      return nullptr;
+    }
+    return o;
+  }
+
+  bool Run(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    switch (c.kind) {
+      case K::Press:
+      case K::Release:
+      case K::Tap: {
+        auto* o = Control(c, c.name, false);
+        if (!o) return false;
+        if (c.kind == K::Release) {
+          rt_.QueuePointerUp(*o);
+        } else {
+          rt_.QueuePointerDown(*o);
+          if (c.kind == K::Tap) releases_.push_back(c.name);
+        }
+        return true;
+      }
+      case K::Key: {
+        const std::string target = KeyTarget(SceneName(), c.name);
+        if (target.empty()) return Fail(c, "the key \"" + c.name + "\" does nothing in scene \"" + SceneName() + "\"");
+        auto* o = Control(c, target, false);
+        if (!o) return false;
+        rt_.QueuePointerDown(*o);
+        releases_.push_back(target);
+        return true;
+      }
+      case K::Type: {
+        auto* o = Control(c, c.name, true);
+        if (!o) return false;
+        rt_.QueueText(*o, c.text);
+        return true;
+      }
+      case K::Screenshot: {
+        const std::filesystem::path file(c.name);
+        if (file.has_parent_path()) {
+          std::error_code ec;
+          std::filesystem::create_directories(file.parent_path(), ec);
+        }
+        rt_.RequestCapture(c.name);
+        shots_.emplace_back(c.line, c.name);
+        return true;
+      }
+      case K::Quit:
+        return true;
+    }
+    return true;
+  }
+
+  engine::Runtime& rt_;
+  std::ostream& err_;
+  long frame_ = 0;
+  std::vector<std::string> releases_;
+  std::vector<std::pair<int, std::string>> shots_;
+};
+
+// Frame time while the reels roll in auto-spin, and the process's peak memory.
+int Bench(engine::Runtime& rt, const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
+  const std::string scene = IsMachineScene(o.scene) ? o.scene : "Evening";
+  rt.LoadScene(scene);
+  auto* s = rt.ActiveScene();
+  auto* spin = s ? s->Find("Spin") : nullptr;
+  auto* bet = s ? s->Find("Bet") : nullptr;
+  if (!spin || !bet) {
+    err << "the scene \"" << scene << "\" has no Spin button and Bet field\n";
+    return 2;
+  }
+  rt.QueueText(*bet, "1");  // a small bet keeps auto-spin going for the whole run
+  rt.QueuePointerDown(*spin);
+  for (int i = 0; i < 100; ++i) rt.Step(kFrameSeconds);  // hold past 1.5 s: auto-spin
+  rt.QueuePointerUp(*spin);
+  rt.Step(kFrameSeconds);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (long i = 0; i < o.benchFrames; ++i) rt.Step(kFrameSeconds);
+  const auto t1 = std::chrono::steady_clock::now();
+  const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count() / static_cast<double>(o.benchFrames);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  out << "bench " << scene << ": " << o.benchFrames << " frames in auto-spin, average frame " << ms
+      << " ms, peak memory " << usage.ru_maxrss << " kB\n";
+  return 0;
+}
+
+}  // namespace
+
+int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+  Script script;
+  if (options.benchFrames <= 0) {
+    std::ifstream in(options.scriptFile);
+    if (!in) {
+      err << "cannot read the script \"" << options.scriptFile << "\"\n";
+      return 2;
+    }
+    script = ParseScript(in);
+    if (!script.error.empty()) {
+      err << script.error << "\n";
+      return 2;
+    }
+  }
+  render::Canvas canvas;
+  engine::Runtime rt;
+  rt.SetBackend(&canvas);
+  RegisterScenes(rt, ScenesOptions{options.machinesDir});
+  if (options.benchFrames > 0) return Bench(rt, options, out, err);
+  if (!rt.LoadScene(options.scene)) {
+    err << "unknown scene \"" << options.scene << "\" (Start, GameSelect, About, Evening, Night, DayRPG)\n";
+    return 2;
+  }
+  return ScriptPlayer(rt, err).Play(script.commands);
+}
+
+}  // namespace slots::app

@@ -1,0 +1,45 @@
+// The game without a window: frames stepped at a fixed 60 per second of game time into the
+// software canvas, driven by a script of timed input commands, with PNG screenshots.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace slots::app {
+
+// One script line: `<seconds> <command> [arguments]`.
+struct ScriptCommand {
+  enum class Kind { Press, Release, Tap, Type, Key, Screenshot, Quit };
+  double time = 0;
+  Kind kind = Kind::Quit;
+  std::string name;  // object name, key name or file
+  std::string text;  // the text of `type`
+  int line = 0;      // line number in the script, for messages
+};
+
+struct Script {
+  std::vector<ScriptCommand> commands;  // in order of time, then of lines
+  std::string error;                    // empty when the whole script was read
+};
+
+// Reads a script; blank lines and lines starting with '#' are skipped. The first malformed line
+// stops the reading with an error naming it.
+[[nodiscard]] Script ParseScript(std::istream& in);
+
+struct HeadlessOptions {
+  std::string scene = "Start";
+  std::string scriptFile;
+  std::string machinesDir;
+  long benchFrames = 0;  // > 0: measure frame time while auto-spin runs instead of a script
+};
+
+inline constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// Runs the script to its end (or to `quit`); 0 on success, 2 on a bad script, with the reason
+// written to err.
+int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace slots::app

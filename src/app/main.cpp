@@ -1,0 +1,63 @@
+// slots: the game. Opens the window, or runs headless from a script of timed input.
+#include <cstdint>
+#include <iostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Headless.h"
+#include "engine/Application.h"
+#include "engine/Culture.h"
+#include "engine/Debug.h"
+#include "engine/Random.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+constexpr const char* kNoDisplay =
+    "no display found: run `slots --headless --script FILE`, or start it under Xvfb "
+    "(xvfb-run slots)\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"slots: a five-reel, 25-line slot machine game"};
+  bool headless = false;
+  std::string dataDir, locale, script;
+  std::string scene = "Start";
+  std::uint64_t seed = 0;
+  long benchFrames = 0;
+  app.add_flag("--headless", headless, "run without a window, driven by --script");
+  app.add_option("--data-dir", dataDir, "folder of the save file and the spin log");
+  auto* seedOpt = app.add_option("--seed", seed, "seed of the random numbers");
+  app.add_option("--locale", locale, "culture of the numbers on screen, e.g. de_DE");
+  app.add_option("--scene", scene, "first scene: Start, GameSelect, About, Evening, Night or DayRPG");
+  app.add_option("--script", script, "headless: the script of timed commands");
+  app.add_option("--bench-frames", benchFrames, "headless: frames to time while auto-spin runs")
+      ->check(CLI::PositiveNumber);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;
+  }
+
+  engine::Debug::SetEcho(true);
+  if (!dataDir.empty()) engine::Application::SetDataDir(dataDir);
+  if (*seedOpt) engine::Random::InitState(seed);
+  if (!locale.empty()) engine::Culture::SetCurrent(locale);
+
+  if (headless) {
+    if (script.empty() && benchFrames <= 0) {
+      std::cerr << "--headless needs --script FILE (or --bench-frames N)\n";
+      return 2;
+    }
+    slots::app::HeadlessOptions o;
+    o.scene = scene;
+    o.scriptFile = script;
+    o.machinesDir = SLOTS_MACHINES_DIR;
+    o.benchFrames = benchFrames;
+    return slots::app::RunHeadless(o, std::cout, std::cerr);
+  }
+  std::cerr << kNoDisplay;
+  return 2;
+}
