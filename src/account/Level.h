@@ -44,9 +44,9 @@ class Level {
   void UpdateFromLoad(std::int32_t _level, std::int32_t _exp, float _balance, float _totalWon,
                       float _betsCount) noexcept;
 
-  [[nodiscard]] const std::array<std::int32_t, kTableSize>& expLimit() const noexcept { return exp_limit; }
-  [[nodiscard]] const std::array<float, kTableSize>& totalWonLimit() const noexcept { return totalWon_limit; }
-  [[nodiscard]] float mulValue() const noexcept { return mul; }
+  [[nodiscard]] const std::array<std::int32_t, kTableSize>& ExpLimit() const noexcept { return exp_limit; }
+  [[nodiscard]] const std::array<float, kTableSize>& TotalWonLimit() const noexcept { return totalWon_limit; }
+  [[nodiscard]] float Mul() const noexcept { return mul; }
 
  private:
   friend struct detail::LevelRestore;

@@ -112,17 +112,19 @@ class Reader {
 
  private:
   bool Fail(const std::string& what) {
-    error_ = "save file: " + what + " at byte " + std::to_string(pos_);
+    error_ = "save file: " + what + " at byte " + std::to_string(mark_);
     return false;
   }
   [[nodiscard]] std::size_t Left() const noexcept { return b_.size() - pos_; }
 
   bool U8(std::uint8_t& v) {
+    mark_ = pos_;
     if (Left() < 1) return Fail("unexpected end of file");
     v = b_[pos_++];
     return true;
   }
   bool U32(std::uint32_t& v) {
+    mark_ = pos_;
     if (Left() < 4) return Fail("unexpected end of file");
     v = static_cast<std::uint32_t>(b_[pos_]) | static_cast<std::uint32_t>(b_[pos_ + 1]) << 8 |
         static_cast<std::uint32_t>(b_[pos_ + 2]) << 16 | static_cast<std::uint32_t>(b_[pos_ + 3]) << 24;
@@ -136,6 +138,7 @@ class Reader {
     return true;
   }
   bool Str(std::string& s) {
+    const std::size_t start = pos_;
     std::uint32_t n = 0;
     for (int shift = 0;; shift += 7) {
       if (shift > 28) return Fail("string length prefix longer than 5 bytes");
@@ -144,6 +147,7 @@ class Reader {
       n |= static_cast<std::uint32_t>(g & 0x7Fu) << shift;
       if ((g & 0x80u) == 0) break;
     }
+    mark_ = start;
     if (n > kMaxStringLength) return Fail("string of " + std::to_string(n) + " bytes is too long");
     if (n > Left()) return Fail("unexpected end of file in a string");
     s.assign(reinterpret_cast<const char*>(b_.data() + pos_), n);
@@ -289,6 +293,7 @@ class Reader {
         return Fail("record type " + std::to_string(rt) + " is not part of a saved game");
       }
     }
+    mark_ = pos_;
     if (Left() != 0) return Fail("bytes after the end of the message");
     return true;
   }
@@ -368,6 +373,7 @@ class Reader {
 
   std::span<const std::uint8_t> b_;
   std::size_t pos_ = 0;
+  std::size_t mark_ = 0;  // where the value being read starts, for error messages
   std::int32_t root_ = 0;
   std::unordered_set<std::int32_t> ids_;
   std::unordered_set<std::int32_t> libraries_;
@@ -385,9 +391,9 @@ StoredLevel ToStored(const Level& lv) noexcept {
   s.totalWon = lv.totalWon;
   s.betsCount = lv.betsCount;
   s.exp_percent = lv.exp_percent;
-  s.exp_limit = lv.expLimit();
-  s.totalWon_limit = lv.totalWonLimit();
-  s.mul = lv.mulValue();
+  s.exp_limit = lv.ExpLimit();
+  s.totalWon_limit = lv.TotalWonLimit();
+  s.mul = lv.Mul();
   return s;
 }
 
@@ -407,7 +413,7 @@ std::optional<std::string> ValidateStored(const StoredLevel& s) {
   if (s.lv_current < 0 || s.lv_current > Level::kTopLevel)
     return "lv_current " + std::to_string(s.lv_current) + " is outside 0..50";
   // Experience only grows one point per level-table step, so it stays within the table.
-  const std::int32_t maxExp = Level().expLimit().back();
+  const std::int32_t maxExp = Level().ExpLimit().back();
   if (s.exp_current < 0 || s.exp_current > maxExp)
     return "exp_current " + std::to_string(s.exp_current) + " is outside 0.." + std::to_string(maxExp);
   const std::pair<const char*, float> floats[] = {{"balance", s.balance},     {"totalWon", s.totalWon},

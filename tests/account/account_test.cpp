@@ -109,14 +109,14 @@ TEST_F(AccountTest, NewRecordStartsAtZeroWithTheLevelTables) {
   EXPECT_EQ(lv.totalWon, 0.0f);
   EXPECT_EQ(lv.betsCount, 0.0f);
   EXPECT_EQ(lv.exp_percent, 0.0f);
-  EXPECT_EQ(lv.mulValue(), 10000000.0f);
+  EXPECT_EQ(lv.Mul(), 10000000.0f);
   for (std::int32_t k = 0; k < Level::kTableSize; ++k) {
     const auto i = static_cast<std::size_t>(k);
-    EXPECT_EQ(lv.expLimit()[i], k * (k + 1) / 2) << k;
-    EXPECT_EQ(lv.totalWonLimit()[i], 10000000.0f * static_cast<float>(k * (k + 1) / 2)) << k;
+    EXPECT_EQ(lv.ExpLimit()[i], k * (k + 1) / 2) << k;
+    EXPECT_EQ(lv.TotalWonLimit()[i], 10000000.0f * static_cast<float>(k * (k + 1) / 2)) << k;
   }
-  EXPECT_EQ(lv.totalWonLimit()[50], 12750000128.0f);
-  EXPECT_EQ(static_cast<double>(lv.totalWonLimit()[50]), 12750000128.0);
+  EXPECT_EQ(lv.TotalWonLimit()[50], 12750000128.0f);
+  EXPECT_EQ(static_cast<double>(lv.TotalWonLimit()[50]), 12750000128.0);
 }
 
 TEST_F(AccountTest, CurrentIsOneGameUntilReset) {
@@ -196,7 +196,7 @@ TEST_F(AccountTest, ChargeAndCreditInOneCallBothCount) {
 
 TEST_F(AccountTest, TopLevelStaysAtFiftyShowsFullAndKeepsWorking) {
   Level& lv = Game::current().lv;
-  const float top = lv.totalWonLimit()[50];
+  const float top = lv.TotalWonLimit()[50];
   lv.ChipsUpdate(std::nextafter(top, 0.0f), 0);
   EXPECT_EQ(lv.lv_current, 49);
   EXPECT_EQ(lv.exp_current, 1225);
