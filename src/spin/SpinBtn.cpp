@@ -147,8 +147,9 @@ void SpinBtn::Update() {
   if (AdManager::IsRewarded && target > _totalBalance) {
     if (_delta == 0.0f) _delta = (target - _totalBalance) * 0.01f;
     const float next = _totalBalance + _delta;
-    // A step too small to move a large balance would never catch up: take the target.
-    _totalBalance = next == _totalBalance ? target : next;
+    // The last step lands on the target rather than past it (float steps drift), and a step
+    // too small to move a large balance would never catch up: both take the target.
+    _totalBalance = next >= target || next == _totalBalance ? target : next;
     SetLabel(_balance, "Your Chips: " + CoinShow(_totalBalance));
   } else {
     _delta = 0;
@@ -298,7 +299,8 @@ bool SpinBtn::SpinOnce() {
 
   std::int32_t parsed = 0;
   if (!ParseBet(parsed)) {
-    const std::string msg = "Bet must be a whole number from 1 to " + CoinShow(static_cast<float>(kMaxBet)) + ".";
+    const std::string msg =
+        "Bet must be a whole number from 1 to " + engine::Culture::Current().N0(static_cast<double>(kMaxBet)) + ".";
     RefuseSpin(msg, msg);
     return false;
   }
