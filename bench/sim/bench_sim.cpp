@@ -1,0 +1,54 @@
+// Spins per second of the simulator: one whole spin as `slots-cli simulate` plays it, for
+// every machine file, on one thread and on several (each thread its own machine).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Debug.h"
+#include "sim/MachineSetup.h"
+#include "sim/SimMachine.h"
+#include "sim/Stats.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void BM_Spin(benchmark::State& state, const std::string& path) {
+  slots::sim::MachineSetup setup;
+  std::string error;
+  if (!slots::sim::LoadMachine(path, setup, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::Debug::SetEnabledOnThisThread(false);
+  slots::sim::SimMachine machine(setup.configure, 1, static_cast<std::uint64_t>(state.thread_index()));
+  slots::sim::Stats stats(10000 * 25);
+  for (auto _ : state) stats.Add(machine.Spin(10000));
+  stats.Finish();
+  benchmark::DoNotOptimize(stats.totalWon());
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  engine::Debug::SetEnabledOnThisThread(true);
+}
+
+const bool registered = [] {
+  std::vector<fs::path> files;
+  for (const fs::path& dir : {fs::path(SLOTS_MACHINES_DIR), fs::path(SLOTS_MACHINES_DIR) / "examples"}) {
+    if (!fs::is_directory(dir)) continue;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().extension() == ".toml") files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    benchmark::RegisterBenchmark(("Spin/" + f.stem().string()).c_str(), BM_Spin, f.string())
+        ->ThreadRange(1, 8)
+        ->UseRealTime();
+  }
+  return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();
