@@ -1,0 +1,155 @@
+// slots-cli eval, run as a program: grids on every machine, counters carried over a run,
+// and bad input.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::vector<std::string> out;
+  std::string err;
+};
+
+// A scratch folder for the run's files, removed at exit.
+struct Scratch {
+  fs::path dir = fs::temp_directory_path() / ("cli_eval_test_" + std::to_string(::getpid()));
+  Scratch() { fs::create_directories(dir); }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+fs::path TempDir() {
+  static const Scratch scratch;
+  return scratch.dir;
+}
+
+Outcome Eval(const std::string& args, const std::string& input) {
+  const fs::path in = TempDir() / "in.txt", out = TempDir() / "out.txt", err = TempDir() / "err.txt";
+  std::ofstream(in) << input;
+  const std::string cmd = std::string(SLOTS_CLI) + " eval " + args + " < " + in.string() + " > " + out.string() +
+                          " 2> " + err.string();
+  const int rc = std::system(cmd.c_str());
+  Outcome r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, {}, {}};
+  std::ifstream o(out);
+  for (std::string line; std::getline(o, line);) r.out.push_back(line);
+  std::stringstream e;
+  e << std::ifstream(err).rdbuf();
+  r.err = e.str();
+  return r;
+}
+
+std::string Json(int payout, const char* mp, int hits, const char* jackpot, const char* lines, int progress = 0,
+                 bool rewarded = false) {
+  return std::string("{\"payout\":") + std::to_string(payout) + ",\"multiplier\":" + mp +
+         ",\"hits\":" + std::to_string(hits) + ",\"jackpot\":\"" + jackpot + "\",\"lines\":[" + lines +
+         "],\"progress\":" + std::to_string(progress) + ",\"rewarded\":" + (rewarded ? "true" : "false") + "}";
+}
+
+// Grids as 15 codes, reel 1 first.
+const char* kTwoLinesOf2 = "2,7,11,2,13,17,2,2,19,2,7,11,2,13,17";
+const char* kOneLineOf2 = "2 7 11 2 13 17 2 11 19 2 7 11 2 13 17";
+const char* kMixedJackpot = "2,7,11,2,13,17,2,11,19,2,7,11,3,13,17";
+const char* kNoWin = "13,17,19,3,5,7,11,23,2,17,19,23,5,7,11";
+const char* kTwoStars = "13,17,19,3,5,7,11,23,2,17,19,23,5,7,11";
+const char* kCounts = "2,2,2,3,3,5,11,11,11,11,13,17,19,23,1";
+const char* kTwoCovered = "0,0,0,0,0,0,7,11,13,17,19,23,5,7,11";
+const char* kWildReel1 = "1,7,11,2,13,17,2,11,19,2,7,11,2,13,17";
+const char* kThree2s = "2,17,19,2,5,3,2,11,13,13,13,17,5,7,11";
+
+TEST(CliEval, GridsOnEveryMachine) {
+  struct Case {
+    const char* name;
+    std::string args;
+    std::string input;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases{
+      {"multi jackpot", "--machine Evening --bet 2", std::string(kTwoLinesOf2) + "\n\n" + kNoWin + "\n",
+       {Json(36000, "18000", 5, "Collosal", "0,16"), Json(0, "0", 2, "", "")}},
+      {"single jackpot on the scatter tables", "--machine Night --bet 3", std::string(kOneLineOf2) + "\n",
+       {Json(17625, "5875", 5, "Collosal", "0")}},
+      {"mixed jackpot pays with any-mix", "--machine AnyMix", std::string(kMixedJackpot) + "\n",
+       {Json(75, "75", 5, "Mini", "0")}},
+      {"mixed jackpot then four 2s on the standard tables", "--machine Evening", std::string(kMixedJackpot) + "\n",
+       {Json(500, "500", 4, "Mini", "0")}},
+      {"two stars", "--machine Star --bet 2", std::string(kTwoStars) + "\n", {Json(2000, "1000", 5, "", "")}},
+      {"count mode", "--machine CountMode --bet 2", std::string(kCounts) + "\n", {Json(340, "170", 0, "", "")}},
+      {"long icon reward on the third spin", "--machine LongIcon9 --bet 2",
+       std::string(kTwoCovered) + "\n" + kTwoCovered + "\n" + kTwoCovered + "\n" + kNoWin + "\n",
+       {Json(0, "0", 2, "", "", 2), Json(0, "0", 2, "", "", 4), Json(1200, "600", 5, "", "", 0, true),
+        Json(0, "0", 2, "", "", 0, false)}},
+      {"long icon 10 tables", "--machine LongIcon10", std::string(kOneLineOf2) + "\n", {Json(1750, "1750", 5, "Collosal", "0")}},
+      {"nine lines evaluate a reel-1 wild", "--machine Evening --lines 9", std::string(kWildReel1) + "\n",
+       {Json(1500, "0", 0, "Collosal", "0")}},
+      {"collection tables", "--machine DayRPG --bet 2", std::string(kThree2s) + "\n", {Json(600, "300", 3, "", "0,20")}},
+      {"single jackpot fraction", "--machine Night", std::string("2,7,11,2,13,17,2,11,19,2,7,11,2,13,17\n"),
+       {Json(5875, "5875", 5, "Collosal", "0")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome r = Eval(c.args, c.input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.expected);
+  }
+}
+
+TEST(CliEval, OneEvaluatorForTheWholeRun) {
+  // Two counted hits of group 0 per spin: the 20th spin reaches 40 and adds the 11000 award.
+  std::string input;
+  for (int i = 0; i < 20; ++i) input += std::string(kThree2s) + "\n";
+  const Outcome r = Eval("--machine DayRPG", input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.out.size(), 20u);
+  EXPECT_EQ(r.out[18], Json(300, "300", 3, "", "0,20"));
+  EXPECT_EQ(r.out[19], Json(11300, "300", 3, "", "0,20"));
+}
+
+TEST(CliEval, FractionalMultiplierInShortestForm) {
+  const fs::path file = TempDir() / "Half.toml";
+  std::ofstream(file) << "[GameManager]\nIsSingleJackpot = true\n";
+  const Outcome r = Eval("--machine " + file.string() + " --bet 3", std::string(kOneLineOf2) + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, std::vector<std::string>{Json(26437, "8812.5", 5, "Collosal", "0")});
+}
+
+TEST(CliEval, BadInputExitsWithStatus2) {
+  const fs::path bad = TempDir() / "Bad.toml";
+  std::ofstream(bad) << "[Payout]\nProgres = 1\n";
+  struct Case {
+    const char* name;
+    std::string args, input;
+    std::size_t printed;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {"a code that is no symbol", "--machine Evening", std::string(kNoWin) + "\n" + "4,7,11,2,13,17,2,11,19,2,7,11,2,13,17\n",
+       1, "line 2:"},
+      {"fourteen codes", "--machine Evening", "\n2,7,11,2,13,17,2,11,19,2,7,11,2,13\n", 0, "line 2:"},
+      {"a word", "--machine Evening", "two,7,11,2,13,17,2,11,19,2,7,11,2,13,17\n", 0, "line 1:"},
+      {"unknown machine", "--machine Nowhere", "", 0, "Nowhere"},
+      {"bad machine file", "--machine " + bad.string(), "", 0, bad.string() + ":2: unknown key 'Progres' in [Payout]"},
+      {"bet of 0", "--machine Evening --bet 0", "", 0, "--bet"},
+      {"lines other than 25 or 9", "--machine Evening --lines 10", "", 0, "lines"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome r = Eval(c.args, c.input);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out.size(), c.printed);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
