@@ -63,8 +63,8 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     return false;
   }
   // The rename is durable only once the folder's entry is on disk.
-  std::string dir = std::filesystem::path(path).parent_path().string();
-  if (dir.empty()) dir = ".";
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::string dir = parent.empty() ? std::filesystem::path(".").string() : parent.string();
   const int dfd = ops.Open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (dfd < 0) {
     error = Reason("cannot open folder", dir, errno);
