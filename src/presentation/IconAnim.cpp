@@ -18,7 +18,7 @@ void IconAnim::ShowRewardIcon(std::int32_t hits, std::array<bool, 25>& lines) {
 
 void IconAnim::RewardIconFloatReset() {
   if (!anim) return;
-  for (int i = 0; i <= 24; ++i) anim->SetFloat("L" + std::to_string(i), 0.0f);
+  for (int i = 0; i <= 24; ++i) anim->SetFloat(std::string("L").append(std::to_string(i)), 0.0f);
   anim->SetFloat("C3", 0.0f);
   anim->SetFloat("C4", 0.0f);
   anim->SetFloat("C5", 0.0f);
@@ -26,7 +26,7 @@ void IconAnim::RewardIconFloatReset() {
 
 void IconAnim::GetRewardIcon(std::int32_t lineindex, std::int32_t hits) {
   if (!anim) return;
-  const std::string name = "L" + std::to_string(lineindex);
+  const std::string name = std::string("L").append(std::to_string(lineindex));
   anim->SetFloat("Blend", kBlendLit);
   anim->SetFloat(name, 1.0f);
   switch (hits) {
