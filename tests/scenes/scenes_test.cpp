@@ -1,0 +1,413 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "account/Game.h"
+#include "account/SaveLoad.h"
+#include "ads/AdManager.h"
+#include "ads/RewardedVideoService.h"
+#include "engine/Animator.h"
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Culture.h"
+#include "engine/Debug.h"
+#include "engine/Runtime.h"
+#include "engine/UI.h"
+#include "navigation/SceneControl.h"
+#include "payout/Payout.h"
+#include "presentation/IconPool.h"
+#include "presentation/IconSwitch.h"
+#include "presentation/RewardLineDraw.h"
+#include "reels/RandomGenerator.h"
+#include "render/Artwork.h"
+#include "render/Canvas.h"
+#include "scenes/Keys.h"
+#include "scenes/Layout.h"
+#include "scenes/SceneParts.h"
+#include "scenes/Scenes.h"
+#include "spin/GameManager.h"
+#include "spin/SpinBtn.h"
+
+namespace slots {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kFrame = 1.0f / 60.0f;
+
+class Scenes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("slots-scenes-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    engine::Application::SetDataDir(dir_.string());
+    engine::Culture::SetCurrent("en_US");
+    engine::AudioListener::SetVolume(1.0f);
+    detail::ResetAccountForTests();
+    AdManager::IsRewarded = false;
+    engine::Debug::Clear();
+    RegisterScenes(rt_, ScenesOptions{SLOTS_MACHINES_DIR});
+  }
+  void TearDown() override {
+    engine::Application::SetDataDir("");
+    fs::remove_all(dir_);
+  }
+
+  engine::Scene& Load(const std::string& name) {
+    EXPECT_TRUE(rt_.LoadScene(name)) << name;
+    return *rt_.ActiveScene();
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) rt_.Step(kFrame);
+  }
+  void Seconds(float s) { Steps(static_cast<int>(s * 60.0f + 0.5f)); }
+  engine::GameObject& Obj(const std::string& name) {
+    auto* o = rt_.ActiveScene()->Find(name);
+    EXPECT_NE(o, nullptr) << name << " in " << rt_.ActiveScene()->name();
+    return *o;
+  }
+  void Tap(const std::string& name) {
+    rt_.QueuePointerDown(Obj(name));
+    rt_.Step(kFrame);
+    rt_.QueuePointerUp(Obj(name));
+    rt_.Step(kFrame);
+  }
+  template <class T>
+  T& Comp(const std::string& object) {
+    auto* c = Obj(object).GetComponent<T>();
+    EXPECT_NE(c, nullptr) << object;
+    return *c;
+  }
+  std::string Label(const std::string& object) { return Comp<engine::Text>(object).text; }
+  static int Count(const std::string& line) {
+    int n = 0;
+    for (const auto& l : engine::Debug::Lines()) n += l == line ? 1 : 0;
+    return n;
+  }
+  template <class T>
+  static int CountComponents(const engine::Scene& s) {
+    int n = 0;
+    for (auto* c : s.AllComponents()) n += dynamic_cast<T*>(c) ? 1 : 0;
+    return n;
+  }
+
+  fs::path dir_;
+  engine::Runtime rt_;
+};
+
+const std::vector<std::string> kMachineObjects{"Spin", "Bet",    "Sound",   "Video",
+                                               "Back", "Export", "ClearLog", "Paytable"};
+
+TEST_F(Scenes, EverySceneLoadsWithItsNamedObjectsAndDrawsAPicture) {
+  const std::map<std::string, std::vector<std::string>> kObjects{
+      {"Start", {"Play", "About"}},
+      {"GameSelect", {"Evening", "Night", "DayRPG", "Back"}},
+      {"About", {"Back"}},
+      {"Evening", kMachineObjects},
+      {"Night", kMachineObjects},
+      {"DayRPG", kMachineObjects},
+  };
+  render::Canvas canvas;
+  rt_.SetBackend(&canvas);
+  for (const auto& [scene, objects] : kObjects) {
+    auto& s = Load(scene);
+    EXPECT_EQ(CountComponents<SceneControl>(s), 1) << scene;
+    for (const auto& name : objects) {
+      auto* o = s.Find(name);
+      ASSERT_NE(o, nullptr) << name << " in " << scene;
+      if (name != "Bet") {
+        EXPECT_NE(o->GetComponent<engine::Button>(), nullptr) << name << " in " << scene;
+      }
+    }
+    Steps(2);
+    EXPECT_FALSE(canvas.Blank()) << scene;
+  }
+  EXPECT_TRUE(IsMachineScene("Night"));
+  EXPECT_FALSE(IsMachineScene("GameSelect"));
+}
+
+TEST_F(Scenes, ArrivingReloadsTheSaveOncePerSceneControlExceptOnStartAndAbout) {
+  Game::current().lv.balance = 4321.0f;
+  ASSERT_TRUE(SaveLoad::Save());
+  const std::pair<std::string, bool> kCases[] = {{"Start", false},  {"About", false}, {"GameSelect", true},
+                                                 {"Evening", true}, {"Night", true},  {"DayRPG", true}};
+  for (const auto& [scene, reloads] : kCases) {
+    Game::current().lv.balance = 1.0f;
+    engine::Debug::Clear();
+    Load(scene);
+    EXPECT_EQ(Count("OnSceneLoaded: " + scene), 1) << scene;
+    EXPECT_EQ(Game::current().lv.balance, reloads ? 4321.0f : 1.0f) << scene;
+    Steps(1);
+  }
+}
+
+TEST_F(Scenes, AMachineEnteredWithASavedGameShowsItsAccount) {
+  fs::copy_file(fs::path(SLOTS_FIXTURES_DIR) / "save" / "level3.gd", dir_ / "savedGame.gd");
+  for (const char* machine : {"Evening", "Night", "DayRPG"}) {
+    Load(machine);
+    Steps(2);
+    EXPECT_EQ(Label("Balance"), "Your Chips: 1,234,567") << machine;
+    EXPECT_EQ(Label("WonTotal"), "Won Total: 60,000,000") << machine;
+    EXPECT_EQ(Label("RTP"), "RTP:  85.71%") << machine;
+    EXPECT_EQ(Label("LevelNumber"), "3") << machine;
+  }
+  Load("GameSelect");
+  Steps(1);
+  EXPECT_EQ(Label("Balance"), "Your Chips: 1,234,567");
+  EXPECT_EQ(Label("Level"), "3");
+}
+
+TEST_F(Scenes, MachinesAreWiredFromTheirMachineFiles) {
+  struct Flags {
+    const char* scene;
+    bool single, multi, scatter, collection, freeMode;
+    std::int32_t scatterIndex;
+  };
+  const Flags kMachines[] = {{"Evening", false, true, false, false, false, 0},
+                             {"Night", true, false, true, false, true, 1},
+                             {"DayRPG", false, true, false, true, false, 0}};
+  for (const auto& m : kMachines) {
+    SCOPED_TRACE(m.scene);
+    auto& s = Load(m.scene);
+    Steps(1);
+    ASSERT_NE(GameManager::instance, nullptr);
+    auto& hub = *GameManager::instance;
+    EXPECT_EQ(hub.IsSingleJackpot, m.single);
+    EXPECT_EQ(hub.IsMultiJackpot, m.multi);
+    EXPECT_EQ(hub.IsScatter, m.scatter);
+    EXPECT_EQ(hub.IsCollection, m.collection);
+    EXPECT_EQ(hub.IsFreeMode, m.freeMode);
+    EXPECT_EQ(hub.ScatterIndex, m.scatterIndex);
+    EXPECT_EQ(hub.payout, s.Find("Payout")->GetComponent<Payout>());
+    EXPECT_EQ(hub.RNG, s.Find("RandomGenerator")->GetComponent<RandomGenerator>());
+    ASSERT_TRUE(hub.IA && hub.TA && hub.csv && hub.SFX_Spin && hub.SFX_ReelStop && hub.SFX_Win && hub.BGM);
+    EXPECT_EQ(hub.SFX_Spin->clip, "spin");
+    EXPECT_EQ(hub.SFX_ReelStop->clip, "reelstop");
+    EXPECT_EQ(hub.SFX_Win->clip, "win");
+    EXPECT_EQ(hub.BGM->clip, std::string("bgm_") + m.scene);
+    EXPECT_TRUE(hub.BGM->loop);
+    EXPECT_EQ(hub.BGM->playCount(), 1);
+
+    ASSERT_NE(IconPool::instance, nullptr);
+    const auto& art = render::ArtFor(m.scene);
+    EXPECT_EQ(IconPool::instance->Gold, std::vector<engine::SpritePtr>(art.symbols.begin(), art.symbols.end()));
+    EXPECT_EQ(IconPool::instance->Sound.size(), 2u);
+
+    auto& spin = Comp<SpinBtn>("Spin");
+    EXPECT_EQ(spin._spinTime, 3.5f);
+    EXPECT_EQ(spin._reelStopInterval, 0.5f);
+    std::set<engine::Image*> cells(spin._imgs.begin(), spin._imgs.end());
+    EXPECT_EQ(cells.size(), 15u);
+    EXPECT_FALSE(cells.count(nullptr));
+    for (int i = 0; i < 15; ++i) {
+      const auto r = spin._imgs[static_cast<std::size_t>(i)]->gameObject().rect.Center();
+      EXPECT_EQ(r.x, layout::CellRect(i).Center().x);
+      EXPECT_EQ(r.y, layout::CellRect(i).Center().y);
+    }
+    ASSERT_TRUE(spin._balance && spin._wontoday && spin.RTP_ && spin._progress && spin._betInfoText &&
+                spin._testLevel && spin._btnText && spin._hintText && spin._wonText && spin.ProgressBar);
+    auto& bet = Comp<engine::InputField>("Bet");
+    EXPECT_EQ(spin._myInput, &bet);
+    EXPECT_EQ(bet.contentType, engine::InputField::ContentType::IntegerNumber);
+    EXPECT_EQ(bet.text(), "10000");
+
+    auto& lines = Comp<RewardLineDraw>("RewardLine");
+    ASSERT_NE(lines.AnimatedLine, nullptr);
+    for (int i = 0; i < 15; ++i) {
+      EXPECT_EQ(lines.IconCoord(i).x, layout::CellRect(i).Center().x);
+      EXPECT_EQ(lines.IconCoord(i).y, layout::CellRect(i).Center().y);
+    }
+    EXPECT_NE(Comp<AdManager>("AdManager")._rewardText, nullptr);
+  }
+}
+
+TEST_F(Scenes, MenuButtonsGoWhereTheySay) {
+  const std::tuple<std::string, std::string, std::string> kCases[] = {
+      {"Start", "Play", "GameSelect"},   {"Start", "About", "About"},       {"About", "Back", "Start"},
+      {"GameSelect", "Back", "Start"},   {"GameSelect", "Evening", "Evening"}, {"GameSelect", "Night", "Night"},
+      {"GameSelect", "DayRPG", "DayRPG"},
+  };
+  for (const auto& [from, button, to] : kCases) {
+    Load(from);
+    Steps(1);
+    Tap(button);
+    EXPECT_EQ(rt_.ActiveScene()->name(), to) << from << " / " << button;
+  }
+}
+
+TEST_F(Scenes, MachineControlsDoTheirJobs) {
+  Load("Evening");
+  Steps(1);
+  auto& spin = Comp<SpinBtn>("Spin");
+
+  // Spin: press and release reach the controller; one click plays one spin.
+  rt_.QueuePointerDown(Obj("Spin"));
+  Steps(1);
+  EXPECT_TRUE(spin._btnTimerON);
+  rt_.QueuePointerUp(Obj("Spin"));
+  Steps(1);
+  EXPECT_TRUE(spin._timerON);
+  Seconds(4.0f);
+  EXPECT_FALSE(spin._timerON);
+  EXPECT_EQ(spin._betTimes, 1);
+
+  // Sound: picture and volume flip together.
+  auto& icon = Comp<IconSwitch>("Sound");
+  EXPECT_TRUE(icon.soundOnShown());
+  Tap("Sound");
+  EXPECT_FALSE(icon.soundOnShown());
+  EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
+  Tap("Sound");
+  EXPECT_TRUE(icon.soundOnShown());
+  EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
+
+  // Pay table: the button shows and hides it, a tap on it hides it.
+  auto& table = Obj("PaytableOverlay");
+  EXPECT_FALSE(table.activeSelf());
+  Tap("Paytable");
+  EXPECT_TRUE(table.activeSelf());
+  Tap("Paytable");
+  EXPECT_FALSE(table.activeSelf());
+  Tap("Paytable");
+  Tap("PaytableOverlay");
+  EXPECT_FALSE(table.activeSelf());
+
+  // Export writes the header and the one spin; ClearLog leaves the header alone.
+  const fs::path log = SpinBtn::getPath();
+  auto lines = [&] {
+    std::ifstream in(log);
+    int n = 0;
+    for (std::string l; std::getline(in, l);) ++n;
+    return n;
+  };
+  Tap("Export");
+  EXPECT_EQ(lines(), 2);
+  EXPECT_NE(Label("Notice").find("Spin log written"), std::string::npos);
+  Tap("ClearLog");
+  EXPECT_EQ(lines(), 1);
+  EXPECT_EQ(Label("Notice"), "Spin log cleared");
+
+  // Back saves the account and goes to the selection.
+  fs::remove(SaveLoad::SavePath());
+  Tap("Back");
+  EXPECT_TRUE(fs::exists(SaveLoad::SavePath()));
+  EXPECT_EQ(rt_.ActiveScene()->name(), "GameSelect");
+}
+
+TEST_F(Scenes, AWinLightsItsCellsAndDrawsItsLinesUntilTheNextSpin) {
+  Load("Evening");
+  Steps(1);
+  // Line 0 (top row) holds five 7s; nothing else can win.
+  const Grid win{0, 7, 11, 13, 7, 13, 17, 7, 19, 23, 7, 11, 13, 7, 23, 19};
+  const Grid lose{0, 2, 11, 13, 3, 13, 17, 5, 19, 23, 7, 11, 13, 7, 23, 19};
+  auto* rng = GameManager::instance->RNG;
+  rng->QueueGrid(win);
+  rng->QueueGrid(lose);
+  auto& cells = Comp<ui::WinCells>("IconAnim");
+  auto& lines = Comp<RewardLineDraw>("RewardLine");
+  Tap("Spin");
+  Seconds(2.2f);  // past the fifth stop
+  const auto lit = cells.Lit();
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(lit[static_cast<std::size_t>(i)], i % 3 == 0) << i;
+  ASSERT_EQ(lines.queuedLines().size(), 1u);
+  EXPECT_EQ(lines.queuedLines()[0], (std::vector<std::int32_t>{0, 3, 6, 9, 12}));
+  Seconds(2.0f);  // the highlight ends, the cycle settles
+  for (bool b : cells.Lit()) EXPECT_FALSE(b);
+  EXPECT_EQ(lines.queuedLines().size(), 1u);  // the line stays until the next spin
+  Tap("Spin");
+  Steps(1);
+  EXPECT_TRUE(lines.queuedLines().empty());
+}
+
+TEST(WinCells, LightsTheFirstCellsOfEachLitLineWhileBlended) {
+  struct Case {
+    std::map<std::string, float> params;
+    std::vector<int> lit;  // reel image indices
+  };
+  const Case kCases[] = {
+      {{{"Blend", 0.2f}, {"L0", 1}, {"C3", 1}, {"C4", 1}}, {0, 3, 6, 9}},
+      {{{"Blend", 0.2f}, {"L24", 1}}, {2, 5}},
+      {{{"Blend", 0.2f}, {"L1", 1}, {"L3", 1}, {"C3", 1}, {"C4", 1}, {"C5", 1}}, {0, 2, 4, 6, 8, 10, 12, 14}},
+      {{{"Blend", 0.0f}, {"L0", 1}, {"C3", 1}}, {}},
+      {{{"Blend", 0.2f}}, {}},
+  };
+  for (const auto& c : kCases) {
+    engine::Scene s("test");
+    auto& o = s.CreateObject("IconAnim");
+    auto& anim = o.AddComponent<engine::Animator>();
+    auto& cells = o.AddComponent<ui::WinCells>();
+    cells.anim = &anim;
+    for (const auto& [k, v] : c.params) anim.SetFloat(k, v);
+    std::vector<int> lit;
+    const auto got = cells.Lit();
+    for (int i = 0; i < 15; ++i)
+      if (got[static_cast<std::size_t>(i)]) lit.push_back(i);
+    EXPECT_EQ(lit, c.lit);
+  }
+}
+
+TEST_F(Scenes, ThePayTableShowsEachMachinesTablesJackpotsAndFeatures) {
+  struct Case {
+    const char* scene;
+    std::string firstRow;
+    std::vector<std::string> features;  // each must appear in the feature lines
+  };
+  const Case kCases[] = {
+      {"Evening", "5x 1,500   4x 500   3x 100",
+       {"Collosal jackpot: five on a line add 10 x 1,500", "Mega jackpot: five on a line add 2 x 500"}},
+      {"Night", "5x 1,000   4x 200   3x 100",
+       {"Collosal jackpot: five on a line add 4.875 x 1,000", "Free spins: 3 / 4 / 5 wilds anywhere give 7 / 35 / 70"}},
+      {"DayRPG", "5x 3,000   4x 600   3x 150", {"Quests: winning lines fill the three symbol groups"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.scene);
+    Load(c.scene);
+    Steps(1);
+    auto& table = Comp<ui::PaytableView>("PaytableOverlay");
+    const auto rows = table.Rows();
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_EQ(rows[0], c.firstRow);
+    EXPECT_NE(rows[8].find("2x 1"), std::string::npos);
+    std::string all;
+    for (const auto& f : table.Features()) all += f + "\n";
+    for (const auto& f : c.features) EXPECT_NE(all.find(f), std::string::npos) << f << " in\n" << all;
+  }
+}
+
+TEST_F(Scenes, TheRewardedVideoCoversTheScreenUntilClosed) {
+  Load("Night");
+  Seconds(1.5f);  // the demo video has loaded
+  auto& overlay = Comp<ui::VideoOverlay>("VideoOverlay");
+  EXPECT_FALSE(overlay.showing());
+  EXPECT_FALSE(Obj("CloseVideo").activeSelf());
+  Tap("Video");
+  Steps(1);
+  EXPECT_TRUE(overlay.showing());
+  EXPECT_TRUE(Obj("CloseVideo").activeSelf());
+  Tap("CloseVideo");
+  Steps(1);
+  EXPECT_FALSE(overlay.showing());
+  EXPECT_FALSE(Obj("CloseVideo").activeSelf());
+}
+
+TEST(Keys, MapToTheControlsOfTheScene) {
+  const std::tuple<const char*, const char*, const char*> kCases[] = {
+      {"Start", "Return", "Play"},     {"Start", "a", "About"},       {"GameSelect", "2", "Night"},
+      {"GameSelect", "escape", "Back"}, {"About", "Escape", "Back"},   {"DayRPG", "Space", "Spin"},
+      {"Evening", "p", "Paytable"},    {"Night", "S", "Sound"},       {"Night", "v", "Video"},
+      {"Start", "Space", "Play"},      {"Evening", "1", ""},          {"Start", "Escape", ""},
+      {"Elsewhere", "Space", ""},
+  };
+  for (const auto& [scene, key, object] : kCases) EXPECT_EQ(KeyTarget(scene, key), object) << scene << " " << key;
+}
+
+}  // namespace
+}  // namespace slots
