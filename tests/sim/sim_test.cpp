@@ -362,6 +362,18 @@ TEST_F(SimTool, LoggedRunPassesAuditAndTamperingFailsIt) {
   const auto bad = RunTool("audit " + tampered + " --machine " + machine_ + " --sim-spins 400000");
   EXPECT_EQ(bad.status, 1) << bad.out;
   EXPECT_NE(bad.out.find("line 5001"), std::string::npos) << bad.out;
+
+  // Rows that agree with each other but never pay lie far outside the machine's band.
+  const std::string losing = Path("losing.csv");
+  {
+    std::ofstream out(losing);
+    out << "No,Bet,Payout,RTP(Till now)\n";
+    for (int i = 0; i < 2000; ++i) out << i << ",10,0,0.00%,0.000,,\n";
+  }
+  const auto outside = RunTool("audit " + losing + " --machine " + machine_ + " --sim-spins 400000 --json");
+  EXPECT_EQ(outside.status, 1) << outside.out;
+  EXPECT_NE(outside.out.find("\"rows_consistent\":true"), std::string::npos) << outside.out;
+  EXPECT_NE(outside.out.find("\"inside_band\":false"), std::string::npos) << outside.out;
 }
 
 TEST_F(SimTool, BadInputExitsTwo) {
