@@ -40,8 +40,8 @@ struct Window {
 
 class Input {
  public:
-  Input(engine::Runtime& rt, SDL_Renderer* renderer, SDL_Window* window, const WindowOptions& opt)
-      : rt_(rt), renderer_(renderer), window_(window), opt_(opt) {}
+  Input(engine::Runtime& rt, int canvasW, int canvasH, const WindowOptions& opt)
+      : rt_(rt), canvasW_(canvasW), canvasH_(canvasH), opt_(opt) {}
 
   // Handles one event; false when the window is to close.
   bool Handle(const SDL_Event& e) {
@@ -110,13 +110,10 @@ class Input {
   }
   engine::InputField* Focused() const { return focused_.empty() ? nullptr : Field(focused_); }
 
+  // SDL's renderer already maps touch positions onto the logical canvas (0 to 1 across it,
+  // letterbox bars outside that range).
   engine::Vec2 FingerToCanvas(float nx, float ny) const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(renderer_, static_cast<int>(nx * static_cast<float>(w)),
-                              static_cast<int>(ny * static_cast<float>(h)), &lx, &ly);
-    return {lx, ly};
+    return {nx * static_cast<float>(canvasW_), ny * static_cast<float>(canvasH_)};
   }
 
   void Focus(engine::GameObject* field) {
@@ -227,8 +224,7 @@ class Input {
   }
 
   engine::Runtime& rt_;
-  SDL_Renderer* renderer_;
-  SDL_Window* window_;
+  int canvasW_, canvasH_;
   const WindowOptions& opt_;
   engine::Scene* scene_ = nullptr;
   std::vector<Press> pressed_;
@@ -278,7 +274,7 @@ int RunWindowed(engine::Runtime& rt, render::Canvas& canvas, const WindowOptions
       }
       rt.SetBackend(&canvas);
 
-      Input input(rt, w.renderer, w.window, opt);
+      Input input(rt, canvas.width(), canvas.height(), opt);
       const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
       std::uint64_t last = SDL_GetPerformanceCounter();
       std::optional<std::uint64_t> shown;  // hash of the frame in the texture

@@ -1,0 +1,235 @@
+// The window front-end on SDL's offscreen driver: input from mouse, touch and keys reaches the
+// scene's controls, through the letterbox, and the loop ends when the window closes.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/SdlAudio.h"
+#include "app/SdlPlatform.h"
+#include "engine/Debug.h"
+#include "engine/Runtime.h"
+#include "engine/UI.h"
+#include "render/Canvas.h"
+
+namespace slots::app {
+namespace {
+
+// Pushes scripted SDL events at chosen frames, from inside the running loop.
+class Driver : public engine::Component {
+ public:
+  std::vector<std::pair<long, SDL_Event>> script;
+  long frames = 0;
+  void Update() override {
+    for (auto [at, e] : script)
+      if (at == frames) {
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) e.button.windowID = WindowId();
+        SDL_PushEvent(&e);
+      }
+    ++frames;
+  }
+  static Uint32 WindowId() {
+    for (Uint32 id = 1; id < 1000; ++id)
+      if (SDL_GetWindowFromID(id)) return id;
+    return 0;
+  }
+};
+
+SDL_Event Key(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  return e;
+}
+SDL_Event Mouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+SDL_Event Finger(Uint32 type, float nx, float ny) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = 7;
+  e.tfinger.x = nx;
+  e.tfinger.y = ny;
+  return e;
+}
+SDL_Event Text(const char* t) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, t, sizeof e.text.text);
+  return e;
+}
+SDL_Event Quit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  return e;
+}
+
+struct Counts {
+  int spinDown = 0, spinUp = 0, back = 0, sound = 0, other = 0, screenshots = 0;
+};
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (!DisplayAvailable()) GTEST_SKIP() << "no SDL video driver";
+  }
+
+  // Runs a scene with the usual controls; returns the driver's frame count.
+  long Run(std::vector<std::pair<long, SDL_Event>> script, int w = 720, int h = 1280, long maxFrames = 12) {
+    engine::Runtime rt;
+    rt.RegisterScene("Test", [&](engine::Scene& s) {
+      auto button = [&](const char* name, engine::Rect r, int* down, int* up, int* click) {
+        auto& o = s.CreateObject(name);
+        o.rect = r;
+        auto& b = o.AddComponent<engine::Button>();
+        if (down) b.onPointerDown.push_back([down] { ++*down; });
+        if (up) b.onPointerUp.push_back([up] { ++*up; });
+        if (click) b.onClick.push_back([click] { ++*click; });
+      };
+      button("Spin", {500, 1100, 200, 150}, &counts.spinDown, &counts.spinUp, nullptr);
+      button("Back", {0, 0, 100, 80}, nullptr, nullptr, &counts.back);
+      button("Sound", {600, 0, 100, 80}, nullptr, nullptr, &counts.sound);
+      button("Other", {100, 100, 200, 100}, nullptr, nullptr, &counts.other);
+      auto& bet = s.CreateObject("Bet");
+      bet.rect = {100, 600, 300, 80};
+      bet_ = &bet.AddComponent<engine::InputField>();
+      bet_->contentType = engine::InputField::ContentType::IntegerNumber;
+      bet_->SetText("5");
+      auto& d = s.CreateObject("Driver");
+      driver_ = &d.AddComponent<Driver>();
+      driver_->script = std::move(script);
+    });
+    rt.LoadScene("Test");
+    WindowOptions opt;
+    opt.width = w;
+    opt.height = h;
+    opt.sound = false;
+    opt.maxFrames = maxFrames;
+    opt.onScreenshot = [this] { ++counts.screenshots; };
+    render::Canvas canvas;
+    EXPECT_EQ(RunWindowed(rt, canvas, opt), 0);
+    EXPECT_FALSE(canvas.Blank()) << "frames were rendered into the canvas";
+    EXPECT_EQ(rt.backend(), nullptr) << "the canvas is no backend once the window is gone";
+    betText = bet_->text();
+    betFocused = bet_->focused;
+    return driver_->frames;
+  }
+
+  Counts counts;
+  std::string betText;
+  bool betFocused = false;
+  engine::InputField* bet_ = nullptr;
+  Driver* driver_ = nullptr;
+};
+
+TEST_F(Window, KeysPressSpinEditTheBetAndTapButtons) {
+  Run({{0, Key(SDL_KEYDOWN, SDLK_SPACE)},
+       {2, Key(SDL_KEYUP, SDLK_SPACE)},
+       {2, Key(SDL_KEYDOWN, SDLK_1)},
+       {2, Key(SDL_KEYDOWN, SDLK_KP_2)},
+       {3, Key(SDL_KEYDOWN, SDLK_0)},
+       {3, Key(SDL_KEYDOWN, SDLK_BACKSPACE)},
+       {4, Key(SDL_KEYDOWN, SDLK_ESCAPE)},
+       {4, Key(SDL_KEYDOWN, SDLK_m)},
+       {5, Key(SDL_KEYDOWN, SDLK_F12)},
+       {5, Key(SDL_KEYDOWN, SDLK_a)}});
+  EXPECT_EQ(counts.spinDown, 1);
+  EXPECT_EQ(counts.spinUp, 1);
+  EXPECT_EQ(betText, "512");
+  EXPECT_EQ(counts.back, 1);
+  EXPECT_EQ(counts.sound, 1);
+  EXPECT_EQ(counts.screenshots, 1);
+  EXPECT_EQ(counts.other, 0);
+}
+
+TEST_F(Window, PointerReachesButtonsThroughTheLetterbox) {
+  struct Case {
+    const char* name;
+    int w, h;
+    int x, y;  // window point over "Other" (canvas 150, 150)
+  };
+  for (const Case& k : {Case{"same size", 720, 1280, 150, 150}, Case{"half size", 360, 640, 75, 75},
+                        Case{"wide window, bars left and right", 1440, 1280, 510, 150}}) {
+    SCOPED_TRACE(k.name);
+    counts = {};
+    Run({{0, Mouse(SDL_MOUSEBUTTONDOWN, k.x, k.y)},
+         {1, Mouse(SDL_MOUSEBUTTONUP, k.x, k.y)},
+         {2, Mouse(SDL_MOUSEBUTTONDOWN, 5, 5)},  // on "Back", or in the bar of the wide window
+         {3, Mouse(SDL_MOUSEBUTTONUP, 5, 5)},
+         {4, Finger(SDL_FINGERDOWN, static_cast<float>(k.x) / static_cast<float>(k.w),
+                    static_cast<float>(k.y) / static_cast<float>(k.h))},
+         {5, Finger(SDL_FINGERUP, 0.99f, 0.99f)}},
+        k.w, k.h);
+    EXPECT_EQ(counts.other, 2) << "a click and a tap";
+    EXPECT_EQ(counts.back, k.w == 1440 ? 0 : 1) << "a corner click is on Back unless it falls in a bar";
+  }
+}
+
+TEST_F(Window, ReleaseGoesToThePressedButtonOnly) {
+  Run({{0, Mouse(SDL_MOUSEBUTTONDOWN, 600, 1150)}, {3, Mouse(SDL_MOUSEBUTTONUP, 150, 150)}});
+  EXPECT_EQ(counts.spinDown, 1);
+  EXPECT_EQ(counts.spinUp, 1) << "the up goes to the button that got the down";
+  EXPECT_EQ(counts.other, 0);
+}
+
+TEST_F(Window, TappingTheFieldFocusesItForTyping) {
+  Run({{0, Mouse(SDL_MOUSEBUTTONDOWN, 200, 640)},
+       {0, Mouse(SDL_MOUSEBUTTONUP, 200, 640)},
+       {1, Text("3")},
+       {1, Text("x")},
+       {2, Key(SDL_KEYDOWN, SDLK_4)},  // arrives as text input while typing, so not twice
+       {2, Text("4")}});
+  EXPECT_TRUE(betFocused);
+  EXPECT_EQ(betText, "534");
+
+  Run({{0, Mouse(SDL_MOUSEBUTTONDOWN, 200, 640)}, {1, Mouse(SDL_MOUSEBUTTONDOWN, 400, 400)}, {2, Text("9")}});
+  EXPECT_FALSE(betFocused) << "a tap elsewhere ends typing";
+  EXPECT_EQ(betText, "5");
+}
+
+TEST_F(Window, ClosingTheWindowEndsTheLoop) {
+  const long frames = Run({{2, Quit()}}, 720, 1280, 1000);
+  EXPECT_LE(frames, 4);
+}
+
+TEST(SdlAudio, PlaysClipsOnTheHintedChannelsAndMuteSilencesAll) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  engine::Debug::Clear();
+  SdlAudio audio;
+  if (!audio.open()) GTEST_SKIP() << "no audio driver, not even the dummy one";
+  audio.Play("bgm_menu", true, 8);
+  audio.Play("spin", false, 3 + SdlAudio::kChannels);  // hints wrap onto the channels
+  EXPECT_TRUE(Mix_Playing(8));
+  EXPECT_TRUE(Mix_Playing(3));
+  EXPECT_EQ(Mix_Volume(8, -1), MIX_MAX_VOLUME);
+
+  audio.SetMasterVolume(0.0f);
+  EXPECT_EQ(Mix_Volume(8, -1), 0) << "mute silences the music too";
+  EXPECT_EQ(Mix_Volume(3, -1), 0);
+  audio.Play("win", false, 5);
+  EXPECT_EQ(Mix_Volume(5, -1), 0) << "a sound started while muted stays silent";
+  audio.SetMasterVolume(0.5f);
+  EXPECT_EQ(Mix_Volume(8, -1), MIX_MAX_VOLUME / 2);
+
+  audio.Stop(3);
+  EXPECT_FALSE(Mix_Playing(3));
+  EXPECT_TRUE(Mix_Playing(8));
+
+  audio.Play("no such clip", false, 11);
+  EXPECT_FALSE(Mix_Playing(11));
+  EXPECT_TRUE(engine::Debug::Contains("no sound named no such clip"));
+}
+
+}  // namespace
+}  // namespace slots::app
