@@ -350,6 +350,23 @@ TEST_F(SimTool, LoggedRunPassesAuditAndTamperingFailsIt) {
     for (std::string l; std::getline(in, l);) lines.push_back(l);
   }
   ASSERT_EQ(lines.size(), 20001u);
+  // A free row shows the free spins left before it: a run of free rows counts down by one
+  // (or jumps up on a retrigger) and the last of a run shows 1.
+  auto note = [](const std::string& l) {
+    std::size_t at = 0;
+    for (int k = 0; k < 5; ++k) at = l.find(',', at) + 1;
+    return l.substr(at, l.find(',', at) - at);
+  };
+  std::int64_t freeRows = 0, previous = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string n = note(lines[i]);
+    const std::int64_t left = n.rfind("Free Spin:  ", 0) == 0 ? std::stoll(n.substr(12)) : 0;
+    if (n.empty()) EXPECT_LE(previous, 1) << "line " << i + 1;
+    else EXPECT_GE(left, std::max<std::int64_t>(1, previous - 1)) << "line " << i + 1;
+    if (left) ++freeRows;
+    previous = left;
+  }
+  EXPECT_GT(freeRows, 0);
   std::string& row = lines[5000];
   const auto c1 = row.find(','), c2 = row.find(',', c1 + 1), c3 = row.find(',', c2 + 1);
   row = row.substr(0, c2 + 1) + std::to_string(std::stoll(row.substr(c2 + 1, c3 - c2 - 1)) + 50000000) +
@@ -374,6 +391,23 @@ TEST_F(SimTool, LoggedRunPassesAuditAndTamperingFailsIt) {
   EXPECT_EQ(outside.status, 1) << outside.out;
   EXPECT_NE(outside.out.find("\"rows_consistent\":true"), std::string::npos) << outside.out;
   EXPECT_NE(outside.out.find("\"inside_band\":false"), std::string::npos) << outside.out;
+}
+
+TEST_F(SimTool, LoggedRewardIsMarkedOnItsRow) {
+  // A long-icon machine whose progress already stands at 6 pays its reward on the first spin.
+  const std::string machine = Path("Reward.toml");
+  std::ofstream(machine) << "[GameManager]\nIsLongIcon = true\n\n[Payout]\nProgress = 6\n";
+  const std::string log = Path("reward.csv");
+  const auto sim = RunTool("simulate --machine " + machine + " --spins 3 --bet 2 --log " + log);
+  ASSERT_EQ(sim.status, 0) << sim.out;
+  std::ifstream in(log);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "No,Bet,Payout,RTP(Till now)");
+  EXPECT_EQ(lines[1].rfind("0,2,", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find(",Rewarded,"), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2].find("Rewarded"), std::string::npos) << lines[2];
 }
 
 TEST_F(SimTool, BadInputExitsTwo) {
