@@ -1064,10 +1064,15 @@ void DayPotion(cairo_t* cr) {
 }
 
 void DayKey(cairo_t* cr) {
+  // Drawn lying down, then turned and enlarged to fill the cell's diagonal.
+  auto pose = [cr] {
+    cairo_translate(cr, 128, 128);
+    cairo_rotate(cr, -kPi / 4);
+    cairo_scale(cr, 1.12, 1.25);
+    cairo_translate(cr, -136, -128);
+  };
   cairo_save(cr);
-  cairo_translate(cr, 128, 128);
-  cairo_rotate(cr, -kPi / 4);
-  cairo_translate(cr, -128, -128);
+  pose();
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_arc(cr, 58, 128, 46, 0, 2 * kPi);
   cairo_new_sub_path(cr);
@@ -1076,9 +1081,7 @@ void DayKey(cairo_t* cr) {
   Gold(cr, 20, 60, 120, 200);
   FillOutline(cr, Hex(0x4a2a00), 6);
   cairo_save(cr);
-  cairo_translate(cr, 128, 128);
-  cairo_rotate(cr, -kPi / 4);
-  cairo_translate(cr, -128, -128);
+  pose();
   cairo_move_to(cr, 100, 116);
   cairo_line_to(cr, 240, 116);
   cairo_line_to(cr, 240, 166);
@@ -1094,7 +1097,7 @@ void DayKey(cairo_t* cr) {
   Gold(cr, 100, 60, 200, 200);
   FillOutline(cr, Hex(0x4a2a00), 6);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  Sparkle(cr, 58, 60, 16);
+  Sparkle(cr, 40, 90, 16);
 }
 
 void DayMushroom(cairo_t* cr) {
@@ -1185,22 +1188,25 @@ void EveningBackground(cairo_t* cr) {
     Set(cr, Hex(0xffb060), 0.5 - k * 0.03);
     cairo_fill(cr);
   }
-  // Palms on the shore, in silhouette.
-  for (auto [x, s] : {std::pair{96.0, 1.0}, {640.0, -0.8}}) {
-    cairo_move_to(cr, x, 880);
-    cairo_curve_to(cr, x + 10 * s, 800, x + 30 * s, 720, x + 60 * s, 640);
-    Set(cr, Hex(0x12041a));
-    cairo_set_line_width(cr, 16);
-    cairo_stroke(cr);
-    for (int k = 0; k < 6; ++k) {
-      const double a = -kPi / 2 + (k - 2.5) * 0.55;
-      const double ex = x + 60 * s + 120 * std::cos(a) * std::abs(s), ey = 640 + 120 * std::sin(a) + 60;
-      cairo_move_to(cr, x + 60 * s, 640);
-      cairo_curve_to(cr, x + 60 * s + 60 * std::cos(a), 640 + 60 * std::sin(a) - 30, ex, ey - 40, ex, ey);
-      cairo_set_line_width(cr, 12);
-      cairo_stroke(cr);
-    }
+  // A sailing boat and gulls, in silhouette against the afterglow.
+  cairo_move_to(cr, 560, 912);
+  cairo_line_to(cr, 660, 912);
+  cairo_line_to(cr, 640, 930);
+  cairo_line_to(cr, 578, 930);
+  cairo_close_path(cr);
+  Polygon(cr, {{612, 906}, {612, 820}, {656, 906}});
+  Polygon(cr, {{606, 906}, {606, 836}, {574, 906}});
+  Set(cr, Hex(0x1a0622));
+  cairo_fill(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (auto [x, y, sz] : {std::tuple{150.0, 640.0, 16.0}, {190.0, 610.0, 11.0}, {560.0, 560.0, 13.0}}) {
+    cairo_move_to(cr, x - sz, y - sz * 0.3);
+    cairo_curve_to(cr, x - sz * 0.6, y - sz * 0.8, x - sz * 0.2, y - sz * 0.6, x, y);
+    cairo_curve_to(cr, x + sz * 0.2, y - sz * 0.6, x + sz * 0.6, y - sz * 0.8, x + sz, y - sz * 0.3);
   }
+  Set(cr, Hex(0x2a0a30), 0.85);
+  cairo_set_line_width(cr, 3.5);
+  cairo_stroke(cr);
 }
 
 void NightBackground(cairo_t* cr) {

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   const char* themes[] = {"Evening", "Night", "DayRPG"};
   constexpr float cell = 128, gap = 8;
   Canvas sheet(static_cast<int>(11 * (cell + gap) + gap), 1000);
+  const float stackX = 1060;
   sheet.BeginFrame();
   sheet.DrawRect({0, 0, static_cast<float>(sheet.width()), 1000}, {60, 60, 70, 255}, 0, 0);
   float y = gap;
@@ -37,6 +38,13 @@ int main(int argc, char** argv) {
     sheet.DrawRect({x + 190, y + 100, 40, 40}, art.panel, 6, 0);
     sheet.DrawText(t, {x, y + 280, 180, 40}, 26, art.text, engine::TextAlign::Center, true);
     x += 260;
+  }
+  // The long-icon cover stacked three high, as it covers a whole reel.
+  float sx = stackX;
+  for (const char* t : themes) {
+    for (int k = 0; k < 3; ++k)
+      sheet.DrawSprite(*ArtFor(t).symbols[0], {sx, y + static_cast<float>(k) * 100, 100, 100}, 1);
+    sx += 140;
   }
   sheet.EndFrame();
   if (!sheet.SavePng(out)) {
