@@ -452,7 +452,12 @@ std::string SpinBtn::getPath() { return engine::Application::dataPath() + "/Save
 
 bool SpinBtn::SaveToFile() const {
   const std::size_t rows = _betTimes <= 0 ? 0 : std::min(static_cast<std::size_t>(_betTimes), OddsLog::kRows);
-  return detail::WriteTextFileAtomically(getPath(), [&](std::FILE* f) {
+  return WriteLog(getPath(), outCSV, rows);
+}
+
+bool SpinBtn::WriteLog(const std::string& path, const OddsLog& outCSV, std::size_t rows) {
+  rows = std::min(rows, OddsLog::kRows);
+  return detail::WriteTextFileAtomically(path, [&](std::FILE* f) {
     const engine::Culture& inv = engine::Culture::Invariant();
     std::string line;
     line.reserve(128);

@@ -153,6 +153,9 @@ class SpinBtn : public engine::Component {
   // invariant culture. False (with a debug line) when the file could not be written.
   bool SaveToFile() const;
   [[nodiscard]] static std::string getPath();
+  // The export's writer: the header and the first `rows` rows of `log`, to `path`. Shared with
+  // the tools, so a simulated log has exactly the game's lines.
+  static bool WriteLog(const std::string& path, const OddsLog& log, std::size_t rows);
 
  private:
   void RunCycle(float dt);
