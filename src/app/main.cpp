@@ -1,15 +1,20 @@
 // slots: the game. Opens the window, or runs headless from a script of timed input.
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "app/Headless.h"
+#include "app/SdlPlatform.h"
 #include "engine/Application.h"
 #include "engine/Culture.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "navigation/ScreenShot.h"
+#include "render/Canvas.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -17,6 +22,14 @@ namespace {
 constexpr const char* kNoDisplay =
     "no display found: run `slots --headless --script FILE`, or start it under Xvfb "
     "(xvfb-run slots)\n";
+
+// SDL falls back to an offscreen driver when there is no display; without X11, Wayland or a
+// driver the user chose, a window would open nowhere.
+bool DisplayNamed() {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* s = std::getenv(v); s && *s) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -58,6 +71,18 @@ int main(int argc, char** argv) {
     o.benchFrames = benchFrames;
     return slots::app::RunHeadless(o, std::cout, std::cerr);
   }
-  std::cerr << kNoDisplay;
-  return 2;
+  if (!DisplayNamed() || !slots::app::DisplayAvailable()) {
+    std::cerr << kNoDisplay;
+    return 2;
+  }
+  slots::render::Canvas canvas;
+  engine::Runtime rt;
+  slots::RegisterScenes(rt, slots::ScenesOptions{SLOTS_MACHINES_DIR});
+  if (!rt.LoadScene(scene)) {
+    std::cerr << "unknown scene \"" << scene << "\" (Start, GameSelect, About, Evening, Night, DayRPG)\n";
+    return 2;
+  }
+  slots::app::WindowOptions window;
+  window.onScreenshot = [] { (void)slots::ScreenShot::Screenshot(); };
+  return slots::app::RunWindowed(rt, canvas, window);
 }
