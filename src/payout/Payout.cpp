@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 
 #include "engine/Debug.h"
@@ -80,6 +81,7 @@ constexpr std::array<std::int8_t, 24> MakeCodeBit() {
 }
 constexpr std::array<std::int8_t, 24> kCodeBit = MakeCodeBit();
 constexpr std::uint32_t kBitLong = 1u << 0, kBitWild = 1u << 1, kBit23 = 1u << 10;
+constexpr std::int8_t kNone = 11;  // decoded pay index of a line that pays nothing and counts nothing
 
 // 32-bit products as the game computes them: wrapping, never undefined.
 constexpr std::int32_t Mul(std::int32_t a, std::int32_t b) noexcept {
@@ -139,12 +141,17 @@ void Payout::Setup() {
   const bool eleven = mp_Hit5.size() > 9 && mp_Hit4.size() > 9 && mp_Hit3.size() > 9;
   for (std::uint32_t mask = 0; mask < decode_.size(); ++mask) {
     const std::uint32_t paying = mask >> 2;
-    std::int8_t idx = -1;
-    if (mask & kBitLong) idx = -1;  // the product is 0
+    std::int8_t idx = kNone;
+    if (mask & kBitLong) idx = kNone;  // the product is 0
     else if (std::popcount(paying) == 1) idx = static_cast<std::int8_t>(std::countr_zero(paying));
     else if (eleven && (paying & 0b111111000u) == 0) idx = 9;  // only 2, 3, 5 or wilds alone
     else if (eleven && (paying & 0b000111111u) == 0) idx = 10;  // at least two of 17, 19, 23
     decode_[mask] = idx;
+  }
+  const std::vector<std::int32_t>* tables[3] = {&mp_Hit3, &mp_Hit4, &mp_Hit5};
+  for (std::size_t k = 0; k < 3; ++k) {
+    pay_[k].fill(0);  // entry kNone pays nothing
+    std::copy_n(tables[k]->begin(), std::min<std::size_t>(tables[k]->size(), 11), pay_[k].begin());
   }
   ready_ = true;
 }
@@ -325,93 +332,138 @@ std::int32_t Payout::LiteralPayout_9(std::int32_t bets) {
 
 // The fast evaluation: each line's symbol set is the OR of its cells' bits, decoded through the
 // table built at set-up. A grid with a code outside the symbol codes goes the literal way.
-bool Payout::FastGrid() noexcept {
-  std::array<std::uint32_t, 16> bits{};
+bool Payout::FastGrid(bool nine) noexcept {
   for (std::size_t a = 1; a < 16; ++a) {
     const std::int32_t code = generated[a];
     if (code < 0 || code > 23 || kCodeBit[static_cast<std::size_t>(code)] < 0) return false;
-    bits[a] = 1u << kCodeBit[static_cast<std::size_t>(code)];
+    bits_[a] = 1u << kCodeBit[static_cast<std::size_t>(code)];
   }
-  for (std::size_t line = 0; line < 25; ++line) {
-    const auto& c = kLines25[line];
-    std::uint32_t m = bits[static_cast<std::size_t>(c[0])] | bits[static_cast<std::size_t>(c[1])];
-    masks25_[0][line] = static_cast<std::uint16_t>(m);
-    for (std::size_t k = 2; k < 5; ++k) {
-      m |= bits[static_cast<std::size_t>(c[k])];
-      masks25_[k - 1][line] = static_cast<std::uint16_t>(m);
-    }
-  }
-  for (std::size_t line = 0; line < 9; ++line) {
-    const auto& c = kLines9[line];
-    std::uint32_t m = bits[static_cast<std::size_t>(c[0])] | bits[static_cast<std::size_t>(c[1])];
-    masks9_[0][line] = static_cast<std::uint16_t>(m);
-    for (std::size_t k = 2; k < 5; ++k) {
-      m |= bits[static_cast<std::size_t>(c[k])];
-      masks9_[k - 1][line] = static_cast<std::uint16_t>(m);
-    }
+  // Two- and three-cell masks of every line; the longer ones are made for the lines that need
+  // them (FastCascade).
+  const std::size_t count = nine ? kLines9.size() : kLines25.size();
+  for (std::size_t line = 0; line < count; ++line) {
+    const auto& c = nine ? kLines9[line] : kLines25[line];
+    const std::uint32_t m = bits_[static_cast<std::size_t>(c[0])] | bits_[static_cast<std::size_t>(c[1])];
+    masks_[0][line] = m;
+    masks_[1][line] = m | bits_[static_cast<std::size_t>(c[2])];
   }
   return true;
 }
 
-std::int32_t Payout::FastLine(std::uint32_t mask, std::int32_t hits, std::int32_t& rank) noexcept {
-  if (hits == 2) {
-    if (mask == kBit23 || mask == (kBit23 | kBitWild)) {
-      ++count2;
-      return 1;
+namespace {
+// Jackpot rank by decoded pay index: 0, 1, 2 are Collosal, Monster, Mega; 9 is Mini.
+constexpr std::array<std::int32_t, 12> kRankOf{3, 2, 1, -1, -1, -1, -1, -1, -1, 0, -1, -1};
+// One count of pay index i in the packed per-index counts (5 bits each).
+constexpr std::array<std::uint64_t, 12> kPackedOne = [] {
+  std::array<std::uint64_t, 12> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = std::uint64_t{1} << (5 * i);
+  return t;
+}();
+}  // namespace
+
+namespace {
+// Line indexes to evaluate, ascending.
+struct LineList {
+  std::array<std::uint8_t, 25> line;
+  std::size_t count = 0;
+};
+}  // namespace
+
+template <std::int32_t K, bool Nine>
+void Payout::FastCheck(const void* listPtr, std::int32_t& rank) noexcept {
+  if (ReelOneAllWild(generated)) return;
+  const auto& list = *static_cast<const LineList*>(listPtr);
+  const auto& masks = masks_[K - 2];
+  const auto& pay = pay_[K < 3 ? 0 : K - 3];
+  // One pass without branches on the symbols: each listed line's result, and the counts per
+  // pay index packed 5 bits each (kNone pays and counts nothing; 25 lines fit in 5 bits).
+  std::array<std::int32_t, 25> results;  // by position in the list
+  std::uint64_t packed = 0;
+  std::int32_t lineSum = 0;
+  for (std::size_t n = 0; n < list.count; ++n) {
+    const std::uint32_t m = masks[list.line[n]];
+    std::size_t i;
+    if constexpr (K == 2) i = (m | kBitWild) == (kBit23 | kBitWild) ? 8 : static_cast<std::size_t>(kNone);
+    else i = static_cast<std::size_t>(decode_[m]);
+    packed += kPackedOne[i];
+    std::int32_t r;
+    if constexpr (K == 2) r = i == 8 ? 1 : 0;
+    else r = pay[i];
+    results[n] = r;
+    lineSum += r;
+    if constexpr (K == 5) rank = std::max(rank, kRankOf[i]);
+  }
+  constexpr std::uint64_t kCounted = (std::uint64_t{1} << (5 * 11)) - 1;  // indexes 0..10
+  if (packed & kCounted) {
+    if constexpr (K == 2) {
+      count2 += static_cast<std::int32_t>((packed >> 40) & 31);
+    } else {
+      auto& counter = K == 5 ? count5 : K == 4 ? count4 : count3;
+      for (std::size_t i = 0; i < 11; ++i) counter[i] += static_cast<std::int32_t>((packed >> (5 * i)) & 31);
     }
-    return 0;
   }
-  const std::int8_t idx = decode_[mask];
-  if (idx < 0) return 0;
-  const auto i = static_cast<std::size_t>(idx);
-  const std::vector<std::int32_t>& table = hits == 5 ? mp_Hit5 : hits == 4 ? mp_Hit4 : mp_Hit3;
-  std::array<std::int32_t, 11>& counter = hits == 5 ? count5 : hits == 4 ? count4 : count3;
-  ++counter[i];
-  if (hits == 5) {
-    // Pay index 0, 1, 2 are Collosal, Monster, Mega; 9 is Mini.
-    const std::int32_t r = i <= 2 ? 3 - static_cast<std::int32_t>(i) : i == 9 ? 0 : -1;
-    rank = std::max(rank, r);
+  // Entries are never negative: a line sum of 0 means no line paid. Otherwise add the results
+  // of 1 or more in index order; while every partial sum is a whole number below 2^24 (the
+  // common case) one float add of the integer sum gives the same value.
+  if (lineSum != 0) {
+    auto& flags = [this]() -> auto& {
+      if constexpr (Nine) return _lines9;
+      else return _lines25;
+    }();
+    for (std::size_t n = 0; n < list.count; ++n)
+      if (results[n] >= 1) flags[list.line[n]] = true;
+    constexpr float kExact = 16777216.0f;
+    const float start = _sumMP;
+    if (lineSum < (1 << 24) && start == std::trunc(start) && std::fabs(start) + static_cast<float>(lineSum) < kExact) {
+      _sumMP = start + static_cast<float>(lineSum);
+    } else {
+      for (std::size_t n = 0; n < list.count; ++n)
+        if (results[n] >= 1) _sumMP += static_cast<float>(results[n]);
+    }
   }
-  return table[i];
+  if constexpr (K == 5) {
+    if (rank >= 0) JackPot = kJackpotNames[rank];
+  }
+  if constexpr (!Nine) {
+    Hits = K;
+    if (K == 5 && rank >= 0) _sumMP += JackpotBonus(JackPot);
+    Multiplier = _sumMP;
+  }
 }
 
-void Payout::FastHits_25(std::int32_t hits, std::int32_t& rank) noexcept {
-  if (ReelOneAllWild(generated)) return;
-  const auto& masks = masks25_[static_cast<std::size_t>(hits - 2)];
-  std::array<std::int32_t, 25> results{};
-  for (const auto& group : kGroups) {
-    if (generated[static_cast<std::size_t>(group.cell)] == 1) continue;
-    for (std::int32_t n = 0; n < group.count; ++n) {
-      const auto line = static_cast<std::size_t>(group.lines[static_cast<std::size_t>(n)]);
-      results[line] = FastLine(masks[line], hits, rank);
+// Lines whose first three cells decode to nothing (a long-icon cell, or symbols that mix
+// into no combination) decode to nothing on four and five cells either, since adding cells
+// only adds symbols; levels 5 to 3 evaluate the other lines only. Sound for the 25 lines,
+// whose evaluated lines never start with a wild; the 9-line check evaluates every line.
+template <bool Nine>
+void Payout::FastCascade() noexcept {
+  LineList all, alive;
+  if constexpr (Nine) {
+    for (std::uint8_t line = 0; line < 9; ++line) all.line[all.count++] = line;
+    alive = all;
+  } else {
+    const bool skip[4] = {false, generated[1] == 1, generated[2] == 1, generated[3] == 1};
+    for (std::uint8_t line = 0; line < 25; ++line) {
+      if (skip[kLines25[line][0]]) continue;
+      all.line[all.count++] = line;
+      alive.line[alive.count] = line;
+      alive.count += decode_[masks_[1][line]] != kNone ? 1 : 0;
     }
   }
-  for (std::size_t i = 0; i < 25; ++i) {
-    if (results[i] >= 1) {
-      _sumMP += static_cast<float>(results[i]);
-      _lines25[i] = true;
-    }
+  for (std::size_t n = 0; n < alive.count; ++n) {
+    const std::size_t line = alive.line[n];
+    const auto& c = Nine ? kLines9[line] : kLines25[line];
+    masks_[2][line] = masks_[1][line] | bits_[static_cast<std::size_t>(c[3])];
+    masks_[3][line] = masks_[2][line] | bits_[static_cast<std::size_t>(c[4])];
   }
-  Hits = hits;
-  if (hits == 5 && rank >= 0) {
-    JackPot = kJackpotNames[rank];
-    _sumMP += JackpotBonus(JackPot);
-  }
-  Multiplier = _sumMP;
-}
-
-void Payout::FastHits_9(std::int32_t hits, std::int32_t& rank) noexcept {
-  if (ReelOneAllWild(generated)) return;
-  const auto& masks = masks9_[static_cast<std::size_t>(hits - 2)];
-  std::array<std::int32_t, 9> results{};
-  for (std::size_t line = 0; line < 9; ++line) results[line] = FastLine(masks[line], hits, rank);
-  for (std::size_t i = 0; i < 9; ++i) {
-    if (results[i] >= 1) {
-      _sumMP += static_cast<float>(results[i]);
-      _lines9[i] = true;
-    }
-  }
-  if (hits == 5 && rank >= 0) JackPot = kJackpotNames[rank];
+  std::int32_t rank = -1;
+  FastCheck<5, Nine>(&alive, rank);
+  if (_sumMP > 0) return;
+  FastCheck<4, Nine>(&alive, rank);
+  if (_sumMP > 0) return;
+  FastCheck<3, Nine>(&alive, rank);
+  if (_sumMP > 0) return;
+  FastCheck<2, Nine>(&all, rank);
 }
 
 std::int32_t Payout::GetPayout_25(std::int32_t bets) {
@@ -419,26 +471,22 @@ std::int32_t Payout::GetPayout_25(std::int32_t bets) {
   std::int32_t payout = 0;
   if (CountModeStep(bets, payout)) return payout;
   FeatureSteps();
-  if (!FastGrid()) {
+  if (FastGrid(false)) {
+    FastCascade<false>();
+  } else {
     CheckHits_25(5);
     for (std::int32_t level = 4; level >= 2 && !(_sumMP > 0); --level) CheckHits_25(level);
-    return Finish(bets);
   }
-  std::int32_t rank = -1;
-  FastHits_25(5, rank);
-  for (std::int32_t level = 4; level >= 2 && !(_sumMP > 0); --level) FastHits_25(level, rank);
   return Finish(bets);
 }
 
 std::int32_t Payout::GetPayout_9(std::int32_t bets) {
   if (!DrawGrid()) return 0;
-  if (!FastGrid()) {
+  if (FastGrid(true)) {
+    FastCascade<true>();
+  } else {
     CheckHits_9(5);
     for (std::int32_t level = 4; level >= 2 && !(_sumMP > 0); --level) CheckHits_9(level);
-  } else {
-    std::int32_t rank = -1;
-    FastHits_9(5, rank);
-    for (std::int32_t level = 4; level >= 2 && !(_sumMP > 0); --level) FastHits_9(level, rank);
   }
   if (!(_sumMP > 0)) return 0;
   return Pay(bets, _sumMP);

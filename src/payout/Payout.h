@@ -113,13 +113,15 @@ class Payout : public engine::Component {
 
   // Fast line checks: each line's set of symbols as bits (OR of its first k cells), decoded to
   // a pay index through a table the set-up step builds; same results as the decoders.
-  [[nodiscard]] bool FastGrid() noexcept;
-  std::int32_t FastLine(std::uint32_t mask, std::int32_t hits, std::int32_t& rank) noexcept;
-  void FastHits_25(std::int32_t hits, std::int32_t& rank) noexcept;
-  void FastHits_9(std::int32_t hits, std::int32_t& rank) noexcept;
-  std::array<std::int8_t, 2048> decode_{};
-  std::array<std::array<std::uint16_t, 25>, 4> masks25_{};  // by level 2..5, per line
-  std::array<std::array<std::uint16_t, 9>, 4> masks9_{};
+  [[nodiscard]] bool FastGrid(bool nine) noexcept;
+  template <std::int32_t K, bool Nine>
+  void FastCheck(const void* lines, std::int32_t& rank) noexcept;
+  template <bool Nine>
+  void FastCascade() noexcept;
+  std::array<std::int8_t, 2048> decode_{};                  // symbol bits -> pay index, 11 for none
+  std::array<std::array<std::int32_t, 12>, 3> pay_{};       // levels 3..5 by pay index
+  std::array<std::array<std::uint32_t, 25>, 4> masks_{};  // levels 2..5, per line
+  std::array<std::uint32_t, 16> bits_{};                  // symbol bit of each cell
   bool ready_ = false;
 };
 

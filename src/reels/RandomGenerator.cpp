@@ -127,9 +127,12 @@ static_assert(HoldsNoLongIcon());
 }  // namespace
 
 Grid RandomGenerator::RNG() {
-  if (!queued_.empty()) {
-    const Grid g = queued_.front();
-    queued_.pop_front();
+  if (queuedHead_ < queued_.size()) {
+    const Grid g = queued_[queuedHead_++];
+    if (queuedHead_ == queued_.size()) {
+      queued_.clear();
+      queuedHead_ = 0;
+    }
     return g;
   }
   return detail::FastDraw(GameFastPools(), *source);

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "engine/Object.h"
@@ -46,7 +45,8 @@ class RandomGenerator : public engine::Component {
 
  private:
   std::vector<std::int32_t> poolList_1, poolList_2, poolList_3, poolList_4, poolList_5;
-  std::deque<Grid> queued_;
+  std::vector<Grid> queued_;  // kept capacity: queuing allocates nothing once warmed up
+  std::size_t queuedHead_ = 0;
 };
 
 }  // namespace slots
