@@ -516,16 +516,15 @@ void Payout::IconCount(const Grid& generated_icon) {
   Progress = 0;
   CheckLongIcon();
   IconCount_[0] = Progress;
+  // Counted codes 2, 3, 5, 7, 11 go to entries 1..5; counted without a branch per cell.
+  static constexpr std::array<std::uint8_t, 24> kEntry{0, 0, 1, 2, 0, 3, 0, 4, 0, 0, 0, 5};
+  std::array<std::int32_t, 6> counts{};
   for (std::size_t a = 1; a < 16; ++a) {
-    switch (generated_icon[a]) {
-      case 2: ++IconCount_[1]; break;
-      case 3: ++IconCount_[2]; break;
-      case 5: ++IconCount_[3]; break;
-      case 7: ++IconCount_[4]; break;
-      case 11: ++IconCount_[5]; break;
-      default: break;
-    }
+    const std::int32_t code = generated_icon[a];
+    const std::size_t entry = code >= 0 && code < 24 ? kEntry[static_cast<std::size_t>(code)] : 0;
+    ++counts[entry];
   }
+  for (std::size_t i = 1; i < 6; ++i) IconCount_[i] = counts[i];
   if (engine::Debug::Enabled()) {
     std::string line;
     for (std::size_t i = 0; i < IconCount_.size(); ++i) {
