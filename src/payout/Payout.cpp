@@ -373,8 +373,8 @@ template <std::int32_t K, bool Nine>
 void Payout::FastCheck(const void* listPtr, std::int32_t& rank) noexcept {
   if (ReelOneAllWild(generated)) return;
   const auto& list = *static_cast<const LineList*>(listPtr);
-  const auto& masks = masks_[K - 2];
-  const auto& pay = pay_[K < 3 ? 0 : K - 3];
+  const auto& masks = masks_[static_cast<std::size_t>(K - 2)];
+  const auto& pay = pay_[static_cast<std::size_t>(K < 3 ? 0 : K - 3)];
   // One pass without branches on the symbols: each listed line's result, and the counts per
   // pay index packed 5 bits each (kNone pays and counts nothing; 25 lines fit in 5 bits).
   std::array<std::int32_t, 25> results;  // by position in the list
