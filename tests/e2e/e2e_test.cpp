@@ -1,0 +1,197 @@
+// The real `slots` binary run headless from scripts, checked through its screenshots, its spin
+// log, its debug lines and the save file as `slots-cli save show` reads it.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("slots-e2e-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Result Shell(const std::string& command) {
+    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+    const std::string line = "cd '" + dir_.string() + "' && " + command + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int raw = std::system(line.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    return r;
+  }
+  // Runs the game headless on a script, with its own data folder, a fixed seed and locale.
+  Result Game(const std::string& script, const std::string& args = "") {
+    std::ofstream(dir_ / "script.txt") << script;
+    return Shell(std::string("'") + SLOTS_BIN + "' --headless --data-dir '" + (dir_ / "data").string() +
+                 "' --seed 5 --locale en_US --script script.txt " + args);
+  }
+  Result Cli(const std::string& args) { return Shell(std::string("'") + SLOTS_CLI_BIN + "' " + args); }
+
+  // A field of the account record as `slots-cli save show` prints it.
+  double SavedField(const std::string& field) {
+    const Result r = Cli("save show '" + (dir_ / "data" / "savedGame.gd").string() + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string key = "\"" + field + "\":";
+    const auto at = r.out.find(key);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << field << " missing in " << r.out;
+      return -1;
+    }
+    return std::stod(r.out.substr(at + key.size()));
+  }
+  // Data rows of the exported spin log (the header line not counted).
+  int LogRows() {
+    std::ifstream in(dir_ / "data" / "Saved_CSV.csv");
+    int n = -1;
+    for (std::string l; std::getline(in, l);) ++n;
+    return n;
+  }
+  // The screenshot exists, is a full canvas and is not one flat colour.
+  void ExpectPicture(const std::string& file) {
+    const fs::path p = dir_ / file;
+    ASSERT_TRUE(fs::exists(p)) << file;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(p.c_str());
+    ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS) << file;
+    cairo_surface_flush(s);
+    EXPECT_EQ(cairo_image_surface_get_width(s), 720) << file;
+    EXPECT_EQ(cairo_image_surface_get_height(s), 1280) << file;
+    const auto* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const auto first = *reinterpret_cast<const std::uint32_t*>(data);
+    bool varied = false;
+    for (int y = 0; y < cairo_image_surface_get_height(s) && !varied; y += 7)
+      for (int x = 0; x < cairo_image_surface_get_width(s) && !varied; x += 5)
+        varied = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) != first;
+    EXPECT_TRUE(varied) << file << " is blank";
+    cairo_surface_destroy(s);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(EndToEnd, FromTheTitleToAMachineForOneSpinAndBackKeepsTheAccount) {
+  const Result r = Game(
+      "0.2 screenshot start.png\n"
+      "0.3 tap About\n"
+      "0.6 screenshot about.png\n"
+      "0.7 tap Back\n"
+      "1.0 tap Play\n"
+      "1.4 screenshot select.png\n"
+      "1.5 tap Evening\n"
+      "2.0 screenshot evening.png\n"
+      "2.1 tap Spin\n"
+      "7.0 tap Export\n"
+      "7.2 tap Back\n"
+      "7.6 screenshot back.png\n"
+      "8 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto evening = r.err.find("OnSceneLoaded: Evening");
+  ASSERT_NE(evening, std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("OnSceneLoaded: GameSelect", evening), std::string::npos) << r.err;
+  for (const char* shot : {"start.png", "about.png", "select.png", "evening.png", "back.png"}) ExpectPicture(shot);
+  EXPECT_EQ(LogRows(), 1);
+  // One paid spin of 25 x 10000, its payout credited; Back saved it.
+  EXPECT_EQ(SavedField("betsCount"), 250000);
+  EXPECT_EQ(SavedField("balance"), 10000000 - 250000 + SavedField("totalWon"));
+}
+
+TEST_F(EndToEnd, EveryScenesScreenshotIsAPicture) {
+  for (const char* scene : {"Start", "GameSelect", "About", "Evening", "Night", "DayRPG"}) {
+    const Result r = Game("0.5 screenshot shots/" + std::string(scene) + ".png\n", std::string("--scene ") + scene);
+    ASSERT_EQ(r.status, 0) << scene << ": " << r.err;
+    ExpectPicture("shots/" + std::string(scene) + ".png");
+  }
+}
+
+TEST_F(EndToEnd, AHoldStartsAutoSpinAndATapStopsItAfterTheRunningSpin) {
+  // Held from 0.5 s to 2.5 s: auto-spin from 2.0 s, one spin every 3.5 s; the tap at 10 s asks
+  // the third spin to be the last.
+  const Result r = Game(
+      "0.1 type Bet 100\n"
+      "0.5 press Spin\n"
+      "2.5 release Spin\n"
+      "10 tap Spin\n"
+      "20 tap Export\n"
+      "20.5 quit\n",
+      "--scene Night");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(LogRows(), 3);
+}
+
+TEST_F(EndToEnd, ASpinThePlayerCannotPayIsRefusedAndChargesNothing) {
+  ASSERT_EQ(Cli("save write data/savedGame.gd balance=100 lv_current=1").status, 0);
+  const Result r = Game("0.5 tap Spin\n2 tap Back\n2.5 quit\n", "--scene DayRPG");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Not enough. Tap below to get free chips!"), std::string::npos) << r.err;
+  EXPECT_EQ(SavedField("balance"), 100);
+  EXPECT_EQ(SavedField("betsCount"), 0);
+  EXPECT_EQ(SavedField("lv_current"), 1);
+
+  const Result huge = Game("0.2 type Bet 999999999\n0.5 tap Spin\n1 quit\n", "--scene Evening");
+  ASSERT_EQ(huge.status, 0) << huge.err;
+  EXPECT_NE(huge.err.find("Bet must be a whole number from 1 to 85,899,345."), std::string::npos) << huge.err;
+}
+
+TEST_F(EndToEnd, BadScriptsAndOptionsStopWithStatusTwoAndSayWhy) {
+  const std::tuple<std::string, std::string, std::string> kCases[] = {
+      {"0.5 tap Nowhere\n", "", "script line 1: the scene \"Start\" holds no object \"Nowhere\""},
+      {"# title\n0.5 tap Spin\n", "", "script line 2: the scene \"Start\" holds no object \"Spin\""},
+      {"0.5 type Play 5\n", "", "\"Play\" in scene \"Start\" is not an input field"},
+      {"0.5 tap Play\n1.5 tap Evening\n3 tap Evening\n", "", "script line 3: the scene \"Evening\" holds no object \"Evening\""},
+      {"0.5 key F9\n", "", "script line 1: the key \"F9\" does nothing in scene \"Start\""},
+      {"soon tap Play\n", "", "script line 1"},
+      {"0.5 quit\n", "--scene Casino", "unknown scene \"Casino\""},
+  };
+  for (const auto& [script, args, why] : kCases) {
+    const Result r = Game(script, args);
+    EXPECT_EQ(r.status, 2) << script;
+    EXPECT_NE(r.err.find(why), std::string::npos) << script << " gave:\n" << r.err;
+  }
+  const Result missing = Shell(std::string("'") + SLOTS_BIN + "' --headless --script nothing-here.txt");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("cannot read the script \"nothing-here.txt\""), std::string::npos) << missing.err;
+}
+
+TEST_F(EndToEnd, WithoutADisplayTheGameSaysHowToRunIt) {
+  const Result r = Shell(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") + SLOTS_BIN + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("no display found: run `slots --headless --script FILE`"), std::string::npos) << r.err;
+}
+
+TEST_F(EndToEnd, TheBenchReportsFrameTimeAndPeakMemory) {
+  const Result r = Shell(std::string("'") + SLOTS_BIN + "' --headless --data-dir data --bench-frames 30");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("30 frames in auto-spin, average frame "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" kB"), std::string::npos) << r.out;
+}
+
+}  // namespace
