@@ -26,11 +26,12 @@ inline constexpr std::array<MachineInfo, 3> kMachines{{
     {"DayRPG", "DAY RPG", "Adventure quests - collect the groups"},
 }};
 
-// Long-run return to player of each machine (total won / total bet), for the about screen.
-// PLACEHOLDER figures until measured with `slots-cli simulate`.
-inline constexpr double kEveningRtp = 0.90;
-inline constexpr double kNightRtp = 0.90;
-inline constexpr double kDayRpgRtp = 0.90;
+// Long-run return to player of each machine (total won / total bet), for the about screen,
+// measured with `slots-cli simulate --machine NAME --spins 400000000 --seed 1 --bet 10000`
+// (95% intervals: +/- 0.10, 0.06 and 0.20 points).
+inline constexpr double kEveningRtp = 0.899939;
+inline constexpr double kNightRtp = 0.985614;
+inline constexpr double kDayRpgRtp = 1.695609;
 
 // The scene's SceneControl, on its own object.
 SceneControl& AddSceneControl(engine::Scene& s);

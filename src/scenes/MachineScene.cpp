@@ -170,6 +170,7 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   }
 
   // Total bet line or refusal, bet field, spin button with caption and hint.
+  ui::AddPanel(s, "BetInfoBack", {16, 816, 688, 48}, engine::Color{0, 0, 0, 140}, 20);
   auto& betInfo = ui::AddLabel(s, "BetInfo", {16, 818, 688, 44}, 28, kWhite, engine::TextAlign::Center, true,
                                "25 lines - a spin costs 25 x your bet");
   ui::AddLabel(s, "BetCaption", {32, 880, 300, 32}, 22, art.text, engine::TextAlign::Center, true, "BET PER LINE");

@@ -178,14 +178,13 @@ void BuildAbout(engine::Scene& s) {
     y += 112;
   }
 
-  // Long-run return of each machine, measured with `slots-cli simulate` (see the figures below).
+  // Long-run return of each machine.
   ui::AddPanel(s, "RtpPanel", {24, 820, 672, 330}, engine::Color{0, 0, 0, 140}, 26);
   ui::AddLabel(s, "RtpHeading", {52, 832, 616, 56}, 32, kGold, engine::TextAlign::Left, true, "LONG-RUN RETURN TO PLAYER");
   struct Rtp {
     std::string_view scene;
     double rtp;
   };
-  // Simulated return (total won / total bet) over many spins per machine.
   static constexpr Rtp kRtp[] = {{"Evening", kEveningRtp}, {"Night", kNightRtp}, {"DayRPG", kDayRpgRtp}};
   y = 900;
   for (const auto& r : kRtp) {
