@@ -83,6 +83,7 @@ Canvas::Canvas(int width, int height)
 }
 
 Canvas::~Canvas() {
+  for (auto& [key, surface] : scaled_) cairo_surface_destroy(surface);
   cairo_destroy(cr_);
   cairo_surface_destroy(surface_);
 }
@@ -96,24 +97,43 @@ void Canvas::BeginFrame() {
   cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
 }
 
-void Canvas::DrawSprite(const engine::Sprite& sprite, engine::Rect dst, float alpha) {
-  if (sprite.width <= 0 || sprite.height <= 0 || dst.w <= 0 || dst.h <= 0 || alpha <= 0) return;
-  if (sprite.pixels.size() < static_cast<std::size_t>(sprite.width) * static_cast<std::size_t>(sprite.height)) return;
+cairo_surface_t* Canvas::Scaled(const engine::Sprite& sprite, int w, int h) {
+  ScaledKey key{sprite.name, sprite.pixels.data(), sprite.width, sprite.height, w, h};
+  if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
+  if (scaled_.size() >= 512) {  // sprites made and dropped at run time: start over
+    for (auto& [k, surface] : scaled_) cairo_surface_destroy(surface);
+    scaled_.clear();
+  }
   // cairo only reads a source surface, so the const pixels are safe to wrap.
   auto* bytes = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(sprite.pixels.data()));
   cairo_surface_t* src = cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, sprite.width,
                                                              sprite.height, sprite.width * 4);
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(out);
+  cairo_scale(cr, static_cast<double>(w) / sprite.width, static_cast<double>(h) / sprite.height);
+  cairo_set_source_surface(cr, src, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(src);
+  scaled_.emplace(std::move(key), out);
+  return out;
+}
+
+void Canvas::DrawSprite(const engine::Sprite& sprite, engine::Rect dst, float alpha) {
+  if (sprite.width <= 0 || sprite.height <= 0 || dst.w <= 0 || dst.h <= 0 || alpha <= 0) return;
+  if (sprite.pixels.size() < static_cast<std::size_t>(sprite.width) * static_cast<std::size_t>(sprite.height)) return;
+  const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+  if (w <= 0 || h <= 0) return;
   cairo_save(cr_);
   cairo_translate(cr_, dst.x, dst.y);
-  cairo_scale(cr_, static_cast<double>(dst.w) / sprite.width, static_cast<double>(dst.h) / sprite.height);
-  cairo_set_source_surface(cr_, src, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
-  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-  cairo_rectangle(cr_, 0, 0, sprite.width, sprite.height);
+  cairo_scale(cr_, static_cast<double>(dst.w) / w, static_cast<double>(dst.h) / h);
+  cairo_set_source_surface(cr_, Scaled(sprite, w, h), 0, 0);
+  cairo_rectangle(cr_, 0, 0, w, h);
   cairo_clip(cr_);
   cairo_paint_with_alpha(cr_, std::min(1.0, static_cast<double>(alpha)));
   cairo_restore(cr_);
-  cairo_surface_destroy(src);
 }
 
 void Canvas::DrawRect(engine::Rect r, engine::Color c, float radius, float lineWidth) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 #include <string_view>
 
 #include "engine/Backend.h"
@@ -50,9 +52,14 @@ class Canvas final : public engine::IRenderBackend {
   [[nodiscard]] std::uint64_t Hash() const;
 
  private:
+  // A sprite scaled once to the size it is drawn at, so a frame only copies pixels.
+  using ScaledKey = std::tuple<std::string, const void*, int, int, int, int>;
+  cairo_surface_t* Scaled(const engine::Sprite& sprite, int w, int h);
+
   int width_, height_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
+  std::map<ScaledKey, cairo_surface_t*> scaled_;
 };
 
 }  // namespace slots::render
