@@ -45,6 +45,12 @@ bool Runtime::LoadScene(std::string_view name) {
   return true;
 }
 
+bool Runtime::RequestLoad(std::string_view name) {
+  if (!HasScene(name)) return false;
+  pendingLoad_ = std::string(name);
+  return true;
+}
+
 void Runtime::DoLoad(const std::string& name) {
   if (scene_) {
     auto old = scene_->AllComponents();
@@ -105,6 +111,7 @@ GameObject* Runtime::HitTest(Vec2 p) const {
 void Runtime::Step(float dt) {
   Runtime* const outer = g_current;
   g_current = this;
+  if (!pendingLoad_.empty()) DoLoad(std::exchange(pendingLoad_, {}));  // asked for between frames
   unscaledDelta_ = dt;
   delta_ = dt * timeScale;
   smooth_ = frames_ == 0 ? delta_ : smooth_ + (delta_ - smooth_) * 0.2f;
@@ -169,7 +176,7 @@ double Time::time() noexcept { return g_current ? g_current->time() : 0.0; }
 long Time::frameCount() noexcept { return g_current ? g_current->frameCount() : 0; }
 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode) {
-  return g_current && g_current->LoadScene(name);
+  return g_current && g_current->RequestLoad(name);
 }
 Scene* SceneManager::GetActiveScene() noexcept { return g_current ? g_current->ActiveScene() : nullptr; }
 int SceneManager::SubscribeSceneLoaded(std::function<void(const Scene&, LoadSceneMode)> h) {

@@ -36,9 +36,12 @@ class Runtime {
 
   void RegisterScene(std::string name, SceneBuilder builder);
   [[nodiscard]] bool HasScene(std::string_view name) const;
-  // Replaces the current scene. Inside a frame the load waits until the frame has ended.
-  // Returns false for a scene name that is not registered.
+  // Replaces the current scene at once when called between frames (start-up, tests); inside a
+  // frame the load waits until the frame has ended. False for a name that is not registered.
   bool LoadScene(std::string_view name);
+  // The load game code asks for: it always waits for the end of the running frame (or the
+  // start of the next one), so the component asking is never destroyed under its own call.
+  bool RequestLoad(std::string_view name);
   [[nodiscard]] Scene* ActiveScene() const noexcept { return scene_.get(); }
   // Notified after the objects of a newly loaded scene are awake and enabled, before any Start.
   Event<const Scene&, LoadSceneMode> sceneLoaded;

@@ -22,7 +22,7 @@ void Stats::Add(const SpinOutcome& o) noexcept {
   ++spins_;
   const std::int64_t p = o.payout;
   won_ += p;
-  wonSq_ += static_cast<unsigned __int128>(p * p);
+  wonSq_ += static_cast<unsigned __int128>(static_cast<__int128>(p) * p);
   max_ = std::max(max_, o.payout);
   if (o.payout >= 1) ++hits_;
   // A trial is one paid spin and the free spins played until the next paid spin: trials are
@@ -31,7 +31,7 @@ void Stats::Add(const SpinOutcome& o) noexcept {
     ++paid_;
     if (trialOpen_) {
       ++trials_;
-      trialSq_ += static_cast<unsigned __int128>(trial_ * trial_);
+      trialSq_ += static_cast<unsigned __int128>(static_cast<__int128>(trial_) * trial_);
     }
     trial_ = 0;
     trialOpen_ = true;
@@ -61,7 +61,7 @@ void Stats::Add(const SpinOutcome& o) noexcept {
 void Stats::Finish() noexcept {
   if (!trialOpen_) return;
   ++trials_;
-  trialSq_ += static_cast<unsigned __int128>(trial_ * trial_);
+  trialSq_ += static_cast<unsigned __int128>(static_cast<__int128>(trial_) * trial_);
   trial_ = 0;
   trialOpen_ = false;
 }

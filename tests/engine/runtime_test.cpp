@@ -104,6 +104,17 @@ TEST_F(RuntimeTest, LoadRequestedDuringFrameHappensAfterTheFrame) {
   EXPECT_EQ(g_calls, expected);
 }
 
+TEST_F(RuntimeTest, GameCodeLoadBetweenFramesWaitsForTheNextStep) {
+  rt.RegisterScene("One", TwoRecorders);
+  rt.RegisterScene("Two", [](Scene& s) { s.CreateObject("c").AddComponent<Recorder>("C"); });
+  rt.LoadScene("One");
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Two"));
+  EXPECT_EQ(rt.ActiveScene()->name(), "One");  // its caller may still be running
+  rt.Step(0.1f);
+  EXPECT_EQ(rt.ActiveScene()->name(), "Two");
+  EXPECT_EQ(g_calls.back(), "C.Update");
+}
+
 TEST_F(RuntimeTest, UnknownSceneIsRefused) {
   EXPECT_FALSE(rt.LoadScene("Nowhere"));
   EXPECT_EQ(rt.ActiveScene(), nullptr);

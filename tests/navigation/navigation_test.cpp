@@ -112,6 +112,7 @@ TEST_F(Navigation, TheLeavingSceneHasWithdrawnBeforeTheArrivingOneIsNotified) {
   rt_.LoadScene("Evening");
   engine::Debug::Clear();
   last_->LoadStart();
+  rt_.Step(0.25f);
   EXPECT_EQ(rt_.ActiveScene()->name(), "Start");
   EXPECT_EQ(engine::Debug::Lines(),
             (std::vector<std::string>{"OnDisable", "OnEnable called", "OnSceneLoaded: Start", "Single"}));
@@ -137,6 +138,7 @@ TEST_F(Navigation, EachLoadOperationReplacesTheSceneByItsOwn) {
       {&SceneControl::LoadDayRPG, "DayRPG"},     {&SceneControl::LoadStart, "Start"}};
   for (const auto& [op, name] : ops) {
     (last_->*op)();
+    rt_.Step(0.25f);  // the load happens between frames, never under the caller
     EXPECT_EQ(rt_.ActiveScene()->name(), name);
   }
 }
