@@ -132,14 +132,17 @@ TEST_F(Navigation, DisablingWithdrawsAndEnablingSubscribesAgain) {
 TEST_F(Navigation, EachLoadOperationReplacesTheSceneByItsOwn) {
   for (const char* n : {"Start", "GameSelect", "About", "Evening", "Night", "DayRPG"}) Register(n, 1);
   rt_.LoadScene("Start");
-  const std::vector<std::pair<void (SceneControl::*)(), const char*>> ops{
-      {&SceneControl::LoadSelect, "GameSelect"}, {&SceneControl::LoadAbout, "About"},
-      {&SceneControl::LoadEvening, "Evening"},   {&SceneControl::LoadNight, "Night"},
-      {&SceneControl::LoadDayRPG, "DayRPG"},     {&SceneControl::LoadStart, "Start"}};
-  for (const auto& [op, name] : ops) {
-    (last_->*op)();
+  struct Op {
+    std::function<void(SceneControl&)> call;
+    const char* scene;
+  };
+  const Op ops[] = {{&SceneControl::LoadSelect, "GameSelect"}, {&SceneControl::LoadAbout, "About"},
+                    {&SceneControl::LoadEvening, "Evening"},   {&SceneControl::LoadNight, "Night"},
+                    {&SceneControl::LoadDayRPG, "DayRPG"},     {&SceneControl::LoadStart, "Start"}};
+  for (const Op& op : ops) {
+    op.call(*last_);
     rt_.Step(0.25f);  // the load happens between frames, never under the caller
-    EXPECT_EQ(rt_.ActiveScene()->name(), name);
+    EXPECT_EQ(rt_.ActiveScene()->name(), op.scene);
   }
 }
 
