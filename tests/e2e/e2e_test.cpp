@@ -147,6 +147,37 @@ TEST_F(EndToEnd, AHoldStartsAutoSpinAndATapStopsItAfterTheRunningSpin) {
   EXPECT_EQ(LogRows(), 3);
 }
 
+TEST_F(EndToEnd, TheGamesExportPassesTheAuditAndATamperedCopyFailsIt) {
+  // Auto-spin on Evening for about ten spins, then the export.
+  const Result r = Game(
+      "0.5 press Spin\n"
+      "2.5 release Spin\n"
+      "33 tap Spin\n"
+      "45 tap Export\n"
+      "45.5 quit\n",
+      "--scene Evening");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_GE(LogRows(), 9);
+  const fs::path log = dir_ / "data" / "Saved_CSV.csv";
+  const Result ok = Cli("audit '" + log.string() + "' --machine Evening --sim-spins 200000");
+  EXPECT_EQ(ok.status, 0) << ok.out << ok.err;
+
+  // The same log with one row's payout raised: its running RTP no longer adds up.
+  std::istringstream in(ReadAll(log));
+  std::ostringstream out;
+  int row = 0;
+  for (std::string line; std::getline(in, line); ++row) {
+    if (row == 3) {
+      const auto a = line.find(',', line.find(',') + 1), b = line.find(',', a + 1);
+      line = line.substr(0, a + 1) + "99999999" + line.substr(b);
+    }
+    out << line << '\n';
+  }
+  std::ofstream(dir_ / "tampered.csv") << out.str();
+  const Result bad = Cli("audit tampered.csv --machine Evening --sim-spins 200000");
+  EXPECT_EQ(bad.status, 1) << bad.out << bad.err;
+}
+
 TEST_F(EndToEnd, ASpinThePlayerCannotPayIsRefusedAndChargesNothing) {
   ASSERT_EQ(Cli("save write data/savedGame.gd balance=100 lv_current=1").status, 0);
   const Result r = Game("0.5 tap Spin\n2 tap Back\n2.5 quit\n", "--scene DayRPG");
