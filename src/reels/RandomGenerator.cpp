@@ -77,24 +77,50 @@ FastPools MakeFastPools(const Pools& pools) noexcept {
   return fp;
 }
 
-Grid FastDraw(const FastPools& pools, engine::RandomSource& source) noexcept {
+namespace {
+// The grid from the fifteen drawn indexes: per reel one from [0, n), one from [0, n - 1) and
+// one from [0, n - 2).
+inline Grid GridFromIndexes(const FastPools& pools, const std::array<std::uint32_t, 15>& drawn) noexcept {
   Grid grid{};
   for (std::size_t r = 0; r < 5; ++r) {
     const auto& codes = pools.codes[r];
-    const std::int32_t n = pools.size[r];
     // Positions in the full pool of the two codes removed so far, kept ascending.
-    std::int32_t p1 = source.Range(0, n);
-    std::int32_t p2 = source.Range(0, n - 1);
+    const auto p1 = static_cast<std::int32_t>(drawn[3 * r]);
+    auto p2 = static_cast<std::int32_t>(drawn[3 * r + 1]);
     p2 += (p2 >= p1) ? 1 : 0;
-    std::int32_t lo = std::min(p1, p2), hi = std::max(p1, p2);
+    // The smaller and the larger by masks: a branch here would be mispredicted half the time.
+    const std::int32_t lo = p1 ^ ((p1 ^ p2) & -static_cast<std::int32_t>(p2 < p1)), hi = p1 ^ p2 ^ lo;
     grid[3 * r + 1] = codes[static_cast<std::size_t>(p1)];
     grid[3 * r + 2] = codes[static_cast<std::size_t>(p2)];
-    std::int32_t p3 = source.Range(0, n - 2);
+    auto p3 = static_cast<std::int32_t>(drawn[3 * r + 2]);
     p3 += (p3 >= lo) ? 1 : 0;
     p3 += (p3 >= hi) ? 1 : 0;
     grid[3 * r + 3] = codes[static_cast<std::size_t>(p3)];
   }
   return grid;
+}
+
+constexpr std::array<std::uint32_t, 15> BoundsOf(const FastPools& pools) noexcept {
+  std::array<std::uint32_t, 15> bounds{};
+  for (std::size_t r = 0; r < 5; ++r)
+    for (std::size_t k = 0; k < 3; ++k)
+      bounds[3 * r + k] = static_cast<std::uint32_t>(pools.size[r] - static_cast<std::int32_t>(k));
+  return bounds;
+}
+}  // namespace
+
+// The fifteen bounded draws are taken as one batch. A reel of fewer than three codes draws
+// from an empty range, which consumes no number: such pools take the draws one by one.
+Grid FastDraw(const FastPools& pools, engine::RandomSource& source) noexcept {
+  const std::array<std::uint32_t, 15> bounds = BoundsOf(pools);
+  std::array<std::uint32_t, 15> drawn;
+  if (*std::min_element(pools.size.begin(), pools.size.end()) >= 3) {
+    source.BelowBatch(bounds.data(), drawn.data(), 15);
+  } else {
+    for (std::size_t i = 0; i < 15; ++i)
+      drawn[i] = static_cast<std::uint32_t>(source.Range(0, static_cast<std::int32_t>(bounds[i])));
+  }
+  return GridFromIndexes(pools, drawn);
 }
 
 }  // namespace detail
@@ -108,10 +134,31 @@ const detail::Pools& GamePools() {
                                    std::span<const std::int32_t>(RandomGenerator::pool_5)};
   return pools;
 }
-const detail::FastPools& GameFastPools() {
-  static const detail::FastPools fp = detail::MakeFastPools(GamePools());
+// The game's pools are ascending already, so their index tables are the pools themselves.
+constexpr detail::FastPools MakeGameFastPools() {
+  detail::FastPools fp;
+  auto copy = [&fp](std::size_t r, const auto& pool) {
+    for (std::size_t i = 0; i < pool.size(); ++i) fp.codes[r][i] = pool[i];
+    fp.size[r] = static_cast<std::int32_t>(pool.size());
+  };
+  copy(0, RandomGenerator::pool_1);
+  copy(1, RandomGenerator::pool_2);
+  copy(2, RandomGenerator::pool_3);
+  copy(3, RandomGenerator::pool_4);
+  copy(4, RandomGenerator::pool_5);
   return fp;
 }
+constexpr detail::FastPools kGameFastPools = MakeGameFastPools();
+constexpr std::array<std::uint32_t, 15> kGameBounds = detail::BoundsOf(kGameFastPools);
+
+constexpr bool Ascending() {
+  for (std::size_t r = 0; r < 5; ++r)
+    for (std::int32_t i = 1; i < kGameFastPools.size[r]; ++i)
+      if (kGameFastPools.codes[r][static_cast<std::size_t>(i - 1)] > kGameFastPools.codes[r][static_cast<std::size_t>(i)])
+        return false;
+  return true;
+}
+static_assert(Ascending() && kGameBounds[14] >= 1);
 
 constexpr bool HoldsNoLongIcon() {
   for (auto v : RandomGenerator::pool_1) if (v == 0) return false;
@@ -135,7 +182,9 @@ Grid RandomGenerator::RNG() {
     }
     return g;
   }
-  return detail::FastDraw(GameFastPools(), *source);
+  std::array<std::uint32_t, 15> drawn;
+  source->BelowBatch(kGameBounds.data(), drawn.data(), 15);
+  return detail::GridFromIndexes(kGameFastPools, drawn);
 }
 
 Grid RandomGenerator::LiteralRNG() {

@@ -45,6 +45,29 @@ TEST(RandomGenerator, FastDrawGivesTheLiteralGridForTheSameNumbers) {
   }
 }
 
+// The fast draw takes its fifteen indexes as one batch. From this seed the fifth raw number
+// (reel 2's second index, from 47 positions) is rejected by the bounded draw and replaced by
+// the next one, so the batch is drawn again one index at a time: still the literal grid.
+TEST(RandomGenerator, FastDrawMatchesTheLiteralOneWhenADrawIsRejected) {
+  constexpr std::uint64_t kSeed = 0x0d3323a731f7fce2ULL;
+  {
+    engine::RandomSource probe(kSeed);
+    for (int i = 0; i < 4; ++i) (void)probe.Next();
+    const std::uint64_t m = static_cast<std::uint64_t>(probe.Next()) * 47u;
+    ASSERT_LT(static_cast<std::uint32_t>(m), (0u - 47u) % 47u) << "the seed no longer makes a rejection";
+  }
+  DrawScene scene(false);
+  engine::RandomSource a(kSeed), b(kSeed), counted(kSeed);
+  scene.rng->source = &a;
+  const Grid fast = scene.rng->RNG();
+  scene.rng->source = &b;
+  EXPECT_EQ(fast, scene.rng->LiteralRNG());
+  for (int i = 0; i < 16; ++i) (void)counted.Next();
+  const std::uint32_t next = a.Next();
+  EXPECT_EQ(next, b.Next()) << "both draws consume the same random numbers";
+  EXPECT_EQ(next, counted.Next()) << "sixteen raw numbers were used";
+}
+
 TEST(RandomGenerator, DrawFollowsThePoolsAndTheirLimits) {
   DrawScene scene(false);
   engine::RandomSource src(99);
