@@ -106,6 +106,75 @@ bool ReelOneAllWild(const Grid& g) noexcept { return g[1] == 1 && g[2] == 1 && g
 
 }  // namespace
 
+namespace {
+// Symbol classes of the fast 25-line check: class c < 9 is the paying symbol of pay index c,
+// class 9 the codes 2, 3, 5 and class 10 the codes 17, 19, 23 (the two mixed combinations of
+// the eleven-entry sets); the wild belongs to every class, the long-icon code to none. A reel's
+// cells make one word: bits 4c..4c+2 hold the rows of the reel whose cell belongs to class c,
+// so byte p holds the rows of classes 2p and 2p + 1.
+constexpr std::uint64_t kNotSymbol = std::uint64_t{1} << 60;  // a code that is no symbol
+constexpr std::array<std::uint64_t, 32> MakeClassRows(bool firstReel, bool mixed) {
+  std::array<std::uint64_t, 32> t{};
+  for (auto& v : t) v = kNotSymbol;
+  t[0] = 0;
+  // A wild on reel 1 skips its line group: its row joins no class there.
+  std::uint64_t wild = 0;
+  for (std::size_t c = 0; c < 11; ++c) wild |= std::uint64_t{1} << (4 * c);
+  t[1] = firstReel ? 0 : wild;
+  for (std::size_t i = 0; i < kPaying.size(); ++i) {
+    std::uint64_t v = std::uint64_t{1} << (4 * i);
+    if (mixed && i <= 2) v |= std::uint64_t{1} << 36;
+    if (mixed && i >= 6) v |= std::uint64_t{1} << 40;
+    t[static_cast<std::size_t>(kPaying[i])] = v;
+  }
+  return t;
+}
+// The mixed classes are kept out on reel 1 when the tables have no entry for them; the other
+// reels always carry them.
+constexpr std::array<std::uint64_t, 32> kClassRows = MakeClassRows(false, true);
+constexpr std::array<std::uint64_t, 32> kFirstClassRows = MakeClassRows(true, false);
+constexpr std::array<std::uint64_t, 32> kFirstClassRowsMixed = MakeClassRows(true, true);
+
+// The lines through each row of each reel, as bits.
+constexpr std::array<std::array<std::uint32_t, 3>, 5> kRowLines = [] {
+  std::array<std::array<std::uint32_t, 3>, 5> t{};
+  for (std::size_t line = 0; line < kLines25.size(); ++line)
+    for (std::size_t r = 0; r < 5; ++r)
+      t[r][static_cast<std::size_t>(kLines25[line][r] - 1) % 3] |= 1u << line;
+  return t;
+}();
+// Per reel, from a byte of class rows to the lines of class 2p (low half) and 2p + 1 (high half)
+// that run through those rows.
+constexpr std::array<std::array<std::uint64_t, 128>, 5> kPairLines = [] {
+  std::array<std::array<std::uint64_t, 128>, 5> t{};
+  for (std::size_t r = 0; r < 5; ++r) {
+    for (std::size_t b = 0; b < 128; ++b) {
+      std::uint64_t lo = 0, hi = 0;
+      for (std::size_t row = 0; row < 3; ++row) {
+        if (b & (1u << row)) lo |= kRowLines[r][row];
+        if (b & (16u << row)) hi |= kRowLines[r][row];
+      }
+      t[r][b] = lo | hi << 32;
+    }
+  }
+  return t;
+}();
+
+constexpr std::uint64_t kLow = 0xFFFFFFFFu;
+
+// out[2i] and out[2i + 1]: the bits set in the low and high half of w[i]. Uses the processor's
+// population count where it has one.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("popcnt", "default")))
+#endif
+void CountHalves(const std::uint64_t* w, std::size_t words, std::int32_t* out) noexcept {
+  for (std::size_t i = 0; i < words; ++i) {
+    out[2 * i] = std::popcount(static_cast<std::uint32_t>(w[i]));
+    out[2 * i + 1] = std::popcount(static_cast<std::uint32_t>(w[i] >> 32));
+  }
+}
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Set-up
 
@@ -152,7 +221,10 @@ void Payout::Setup() {
   for (std::size_t k = 0; k < 3; ++k) {
     pay_[k].fill(0);  // entry kNone pays nothing
     std::copy_n(tables[k]->begin(), std::min<std::size_t>(tables[k]->size(), 11), pay_[k].begin());
+    for (std::size_t p = 0; p < 6; ++p)
+      payMask_[k][p] = (pay_[k][2 * p] > 0 ? kLow : 0) | (pay_[k][2 * p + 1] > 0 ? kLow << 32 : 0);
   }
+  firstReel_ = eleven ? &kFirstClassRowsMixed : &kFirstClassRows;
   ready_ = true;
 }
 
@@ -330,22 +402,138 @@ std::int32_t Payout::LiteralPayout_9(std::int32_t bets) {
   return Pay(bets, _sumMP);
 }
 
-// The fast evaluation: each line's symbol set is the OR of its cells' bits, decoded through the
-// table built at set-up. A grid with a code outside the symbol codes goes the literal way.
-bool Payout::FastGrid(bool nine) noexcept {
+// Results of 1 or more are added in line order; while every partial sum is a whole number
+// below 2^24 (the common case) one float add of the integer sum gives the same value.
+void Payout::AddLines25(std::uint32_t paying, std::int32_t lineSum, const std::array<std::uint64_t, 6>& sets,
+                        const std::array<std::int32_t, 12>& pay) noexcept {
+  for (std::uint32_t rest = paying; rest != 0; rest &= rest - 1)
+    _lines25[static_cast<std::size_t>(std::countr_zero(rest))] = true;
+  constexpr float kExact = 16777216.0f;
+  const float start = _sumMP;
+  if (lineSum < (1 << 24) && start == std::trunc(start) && std::fabs(start) + static_cast<float>(lineSum) < kExact) {
+    _sumMP = start + static_cast<float>(lineSum);
+    return;
+  }
+  for (std::size_t line = 0; line < 25; ++line) {
+    if (!((paying >> line) & 1u)) continue;
+    for (std::size_t c = 0; c < 11; ++c)
+      if ((sets[c / 2] >> (32 * (c % 2) + line)) & 1u) _sumMP += static_cast<float>(pay[c]);
+  }
+}
+
+// One check of levels 5 to 3 from the line sets of the level's classes.
+template <std::int32_t K>
+void Payout::FastLevel25(std::array<std::uint64_t, 6> s) noexcept {
+  std::int32_t rank = -1;  // jackpot: 3 Collosal, 2 Monster, 1 Mega, 0 Mini
+  if ((s[0] | s[1] | s[2] | s[3] | s[4] | s[5]) != 0) {
+    // A mixed class holds the lines of its symbols that no single symbol holds.
+    const std::uint64_t low = (s[0] | s[0] >> 32 | s[1]) & kLow;   // lines of 2, 3 or 5 alone
+    const std::uint64_t high = (s[3] | s[3] >> 32 | s[4]) & kLow;  // lines of 17, 19 or 23 alone
+    s[4] &= ~(low << 32);
+    s[5] &= ~high;
+    // Every line decoded counts, whatever its entry pays.
+    std::array<std::int32_t, 12> n;
+    CountHalves(s.data(), s.size(), n.data());
+    auto& counter = K == 5 ? count5 : K == 4 ? count4 : count3;
+    for (std::size_t c = 0; c < 11; ++c) counter[c] += n[c];
+    if constexpr (K == 5) {
+      rank = (s[0] & kLow) ? 3 : (s[0] >> 32) ? 2 : (s[1] & kLow) ? 1 : (s[4] >> 32) ? 0 : -1;
+    }
+    const auto& mask = payMask_[static_cast<std::size_t>(K - 3)];
+    const std::uint64_t paying =
+        (s[0] & mask[0]) | (s[1] & mask[1]) | (s[2] & mask[2]) | (s[3] & mask[3]) | (s[4] & mask[4]) | (s[5] & mask[5]);
+    const auto payingLines = static_cast<std::uint32_t>(paying | paying >> 32);
+    if (payingLines != 0) {
+      const auto& pay = pay_[static_cast<std::size_t>(K - 3)];
+      std::int32_t lineSum = 0;
+      for (std::size_t c = 0; c < 11; ++c) lineSum += pay[c] * n[c];  // at most 25 lines of an entry
+      AddLines25(payingLines, lineSum, s, pay);
+    }
+  }
+  if constexpr (K == 5) {
+    if (rank >= 0) JackPot = kJackpotNames[rank];
+  }
+  Hits = K;
+  if (K == 5 && rank >= 0) _sumMP += JackpotBonus(JackPot);
+  Multiplier = _sumMP;
+}
+
+// The cascade over the 25 lines. A grid with a code outside the symbol codes goes the literal
+// way (false).
+bool Payout::FastLines25() noexcept {
+  const Grid& g = generated;
+  std::uint32_t any = 0;
+  for (std::size_t a = 1; a < 16; ++a) any |= static_cast<std::uint32_t>(g[a]);
+  if (any > 31) return false;  // a negative code or one above 31
+  auto code = [&g](std::size_t a) { return static_cast<std::size_t>(g[a]); };
+  const auto& first = *firstReel_;
+  std::array<std::uint64_t, 5> rows;
+  rows[0] = first[code(1)] | first[code(2)] << 1 | first[code(3)] << 2;
+  for (std::size_t r = 1; r < 5; ++r)
+    rows[r] = kClassRows[code(3 * r + 1)] | kClassRows[code(3 * r + 2)] << 1 | kClassRows[code(3 * r + 3)] << 2;
+  if ((rows[0] | rows[1] | rows[2] | rows[3] | rows[4]) & (kNotSymbol * 7)) return false;
+  if (ReelOneAllWild(g)) return true;  // every check changes nothing
+  // Line sets by level 2..5: a line belongs to a class at level k when its first k cells do.
+  std::array<std::array<std::uint64_t, 6>, 4> sets;
+  for (std::size_t p = 0; p < 6; ++p) {
+    auto lines = [&rows, p](std::size_t r) { return kPairLines[r][(rows[r] >> (8 * p)) & 0x7F]; };
+    std::uint64_t s = lines(0) & lines(1);
+    sets[0][p] = s;
+    s &= lines(2);
+    sets[1][p] = s;
+    s &= lines(3);
+    sets[2][p] = s;
+    sets[3][p] = s & lines(4);
+  }
+  FastLevel25<5>(sets[3]);
+  if (_sumMP > 0) return true;
+  FastLevel25<4>(sets[2]);
+  if (_sumMP > 0) return true;
+  FastLevel25<3>(sets[1]);
+  if (_sumMP > 0) return true;
+  // Level 2 pays 1 for each line starting with 23 and 23 or a wild: class 8 on two cells.
+  const auto lines2 = static_cast<std::uint32_t>(sets[0][4]);
+  if (lines2 != 0) {
+    const std::int32_t n = std::popcount(lines2);
+    count2 += n;
+    static constexpr std::array<std::int32_t, 12> kPay2{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+    AddLines25(lines2, n, {0, 0, 0, 0, lines2, 0}, kPay2);
+  }
+  Hits = 2;
+  Multiplier = _sumMP;
+  return true;
+}
+
+std::int32_t Payout::GetPayout_25(std::int32_t bets) {
+  if (!DrawGrid()) return 0;
+  std::int32_t payout = 0;
+  if (CountModeStep(bets, payout)) return payout;
+  FeatureSteps();
+  if (!FastLines25()) {
+    CheckHits_25(5);
+    for (std::int32_t level = 4; level >= 2 && !(_sumMP > 0); --level) CheckHits_25(level);
+  }
+  return Finish(bets);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The fast 9-line evaluation: each line's symbol set is the OR of its cells' bits, decoded
+// through the table built at set-up. A grid with a code outside the symbol codes goes the
+// literal way.
+
+bool Payout::FastGrid() noexcept {
   for (std::size_t a = 1; a < 16; ++a) {
     const std::int32_t code = generated[a];
     if (code < 0 || code > 23 || kCodeBit[static_cast<std::size_t>(code)] < 0) return false;
     bits_[a] = 1u << kCodeBit[static_cast<std::size_t>(code)];
   }
-  // Two- and three-cell masks of every line; the longer ones are made for the lines that need
-  // them (FastCascade).
-  const std::size_t count = nine ? kLines9.size() : kLines25.size();
-  for (std::size_t line = 0; line < count; ++line) {
-    const auto& c = nine ? kLines9[line] : kLines25[line];
-    const std::uint32_t m = bits_[static_cast<std::size_t>(c[0])] | bits_[static_cast<std::size_t>(c[1])];
-    masks_[0][line] = m;
-    masks_[1][line] = m | bits_[static_cast<std::size_t>(c[2])];
+  for (std::size_t line = 0; line < kLines9.size(); ++line) {
+    const auto& c = kLines9[line];
+    std::uint32_t m = 0;
+    for (std::size_t k = 0; k < 5; ++k) {
+      m |= bits_[static_cast<std::size_t>(c[k])];
+      if (k >= 1) masks_[k - 1][line] = m;
+    }
   }
   return true;
 }
@@ -361,27 +549,18 @@ constexpr std::array<std::uint64_t, 12> kPackedOne = [] {
 }();
 }  // namespace
 
-namespace {
-// Line indexes to evaluate, ascending.
-struct LineList {
-  std::array<std::uint8_t, 25> line;
-  std::size_t count = 0;
-};
-}  // namespace
-
-template <std::int32_t K, bool Nine>
-void Payout::FastCheck(const void* listPtr, std::int32_t& rank) noexcept {
+template <std::int32_t K>
+void Payout::FastCheck(std::int32_t& rank) noexcept {
   if (ReelOneAllWild(generated)) return;
-  const auto& list = *static_cast<const LineList*>(listPtr);
   const auto& masks = masks_[static_cast<std::size_t>(K - 2)];
   const auto& pay = pay_[static_cast<std::size_t>(K < 3 ? 0 : K - 3)];
-  // One pass without branches on the symbols: each listed line's result, and the counts per
-  // pay index packed 5 bits each (kNone pays and counts nothing; 25 lines fit in 5 bits).
-  std::array<std::int32_t, 25> results;  // by position in the list
+  // One pass without branches on the symbols: each line's result, and the counts per pay
+  // index packed 5 bits each (kNone pays and counts nothing).
+  std::array<std::int32_t, 9> results;
   std::uint64_t packed = 0;
   std::int32_t lineSum = 0;
-  for (std::size_t n = 0; n < list.count; ++n) {
-    const std::uint32_t m = masks[list.line[n]];
+  for (std::size_t line = 0; line < masks.size(); ++line) {
+    const std::uint32_t m = masks[line];
     std::size_t i;
     if constexpr (K == 2) i = (m | kBitWild) == (kBit23 | kBitWild) ? 8 : static_cast<std::size_t>(kNone);
     else i = static_cast<std::size_t>(decode_[m]);
@@ -389,7 +568,7 @@ void Payout::FastCheck(const void* listPtr, std::int32_t& rank) noexcept {
     std::int32_t r;
     if constexpr (K == 2) r = i == 8 ? 1 : 0;
     else r = pay[i];
-    results[n] = r;
+    results[line] = r;
     lineSum += r;
     if constexpr (K == 5) rank = std::max(rank, kRankOf[i]);
   }
@@ -406,84 +585,37 @@ void Payout::FastCheck(const void* listPtr, std::int32_t& rank) noexcept {
   // of 1 or more in index order; while every partial sum is a whole number below 2^24 (the
   // common case) one float add of the integer sum gives the same value.
   if (lineSum != 0) {
-    auto& flags = [this]() -> auto& {
-      if constexpr (Nine) return _lines9;
-      else return _lines25;
-    }();
-    for (std::size_t n = 0; n < list.count; ++n)
-      if (results[n] >= 1) flags[list.line[n]] = true;
+    for (std::size_t line = 0; line < results.size(); ++line)
+      if (results[line] >= 1) _lines9[line] = true;
     constexpr float kExact = 16777216.0f;
     const float start = _sumMP;
     if (lineSum < (1 << 24) && start == std::trunc(start) && std::fabs(start) + static_cast<float>(lineSum) < kExact) {
       _sumMP = start + static_cast<float>(lineSum);
     } else {
-      for (std::size_t n = 0; n < list.count; ++n)
-        if (results[n] >= 1) _sumMP += static_cast<float>(results[n]);
+      for (const std::int32_t r : results)
+        if (r >= 1) _sumMP += static_cast<float>(r);
     }
   }
   if constexpr (K == 5) {
     if (rank >= 0) JackPot = kJackpotNames[rank];
   }
-  if constexpr (!Nine) {
-    Hits = K;
-    if (K == 5 && rank >= 0) _sumMP += JackpotBonus(JackPot);
-    Multiplier = _sumMP;
-  }
 }
 
-// Lines whose first three cells decode to nothing (a long-icon cell, or symbols that mix
-// into no combination) decode to nothing on four and five cells either, since adding cells
-// only adds symbols; levels 5 to 3 evaluate the other lines only. Sound for the 25 lines,
-// whose evaluated lines never start with a wild; the 9-line check evaluates every line.
-template <bool Nine>
 void Payout::FastCascade() noexcept {
-  LineList all, alive;
-  if constexpr (Nine) {
-    for (std::uint8_t line = 0; line < 9; ++line) all.line[all.count++] = line;
-    alive = all;
-  } else {
-    const bool skip[4] = {false, generated[1] == 1, generated[2] == 1, generated[3] == 1};
-    for (std::uint8_t line = 0; line < 25; ++line) {
-      if (skip[kLines25[line][0]]) continue;
-      all.line[all.count++] = line;
-      alive.line[alive.count] = line;
-      alive.count += decode_[masks_[1][line]] != kNone ? 1 : 0;
-    }
-  }
-  for (std::size_t n = 0; n < alive.count; ++n) {
-    const std::size_t line = alive.line[n];
-    const auto& c = Nine ? kLines9[line] : kLines25[line];
-    masks_[2][line] = masks_[1][line] | bits_[static_cast<std::size_t>(c[3])];
-    masks_[3][line] = masks_[2][line] | bits_[static_cast<std::size_t>(c[4])];
-  }
   std::int32_t rank = -1;
-  FastCheck<5, Nine>(&alive, rank);
+  FastCheck<5>(rank);
   if (_sumMP > 0) return;
-  FastCheck<4, Nine>(&alive, rank);
+  FastCheck<4>(rank);
   if (_sumMP > 0) return;
-  FastCheck<3, Nine>(&alive, rank);
+  FastCheck<3>(rank);
   if (_sumMP > 0) return;
-  FastCheck<2, Nine>(&all, rank);
-}
-
-std::int32_t Payout::GetPayout_25(std::int32_t bets) {
-  if (!DrawGrid()) return 0;
-  std::int32_t payout = 0;
-  if (CountModeStep(bets, payout)) return payout;
-  FeatureSteps();
-  if (FastGrid(false)) {
-    FastCascade<false>();
-  } else {
-    CheckHits_25(5);
-    for (std::int32_t level = 4; level >= 2 && !(_sumMP > 0); --level) CheckHits_25(level);
-  }
-  return Finish(bets);
+  FastCheck<2>(rank);
 }
 
 std::int32_t Payout::GetPayout_9(std::int32_t bets) {
   if (!DrawGrid()) return 0;
-  if (FastGrid(true)) {
-    FastCascade<true>();
+  if (FastGrid()) {
+    FastCascade();
   } else {
     CheckHits_9(5);
     for (std::int32_t level = 4; level >= 2 && !(_sumMP > 0); --level) CheckHits_9(level);
