@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/Debug.h"
@@ -162,17 +163,34 @@ constexpr std::array<std::array<std::uint64_t, 128>, 5> kPairLines = [] {
 
 constexpr std::uint64_t kLow = 0xFFFFFFFFu;
 
-// out[2i] and out[2i + 1]: the bits set in the low and high half of w[i]. Uses the processor's
-// population count where it has one.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target_clones("popcnt", "default")))
-#endif
-void CountHalves(const std::uint64_t* w, std::size_t words, std::int32_t* out) noexcept {
-  for (std::size_t i = 0; i < words; ++i) {
-    out[2 * i] = std::popcount(static_cast<std::uint32_t>(w[i]));
-    out[2 * i + 1] = std::popcount(static_cast<std::uint32_t>(w[i] >> 32));
+// Flags of the lines in a set, as bytes of 0 and 1: entry b holds bit k of b in byte k.
+constexpr std::array<std::uint64_t, 256> kFlagBytes = [] {
+  std::array<std::uint64_t, 256> t{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    std::array<std::uint8_t, 8> bytes{};
+    for (std::size_t k = 0; k < 8; ++k) bytes[k] = static_cast<std::uint8_t>((b >> k) & 1u);
+    t[b] = std::bit_cast<std::uint64_t>(bytes);
   }
+  return t;
+}();
+
+// Byte p of a word as stored in memory, whatever the byte order.
+constexpr std::size_t BytePos(std::size_t p) noexcept {
+  return std::endian::native == std::endian::little ? p : 7 - p;
 }
+
+// The fast checks are compiled once per instruction set below: their parts must be inlined.
+#if defined(__GNUC__) || defined(__clang__)
+#define SLOTS_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define SLOTS_ALWAYS_INLINE inline
+#endif
+
+// Whether the fast checks may use the processor's population count instruction.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && !defined(__POPCNT__)
+#define SLOTS_PAYOUT_POPCNT_CLONE 1
+const bool kHasPopcnt = __builtin_cpu_supports("popcnt");
+#endif
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -402,15 +420,23 @@ std::int32_t Payout::LiteralPayout_9(std::int32_t bets) {
   return Pay(bets, _sumMP);
 }
 
-// Results of 1 or more are added in line order; while every partial sum is a whole number
-// below 2^24 (the common case) one float add of the integer sum gives the same value.
-void Payout::AddLines25(std::uint32_t paying, std::int32_t lineSum, const std::array<std::uint64_t, 6>& sets,
-                        const std::array<std::int32_t, 12>& pay) noexcept {
-  for (std::uint32_t rest = paying; rest != 0; rest &= rest - 1)
-    _lines25[static_cast<std::size_t>(std::countr_zero(rest))] = true;
+// Sets the flags of the paying lines and adds their results to _sumMP in line order. While
+// every partial sum is a whole number below 2^24 (the common case) one float add of the integer
+// sum gives the same value; otherwise the results are added one by one.
+SLOTS_ALWAYS_INLINE void Payout::AddLines25(std::uint32_t paying, std::int32_t lineSum, const std::array<std::uint64_t, 6>& sets,
+                               const std::array<std::int32_t, 12>& pay) noexcept {
+  auto* flags = reinterpret_cast<unsigned char*>(_lines25.data());
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, flags + 8 * i, 8);
+    bytes |= kFlagBytes[(paying >> (8 * i)) & 0xFFu];
+    std::memcpy(flags + 8 * i, &bytes, 8);
+  }
+  flags[24] = static_cast<unsigned char>(flags[24] | ((paying >> 24) & 1u));
   constexpr float kExact = 16777216.0f;
   const float start = _sumMP;
-  if (lineSum < (1 << 24) && start == std::trunc(start) && std::fabs(start) + static_cast<float>(lineSum) < kExact) {
+  if (lineSum < (1 << 24) && start == std::trunc(start) && std::fabs(start) + static_cast<float>(lineSum) < kExact)
+      [[likely]] {
     _sumMP = start + static_cast<float>(lineSum);
     return;
   }
@@ -423,7 +449,7 @@ void Payout::AddLines25(std::uint32_t paying, std::int32_t lineSum, const std::a
 
 // One check of levels 5 to 3 from the line sets of the level's classes.
 template <std::int32_t K>
-void Payout::FastLevel25(std::array<std::uint64_t, 6> s) noexcept {
+SLOTS_ALWAYS_INLINE void Payout::FastLevel25(std::array<std::uint64_t, 6> s) noexcept {
   std::int32_t rank = -1;  // jackpot: 3 Collosal, 2 Monster, 1 Mega, 0 Mini
   if ((s[0] | s[1] | s[2] | s[3] | s[4] | s[5]) != 0) {
     // A mixed class holds the lines of its symbols that no single symbol holds.
@@ -433,7 +459,10 @@ void Payout::FastLevel25(std::array<std::uint64_t, 6> s) noexcept {
     s[5] &= ~high;
     // Every line decoded counts, whatever its entry pays.
     std::array<std::int32_t, 12> n;
-    CountHalves(s.data(), s.size(), n.data());
+    for (std::size_t p = 0; p < 6; ++p) {
+      n[2 * p] = std::popcount(static_cast<std::uint32_t>(s[p]));
+      n[2 * p + 1] = std::popcount(static_cast<std::uint32_t>(s[p] >> 32));
+    }
     auto& counter = K == 5 ? count5 : K == 4 ? count4 : count3;
     for (std::size_t c = 0; c < 11; ++c) counter[c] += n[c];
     if constexpr (K == 5) {
@@ -451,16 +480,16 @@ void Payout::FastLevel25(std::array<std::uint64_t, 6> s) noexcept {
     }
   }
   if constexpr (K == 5) {
-    if (rank >= 0) JackPot = kJackpotNames[rank];
+    if (rank >= 0) [[unlikely]] JackPot = kJackpotNames[rank];
   }
   Hits = K;
-  if (K == 5 && rank >= 0) _sumMP += JackpotBonus(JackPot);
+  if (K == 5 && rank >= 0) [[unlikely]] _sumMP += JackpotBonus(JackPot);
   Multiplier = _sumMP;
 }
 
 // The cascade over the 25 lines. A grid with a code outside the symbol codes goes the literal
 // way (false).
-bool Payout::FastLines25() noexcept {
+SLOTS_ALWAYS_INLINE bool Payout::FastLines25Body() noexcept {
   const Grid& g = generated;
   std::uint32_t any = 0;
   for (std::size_t a = 1; a < 16; ++a) any |= static_cast<std::uint32_t>(g[a]);
@@ -474,9 +503,13 @@ bool Payout::FastLines25() noexcept {
   if ((rows[0] | rows[1] | rows[2] | rows[3] | rows[4]) & (kNotSymbol * 7)) return false;
   if (ReelOneAllWild(g)) return true;  // every check changes nothing
   // Line sets by level 2..5: a line belongs to a class at level k when its first k cells do.
+  // The bytes of the class rows (below 128: bits 3 and 7 of every byte are clear) index the
+  // lookups straight from memory.
+  std::array<std::array<std::uint8_t, 8>, 5> bytes;
+  std::memcpy(bytes.data(), rows.data(), sizeof(bytes));
   std::array<std::array<std::uint64_t, 6>, 4> sets;
   for (std::size_t p = 0; p < 6; ++p) {
-    auto lines = [&rows, p](std::size_t r) { return kPairLines[r][(rows[r] >> (8 * p)) & 0x7F]; };
+    auto lines = [&bytes, p](std::size_t r) { return kPairLines[r][bytes[r][BytePos(p)]]; };
     std::uint64_t s = lines(0) & lines(1);
     sets[0][p] = s;
     s &= lines(2);
@@ -504,12 +537,26 @@ bool Payout::FastLines25() noexcept {
   return true;
 }
 
+bool Payout::FastLines25() noexcept { return FastLines25Body(); }
+
+#ifdef SLOTS_PAYOUT_POPCNT_CLONE
+// The same checks compiled for processors with a population count instruction.
+__attribute__((target("popcnt"))) bool Payout::FastLines25Popcnt() noexcept { return FastLines25Body(); }
+#else
+bool Payout::FastLines25Popcnt() noexcept { return FastLines25Body(); }
+#endif
+
 std::int32_t Payout::GetPayout_25(std::int32_t bets) {
   if (!DrawGrid()) return 0;
   std::int32_t payout = 0;
   if (CountModeStep(bets, payout)) return payout;
   FeatureSteps();
-  if (!FastLines25()) {
+#ifdef SLOTS_PAYOUT_POPCNT_CLONE
+  const bool fast = kHasPopcnt ? FastLines25Popcnt() : FastLines25();
+#else
+  const bool fast = FastLines25();
+#endif
+  if (!fast) {
     CheckHits_25(5);
     for (std::int32_t level = 4; level >= 2 && !(_sumMP > 0); --level) CheckHits_25(level);
   }

@@ -115,6 +115,8 @@ class Payout : public engine::Component {
   // the two mixed combinations) the set of lines, as bits, whose first k cells all belong to
   // it, for every level at once; same results as the decoders.
   [[nodiscard]] bool FastLines25() noexcept;
+  [[nodiscard]] bool FastLines25Popcnt() noexcept;  // the same, for processors with popcnt
+  [[nodiscard]] bool FastLines25Body() noexcept;
   template <std::int32_t K>
   void FastLevel25(std::array<std::uint64_t, 6> sets) noexcept;
   void AddLines25(std::uint32_t paying, std::int32_t lineSum, const std::array<std::uint64_t, 6>& sets,
