@@ -102,13 +102,14 @@ class RandomSource {
   void BelowChunk(const std::uint32_t* bounds, std::uint32_t* out, int k) noexcept {
     std::array<std::uint32_t, kMaxBatch> x;
     rng_.Batch(x.data(), k);
-    bool redo = false;
+    // low < bound shows as a borrow out of low - bound in 64 bits: the top bit of the OR.
+    std::uint64_t borrow = 0;
     for (int i = 0; i < k; ++i) {
       const std::uint64_t m = static_cast<std::uint64_t>(x[static_cast<std::size_t>(i)]) * bounds[i];
       out[i] = static_cast<std::uint32_t>(m >> 32);
-      redo |= static_cast<std::uint32_t>(m) < bounds[i];
+      borrow |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(m)) - bounds[i];
     }
-    if (redo) [[unlikely]] {
+    if (borrow >> 63) [[unlikely]] {
       rng_.backstep(static_cast<std::uint64_t>(k));
       for (int i = 0; i < k; ++i) out[i] = Below(bounds[i]);
     }

@@ -84,18 +84,18 @@ inline Grid GridFromIndexes(const FastPools& pools, const std::array<std::uint32
   Grid grid{};
   for (std::size_t r = 0; r < 5; ++r) {
     const auto& codes = pools.codes[r];
-    // Positions in the full pool of the two codes removed so far, kept ascending.
-    const auto p1 = static_cast<std::int32_t>(drawn[3 * r]);
-    auto p2 = static_cast<std::int32_t>(drawn[3 * r + 1]);
-    p2 += (p2 >= p1) ? 1 : 0;
-    // The smaller and the larger by masks: a branch here would be mispredicted half the time.
-    const std::int32_t lo = p1 ^ ((p1 ^ p2) & -static_cast<std::int32_t>(p2 < p1)), hi = p1 ^ p2 ^ lo;
-    grid[3 * r + 1] = codes[static_cast<std::size_t>(p1)];
-    grid[3 * r + 2] = codes[static_cast<std::size_t>(p2)];
-    auto p3 = static_cast<std::int32_t>(drawn[3 * r + 2]);
-    p3 += (p3 >= lo) ? 1 : 0;
-    p3 += (p3 >= hi) ? 1 : 0;
-    grid[3 * r + 3] = codes[static_cast<std::size_t>(p3)];
+    // Positions in the full pool of the two codes removed so far, kept ascending. The smaller
+    // and the larger come from masks: a branch here would be mispredicted half the time.
+    const std::uint32_t p1 = drawn[3 * r];
+    std::uint32_t p2 = drawn[3 * r + 1];
+    p2 += p2 >= p1 ? 1u : 0u;
+    const std::uint32_t lo = p1 ^ ((p1 ^ p2) & (0u - static_cast<std::uint32_t>(p2 < p1))), hi = p1 ^ p2 ^ lo;
+    std::uint32_t p3 = drawn[3 * r + 2];
+    p3 += p3 >= lo ? 1u : 0u;
+    p3 += p3 >= hi ? 1u : 0u;
+    grid[3 * r + 1] = codes[p1];
+    grid[3 * r + 2] = codes[p2];
+    grid[3 * r + 3] = codes[p3];
   }
   return grid;
 }
