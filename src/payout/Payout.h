@@ -84,6 +84,18 @@ class Payout : public engine::Component {
   [[nodiscard]] static std::int32_t Count_Star(const Grid& generated_icon) noexcept;
   std::int32_t GetStar(const Grid& generated_icon) noexcept;
   std::int32_t GetCollection(std::int32_t groupCode) noexcept;
+  // The sum a symbol group has collected towards its award (what GetCollection records),
+  // without recording it; 0 for a group other than 0, 1, 2.
+  [[nodiscard]] std::int32_t CollectionSum(std::int32_t groupCode) const noexcept {
+    if (groupCode < 0 || groupCode > 2) return 0;
+    const auto g = static_cast<std::size_t>(groupCode);
+    std::int32_t sum = 0;
+    for (std::size_t i = 3 * g; i < 3 * g + 3; ++i) sum += count3[i] + count4[i] + count5[i];
+    if (g == 2) sum += count2;
+    return sum + _countRemain[g];
+  }
+  // The sum at which each group pays its award.
+  static constexpr std::array<std::int32_t, 3> kCollectionThreshold{40, 60, 80};
   void CountReset(std::int32_t groupNum) noexcept;
   std::int32_t PayoutCollection() noexcept;
 

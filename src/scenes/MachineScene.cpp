@@ -291,6 +291,17 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
     notice.seconds = 30.0f;
     notice.Show(error);
   }
+
+  // A collection machine shows its quests under a smaller won amount.
+  if (hub.IsCollection) {
+    wonText.gameObject().rect = {16, 268, 688, 64};
+    wonText.fontSize = 54;
+    auto& questObj = s.CreateObject("Quests");
+    questObj.rect = {24, 334, 672, 32};
+    auto& bars = questObj.AddComponent<ui::QuestBars>();
+    bars.payout = &payout;
+    bars.fill = art.accent;
+  }
 }
 
 }  // namespace slots::scenes

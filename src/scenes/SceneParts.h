@@ -127,6 +127,19 @@ class RowLayout : public engine::Component {
   void Start() override;
 };
 
+// The collection machine's quests: each symbol group's running sum against the sum that pays
+// its award, as three bars.
+class QuestBars : public engine::Component {
+ public:
+  const Payout* payout = nullptr;
+  std::array<std::string, 3> names{"Treasure", "Arms", "Supplies"};
+  engine::Color fill{255, 200, 60, 255};
+  engine::Color text{255, 255, 255, 255};
+  // "Treasure 12/40" and the like, in group order.
+  [[nodiscard]] std::array<std::string, 3> Captions() const;
+  void Render(engine::IRenderBackend& b) const override;
+};
+
 // Stops the scene's looping music when the scene goes away.
 class SceneMusic : public engine::Component {
  public:

@@ -382,6 +382,24 @@ TEST_F(Scenes, ThePayTableShowsEachMachinesTablesJackpotsAndFeatures) {
   }
 }
 
+TEST_F(Scenes, OnlyTheCollectionMachineShowsItsQuestsAndTheyFollowTheCounters) {
+  for (const char* scene : {"Evening", "Night"}) {
+    Load(scene);
+    EXPECT_EQ(rt_.ActiveScene()->Find("Quests"), nullptr) << scene;
+  }
+  Load("DayRPG");
+  Steps(1);
+  auto& bars = Comp<ui::QuestBars>("Quests");
+  auto& payout = Comp<Payout>("Payout");
+  EXPECT_EQ(bars.Captions(), (std::array<std::string, 3>{"Treasure 0/40", "Arms 0/60", "Supplies 0/80"}));
+  payout.count3[1] = 3;  // three-cell wins of code 3
+  payout.count5[4] = 2;  // five-cell wins of code 11
+  payout.count2 = 5;     // two-cell wins of code 23
+  payout._countRemain[2] = 7;
+  EXPECT_EQ(bars.Captions(), (std::array<std::string, 3>{"Treasure 3/40", "Arms 2/60", "Supplies 12/80"}));
+  EXPECT_EQ(payout.GetCollection(2), 12);  // the bars show what the award check will count
+}
+
 TEST_F(Scenes, TheRewardedVideoCoversTheScreenUntilClosed) {
   Load("Night");
   Seconds(1.5f);  // the demo video has loaded
