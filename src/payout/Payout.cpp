@@ -494,7 +494,7 @@ SLOTS_ALWAYS_INLINE bool Payout::FastLines25Body() noexcept {
   std::uint32_t any = 0;
   for (std::size_t a = 1; a < 16; ++a) any |= static_cast<std::uint32_t>(g[a]);
   if (any > 31) return false;  // a negative code or one above 31
-  auto code = [&g](std::size_t a) { return static_cast<std::size_t>(g[a]); };
+  auto code = [&g](std::size_t a) { return static_cast<std::uint32_t>(g[a]); };
   const auto& first = *firstReel_;
   std::array<std::uint64_t, 5> rows;
   rows[0] = first[code(1)] | first[code(2)] << 1 | first[code(3)] << 2;
@@ -550,7 +550,7 @@ std::int32_t Payout::GetPayout_25(std::int32_t bets) {
   if (!DrawGrid()) return 0;
   std::int32_t payout = 0;
   if (CountModeStep(bets, payout)) return payout;
-  FeatureSteps();
+  if (_isLongIcon || _isStar) FeatureSteps();
 #ifdef SLOTS_PAYOUT_POPCNT_CLONE
   const bool fast = kHasPopcnt ? FastLines25Popcnt() : FastLines25();
 #else

@@ -84,15 +84,15 @@ inline Grid GridFromIndexes(const FastPools& pools, const std::array<std::uint32
   Grid grid{};
   for (std::size_t r = 0; r < 5; ++r) {
     const auto& codes = pools.codes[r];
-    // Positions in the full pool of the two codes removed so far, kept ascending. The smaller
-    // and the larger come from masks: a branch here would be mispredicted half the time.
+    // The second index skips the first position; the third skips both, which comes to
+    // p3 + [p3 >= q] + [p3 >= p1 - below] for the second's raw index q (below: q < p1), with
+    // no branch on which of the two positions is the smaller.
     const std::uint32_t p1 = drawn[3 * r];
-    std::uint32_t p2 = drawn[3 * r + 1];
-    p2 += p2 >= p1 ? 1u : 0u;
-    const std::uint32_t lo = p1 ^ ((p1 ^ p2) & (0u - static_cast<std::uint32_t>(p2 < p1))), hi = p1 ^ p2 ^ lo;
+    const std::uint32_t q = drawn[3 * r + 1];
+    const std::uint32_t below = q < p1 ? 1u : 0u;
+    const std::uint32_t p2 = q + (below ^ 1u);
     std::uint32_t p3 = drawn[3 * r + 2];
-    p3 += p3 >= lo ? 1u : 0u;
-    p3 += p3 >= hi ? 1u : 0u;
+    p3 += (p3 >= q ? 1u : 0u) + (p3 >= p1 - below ? 1u : 0u);
     grid[3 * r + 1] = codes[p1];
     grid[3 * r + 2] = codes[p2];
     grid[3 * r + 3] = codes[p3];
