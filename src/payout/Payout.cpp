@@ -186,6 +186,14 @@ constexpr std::size_t BytePos(std::size_t p) noexcept {
 #define SLOTS_ALWAYS_INLINE inline
 #endif
 
+// g++ packs the five class-row words into vector registers and then stores them again for
+// every byte read; kept in general registers they are read once.
+#if defined(__GNUC__) && !defined(__clang__)
+#define SLOTS_NO_SLP __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define SLOTS_NO_SLP
+#endif
+
 // Whether the fast checks may use the processor's population count instruction.
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && !defined(__POPCNT__)
 #define SLOTS_PAYOUT_POPCNT_CLONE 1
@@ -505,11 +513,10 @@ SLOTS_ALWAYS_INLINE bool Payout::FastLines25Body() noexcept {
   // Line sets by level 2..5: a line belongs to a class at level k when its first k cells do.
   // The bytes of the class rows (below 128: bits 3 and 7 of every byte are clear) index the
   // lookups straight from memory.
-  std::array<std::array<std::uint8_t, 8>, 5> bytes;
-  std::memcpy(bytes.data(), rows.data(), sizeof(bytes));
+  const auto* bytes = reinterpret_cast<const unsigned char*>(rows.data());
   std::array<std::array<std::uint64_t, 6>, 4> sets;
   for (std::size_t p = 0; p < 6; ++p) {
-    auto lines = [&bytes, p](std::size_t r) { return kPairLines[r][bytes[r][BytePos(p)]]; };
+    auto lines = [bytes, p](std::size_t r) { return kPairLines[r][bytes[8 * r + BytePos(p)]]; };
     std::uint64_t s = lines(0) & lines(1);
     sets[0][p] = s;
     s &= lines(2);
@@ -537,13 +544,13 @@ SLOTS_ALWAYS_INLINE bool Payout::FastLines25Body() noexcept {
   return true;
 }
 
-bool Payout::FastLines25() noexcept { return FastLines25Body(); }
+SLOTS_NO_SLP bool Payout::FastLines25() noexcept { return FastLines25Body(); }
 
 #ifdef SLOTS_PAYOUT_POPCNT_CLONE
 // The same checks compiled for processors with a population count instruction.
-__attribute__((target("popcnt"))) bool Payout::FastLines25Popcnt() noexcept { return FastLines25Body(); }
+__attribute__((target("popcnt"))) SLOTS_NO_SLP bool Payout::FastLines25Popcnt() noexcept { return FastLines25Body(); }
 #else
-bool Payout::FastLines25Popcnt() noexcept { return FastLines25Body(); }
+SLOTS_NO_SLP bool Payout::FastLines25Popcnt() noexcept { return FastLines25Body(); }
 #endif
 
 std::int32_t Payout::GetPayout_25(std::int32_t bets) {
