@@ -173,6 +173,10 @@ constexpr bool HoldsNoLongIcon() {
 static_assert(HoldsNoLongIcon());
 }  // namespace
 
+// g++ would pack the grid's cells into vector registers piece by piece; plain stores are fewer.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-slp-vectorize")))
+#endif
 Grid RandomGenerator::RNG() {
   if (queuedHead_ < queued_.size()) {
     const Grid g = queued_[queuedHead_++];
