@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "engine/Debug.h"
@@ -548,6 +549,26 @@ TEST(Payout, FastEvaluationMatchesTheLiteralOne) {
     }
   }
   engine::Debug::SetEnabledOnThisThread(true);
+}
+
+// Cells holding values that are no symbol code (below 0, between the codes, above 23 and far
+// above) leave the fast checks for the literal ones; the outcome is the literal outcome.
+TEST(Payout, CodesOutsideTheSymbolsGiveTheLiteralOutcome) {
+  const std::vector<std::int32_t> strays{-1, 4, 24, 31, 32, 1000, std::numeric_limits<std::int32_t>::min()};
+  const std::vector<std::size_t> cells{1, 3, 8, 15};
+  for (const auto stray : strays) {
+    for (const auto cell : cells) {
+      SCOPED_TRACE(::testing::Message() << "value " << stray << " in cell " << cell);
+      Rig rig(AnyMix(), {}, true);
+      // Line 0 holds five 2s when the stray value is elsewhere.
+      Grid g = G({{{2, 7, 11}, {2, 13, 17}, {2, 11, 19}, {2, 7, 11}, {2, 13, 17}}});
+      g[cell] = stray;
+      rig.rng->QueueGrid(g);
+      rig.rng->QueueGrid(g);
+      EXPECT_EQ(rig.payout->GetPayout_25(3), rig.twin->LiteralPayout_25(3));
+      ExpectSame(*rig.payout, *rig.twin);
+    }
+  }
 }
 
 }  // namespace
