@@ -197,7 +197,10 @@ constexpr std::size_t BytePos(std::size_t p) noexcept {
 // Whether the fast checks may use the processor's population count instruction.
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && !defined(__POPCNT__)
 #define SLOTS_PAYOUT_POPCNT_CLONE 1
-const bool kHasPopcnt = __builtin_cpu_supports("popcnt");
+const bool kHasPopcnt = [] {
+  __builtin_cpu_init();  // the processor's features may not be read yet during static set-up
+  return __builtin_cpu_supports("popcnt") != 0;
+}();
 #endif
 }  // namespace
 
