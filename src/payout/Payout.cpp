@@ -755,10 +755,7 @@ std::int32_t Payout::GetStar(const Grid& generated_icon) noexcept {
 std::int32_t Payout::GetCollection(std::int32_t groupCode) noexcept {
   if (groupCode < 0 || groupCode > 2) return 0;
   const auto g = static_cast<std::size_t>(groupCode);
-  std::int32_t sum = 0;
-  for (std::size_t i = 3 * g; i < 3 * g + 3; ++i) sum += count3[i] + count4[i] + count5[i];
-  if (g == 2) sum += count2;
-  _countGroup[g] = sum + _countRemain[g];
+  _countGroup[g] = CollectionSum(groupCode);
   return _countGroup[g];
 }
 
@@ -774,10 +771,9 @@ void Payout::CountReset(std::int32_t groupNum) noexcept {
 
 std::int32_t Payout::PayoutCollection() noexcept {
   if (_countCollection >= 1) _countCollection = 0;
-  constexpr std::array<std::int32_t, 3> kThreshold{40, 60, 80};
   for (std::size_t g = 0; g < 3; ++g) {
-    if (GetCollection(static_cast<std::int32_t>(g)) >= kThreshold[g]) {
-      _countRemain[g] = _countGroup[g] - kThreshold[g];
+    if (GetCollection(static_cast<std::int32_t>(g)) >= kCollectionThreshold[g]) {
+      _countRemain[g] = _countGroup[g] - kCollectionThreshold[g];
       CountReset(static_cast<std::int32_t>(3 * g));
       _countCollection += _collectionPay[g];
     }

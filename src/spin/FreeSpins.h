@@ -57,6 +57,8 @@ namespace slots {
 // 2 for 10 or more. A stake of 0 or less has no multiple (the controller never spins one).
 [[nodiscard]] constexpr int WinClass(std::int32_t payout, std::int32_t stake) noexcept {
   if (stake <= 0) return -1;
+  // Most spins pay less than three stakes: no division for them (64-bit: 3 x stake may not fit).
+  if (static_cast<std::int64_t>(payout) < 3 * static_cast<std::int64_t>(stake)) return -1;
   const std::int32_t mp = payout / stake;
   if (mp >= 10) return 2;
   if (mp >= 5) return 1;
