@@ -11,7 +11,7 @@
 namespace slots::sim {
 
 std::int32_t JackpotRank(const std::string& name) noexcept {
-  if (name.empty()) return -1;
+  if (name.empty()) return -1;  // nearly every spin
   if (name == "Mini") return 0;
   if (name == "Mega") return 1;
   if (name == "Monster") return 2;

@@ -21,10 +21,6 @@ long double Variance(std::uint64_t n, long double sum, unsigned __int128 sumSq) 
 void Stats::Add(const SpinOutcome& o) noexcept {
   ++spins_;
   const std::int64_t p = o.payout;
-  won_ += p;
-  wonSq_ += static_cast<unsigned __int128>(static_cast<__int128>(p) * p);
-  max_ = std::max(max_, o.payout);
-  if (o.payout >= 1) ++hits_;
   // A trial is one paid spin and the free spins played until the next paid spin: trials are
   // what the player pays for, so the RTP's uncertainty comes from their spread.
   if (!o.free) {
@@ -36,19 +32,26 @@ void Stats::Add(const SpinOutcome& o) noexcept {
     trial_ = 0;
     trialOpen_ = true;
   }
-  trial_ += p;
   if (o.freeSpinsAwarded > 0) {
     ++triggers_;
     awarded_ += static_cast<std::uint64_t>(o.freeSpinsAwarded);
   }
   if (o.jackpot >= 0 && o.jackpot < 4) ++jackpots_[static_cast<std::size_t>(o.jackpot)];
   if (o.collectionAward > 0) ++collections_;
+  if (p == 0) {  // most spins: nothing more to add up
+    ++buckets_[0];
+    return;
+  }
+  won_ += p;
+  trial_ += p;
+  wonSq_ += static_cast<unsigned __int128>(static_cast<__int128>(p) * p);
+  max_ = std::max(max_, o.payout);
+  if (o.payout >= 1) ++hits_;
   const int wc = WinClass(o.payout, stake_);
   if (wc >= 0) ++winClasses_[static_cast<std::size_t>(wc)];
   const std::int64_t s = stake_;
   std::size_t b;
-  if (p == 0) b = 0;
-  else if (p < s) b = 1;
+  if (p < s) b = 1;
   else if (p < 2 * s) b = 2;
   else if (p < 5 * s) b = 3;
   else if (p < 10 * s) b = 4;
