@@ -6,19 +6,26 @@
 
 namespace slots {
 
-MachineScene::MachineScene(const MachineConfig& config) {
-  runtime_.RegisterScene(config.name, [this, config](engine::Scene& scene) {
-    auto& machine = scene.CreateObject("Machine");
-    hub_ = &machine.AddComponent<GameManager>();
-    rng_ = &scene.CreateObject("RandomGenerator").AddComponent<RandomGenerator>();
-    payout_ = &scene.CreateObject("Payout").AddComponent<Payout>();
-    hub_->RNG = rng_;
-    hub_->payout = payout_;
-    Apply(config, *hub_);
-    Apply(config, *payout_);
-  });
-  runtime_.LoadScene(config.name);
-  runtime_.Step(0.0f);  // Start: the evaluator's set-up step reads the hub
+MachineScene::MachineScene(const MachineConfig& config)
+    : MachineScene([&config](GameManager& hub, Payout& payout) {
+        Apply(config, hub);
+        Apply(config, payout);
+      }) {}
+
+MachineScene::MachineScene(const Configure& configure) : scene_(std::make_unique<engine::Scene>("Machine")) {
+  // The scene never goes live, so AddComponent runs no lifecycle call: the hub's Awake (which
+  // records the instance) and the evaluator's set-up are made here.
+  auto& object = scene_->CreateObject("Machine");
+  hub_ = &object.AddComponent<GameManager>();
+  rng_ = &object.AddComponent<RandomGenerator>();
+  payout_ = &object.AddComponent<Payout>();
+  hub_->Awake();
+  hub_->RNG = rng_;
+  hub_->payout = payout_;
+  if (configure) configure(*hub_, *payout_);
+  payout_->Setup();
 }
+
+MachineScene::~MachineScene() = default;
 
 }  // namespace slots

@@ -1,10 +1,12 @@
-// A headless machine for tools and tests: a runtime scene holding the hub, the reel
-// generator and the payout evaluator, configured from a machine file, with set-up done.
+// A headless machine for tools and tests: the hub, the reel generator and the payout
+// evaluator on a scene that never goes live (no runtime, so one per thread is safe),
+// configured and set up.
 #pragma once
 
+#include <functional>
 #include <memory>
 
-#include "engine/Runtime.h"
+#include "engine/Object.h"
 #include "machine/Machine.h"
 
 namespace slots {
@@ -15,7 +17,12 @@ class Payout;
 
 class MachineScene {
  public:
+  using Configure = std::function<void(GameManager&, Payout&)>;
   explicit MachineScene(const MachineConfig& config);
+  // Builds the three components, makes the hub this thread's GameManager::instance, runs
+  // configure (if any) and the evaluator's set-up step.
+  explicit MachineScene(const Configure& configure);
+  ~MachineScene();
   MachineScene(const MachineScene&) = delete;
   MachineScene& operator=(const MachineScene&) = delete;
 
@@ -24,7 +31,7 @@ class MachineScene {
   [[nodiscard]] Payout& payout() const noexcept { return *payout_; }
 
  private:
-  engine::Runtime runtime_;
+  std::unique_ptr<engine::Scene> scene_;
   GameManager* hub_ = nullptr;
   RandomGenerator* rng_ = nullptr;
   Payout* payout_ = nullptr;

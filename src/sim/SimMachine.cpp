@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/Object.h"
 #include "payout/Payout.h"
 #include "reels/RandomGenerator.h"
 #include "spin/FreeSpins.h"
@@ -25,22 +24,13 @@ const char* JackpotName(std::int32_t rank) noexcept {
 }
 
 SimMachine::SimMachine(const Configure& configure, std::uint64_t seed, std::uint64_t stream)
-    : source_(seed, stream), scene_(std::make_unique<engine::Scene>("Simulation")) {
-  // The scene is never live, so AddComponent runs no lifecycle call: Awake is ours to make.
-  auto& object = scene_->CreateObject("Machine");
-  hub_ = &object.AddComponent<GameManager>();
-  rng_ = &object.AddComponent<RandomGenerator>();
-  payout_ = &object.AddComponent<Payout>();
-  hub_->Awake();
-  hub_->RNG = rng_;
-  hub_->payout = payout_;
-  rng_->source = &source_;
-  if (configure) configure(*hub_, *payout_);
-  payout_->Setup();
-  isScatter_ = hub_->IsScatter;
-  isStar_ = hub_->IsStar;
-  isCollection_ = hub_->IsCollection;
-  scatterIndex_ = hub_->ScatterIndex;
+    : source_(seed, stream), machine_(configure), payout_(&machine_.payout()) {
+  machine_.rng().source = &source_;
+  const GameManager& hub = machine_.hub();
+  isScatter_ = hub.IsScatter;
+  isStar_ = hub.IsStar;
+  isCollection_ = hub.IsCollection;
+  scatterIndex_ = hub.ScatterIndex;
 }
 
 SimMachine::~SimMachine() = default;

@@ -7,10 +7,7 @@
 #include <memory>
 
 #include "engine/Random.h"
-
-namespace engine {
-class Scene;
-}
+#include "machine/MachineScene.h"
 
 namespace slots {
 
@@ -21,7 +18,7 @@ class RandomGenerator;
 namespace sim {
 
 // Sets a machine's hub flags and payout scene fields (e.g. from a machine file).
-using Configure = std::function<void(GameManager&, Payout&)>;
+using Configure = MachineScene::Configure;
 
 // What one spin did.
 struct SpinOutcome {
@@ -51,15 +48,13 @@ class SimMachine {
   SpinOutcome Spin(std::int32_t bet);
 
   [[nodiscard]] Payout& payout() noexcept { return *payout_; }
-  [[nodiscard]] RandomGenerator& generator() noexcept { return *rng_; }
-  [[nodiscard]] const GameManager& hub() const noexcept { return *hub_; }
+  [[nodiscard]] RandomGenerator& generator() noexcept { return machine_.rng(); }
+  [[nodiscard]] const GameManager& hub() const noexcept { return machine_.hub(); }
   [[nodiscard]] std::int32_t pendingFreeSpins() const noexcept { return timesFreeSpin_; }
 
  private:
   engine::RandomSource source_;
-  std::unique_ptr<engine::Scene> scene_;
-  GameManager* hub_ = nullptr;
-  RandomGenerator* rng_ = nullptr;
+  MachineScene machine_;
   Payout* payout_ = nullptr;
   bool isScatter_ = false;
   bool isStar_ = false;
