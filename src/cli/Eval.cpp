@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cli/Command.h"
+#include "json/Json.h"
 #include "machine/Machine.h"
 #include "machine/MachineScene.h"
 #include "payout/Payout.h"
@@ -53,19 +55,11 @@ bool ParseGrid(const std::string& line, Grid& grid, bool& empty) {
   return true;
 }
 
-std::string Number(float f) {
+// Fixed notation: the multiplier never reads as an exponent.
+std::string FixedNumber(float f) {
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed);
   return std::string(buf, res.ptr);
-}
-
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (char ch : s) {
-    if (ch == '"' || ch == '\\') out += '\\';
-    out += ch;
-  }
-  return out + "\"";
 }
 
 int RunEval(const EvalOptions& opt) {
@@ -95,20 +89,25 @@ int RunEval(const EvalOptions& opt) {
     }
     scene.rng().QueueGrid(grid);
     const std::int32_t won = opt.lines == 9 ? payout.GetPayout_9(opt.bet) : payout.GetPayout_25(opt.bet);
-    std::string lines;
+    std::vector<std::int32_t> lines;
     auto collect = [&lines](auto& flags) {
       for (std::size_t i = 0; i < flags.size(); ++i) {
         if (!flags[i]) continue;
-        if (!lines.empty()) lines += ',';
-        lines += std::to_string(i);
+        lines.push_back(static_cast<std::int32_t>(i));
         flags[i] = false;  // shown, as the win highlight clears them
       }
     };
     if (opt.lines == 9) collect(payout._lines9);
     else collect(payout._lines25);
-    std::cout << "{\"payout\":" << won << ",\"multiplier\":" << Number(payout.Multiplier) << ",\"hits\":" << payout.Hits
-              << ",\"jackpot\":" << JsonString(payout.JackPot) << ",\"lines\":[" << lines << "],\"progress\":"
-              << payout.Progress << ",\"rewarded\":" << (payout.Rewarded ? "true" : "false") << "}\n";
+    json::Object o;
+    o.Add("payout", won)
+        .AddNumber("multiplier", FixedNumber(payout.Multiplier))
+        .Add("hits", payout.Hits)
+        .Add("jackpot", payout.JackPot)
+        .Add("lines", std::span<const std::int32_t>(lines))
+        .Add("progress", payout.Progress)
+        .Add("rewarded", payout.Rewarded);
+    std::cout << o.str() << "\n";
     std::cout.flush();
   }
   return 0;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -13,27 +14,12 @@
 #include "account/AtomicFile.h"
 #include "account/Nrbf.h"
 #include "cli/Command.h"
+#include "json/Json.h"
 
 namespace slots::cli {
 namespace {
 
 constexpr std::uintmax_t kMaxFileSize = 1 << 16;  // a save file is under a kilobyte
-
-std::string Num(float v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest form that reads back exactly
-  return std::string(buf, r.ptr);
-}
-
-template <class T, std::size_t N, class F>
-std::string JsonArray(const std::array<T, N>& a, F format) {
-  std::string s = "[";
-  for (std::size_t i = 0; i < N; ++i) {
-    if (i) s += ',';
-    s += format(a[i]);
-  }
-  return s + "]";
-}
 
 int Show(const std::string& file) {
   namespace fs = std::filesystem;
@@ -60,12 +46,17 @@ int Show(const std::string& file) {
     return 2;
   }
   const auto& s = *r.level;
-  const auto intText = [](std::int32_t v) { return std::to_string(v); };
-  std::string out = "{\"lv_current\":" + std::to_string(s.lv_current) +
-                    ",\"exp_current\":" + std::to_string(s.exp_current) + ",\"balance\":" + Num(s.balance) +
-                    ",\"totalWon\":" + Num(s.totalWon) + ",\"betsCount\":" + Num(s.betsCount) +
-                    ",\"exp_percent\":" + Num(s.exp_percent) + ",\"exp_limit\":" + JsonArray(s.exp_limit, intText) +
-                    ",\"totalWon_limit\":" + JsonArray(s.totalWon_limit, Num) + ",\"mul\":" + Num(s.mul) + "}\n";
+  json::Object o;
+  o.Add("lv_current", s.lv_current)
+      .Add("exp_current", s.exp_current)
+      .Add("balance", s.balance)
+      .Add("totalWon", s.totalWon)
+      .Add("betsCount", s.betsCount)
+      .Add("exp_percent", s.exp_percent)
+      .Add("exp_limit", std::span<const std::int32_t>(s.exp_limit))
+      .Add("totalWon_limit", std::span<const float>(s.totalWon_limit))
+      .Add("mul", s.mul);
+  const std::string out = o.str() + "\n";
   std::fputs(out.c_str(), stdout);
   return 0;
 }

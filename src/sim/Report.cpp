@@ -1,84 +1,17 @@
 #include "sim/Report.h"
 
+#include "json/Json.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace slots::sim {
 
-std::string JsonQuote(std::string_view s) {
-  std::string out = "\"";
-  for (const char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-          out += buf;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
-
-void JsonObject::Key(std::string_view key) {
-  if (!body_.empty()) body_ += ",";
-  body_ += JsonQuote(key) + ":";
-}
-
-JsonObject& JsonObject::Add(std::string_view key, std::string_view text) {
-  Key(key);
-  body_ += JsonQuote(text);
-  return *this;
-}
-
-JsonObject& JsonObject::Add(std::string_view key, double v) {
-  Key(key);
-  if (!std::isfinite(v)) {
-    body_ += "null";
-    return *this;
-  }
-  char buf[32];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  body_.append(buf, ec == std::errc() ? p : buf);
-  return *this;
-}
-
-JsonObject& JsonObject::Add(std::string_view key, std::uint64_t v) {
-  Key(key);
-  body_ += std::to_string(v);
-  return *this;
-}
-
-JsonObject& JsonObject::Add(std::string_view key, std::int64_t v) {
-  Key(key);
-  body_ += std::to_string(v);
-  return *this;
-}
-
-JsonObject& JsonObject::Add(std::string_view key, bool v) {
-  Key(key);
-  body_ += v ? "true" : "false";
-  return *this;
-}
-
-JsonObject& JsonObject::Add(std::string_view key, const JsonObject& nested) {
-  Key(key);
-  body_ += nested.str();
-  return *this;
-}
-
 namespace {
 
-JsonObject Jackpots(const std::array<std::uint64_t, 4>& j) {
-  JsonObject o;
+json::Object Jackpots(const std::array<std::uint64_t, 4>& j) {
+  json::Object o;
   for (std::int32_t r = 0; r < 4; ++r) o.Add(JackpotName(r), j[static_cast<std::size_t>(r)]);
   return o;
 }
@@ -98,11 +31,11 @@ double PerTrigger(const Stats& s) {
 
 std::string ToJson(const SimReport& r) {
   const Stats& s = *r.stats;
-  JsonObject wc;
+  json::Object wc;
   wc.Add("3-4", s.winClasses()[0]).Add("5-9", s.winClasses()[1]).Add("10+", s.winClasses()[2]);
-  JsonObject dist;
+  json::Object dist;
   for (std::size_t b = 0; b < kBucketNames.size(); ++b) dist.Add(kBucketNames[b], s.distribution()[b]);
-  JsonObject o;
+  json::Object o;
   o.Add("machine", r.machine)
       .Add("spins", s.spins())
       .Add("paid_spins", s.paidSpins())
@@ -162,7 +95,7 @@ std::string ToText(const SimReport& r) {
 
 std::string ToJson(const AuditReport& r) {
   const LogSummary& l = *r.log;
-  JsonObject o;
+  json::Object o;
   o.Add("file", r.file)
       .Add("machine", r.machine)
       .Add("rows", l.rows)
