@@ -1,5 +1,7 @@
 #include "render/Artwork.h"
 
+#include "render/Shapes.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -171,14 +173,7 @@ void Lettering(cairo_t* cr, const char* text, double cx, double cy, double size,
   cairo_stroke(cr);
 }
 
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-  cairo_close_path(cr);
-}
+using detail::RoundedRectPath;
 
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
   cairo_save(cr);
@@ -262,6 +257,18 @@ engine::SpritePtr Symbol(std::string name, const Painter& draw) {
 
 // ---- shared symbol shapes -----------------------------------------------------------------
 
+using Points = std::initializer_list<std::pair<double, double>>;
+
+// One facet of a cut stone: filled, with a faint edge.
+void Facet(cairo_t* cr, Points pts, Rgb fill, Rgb edge) {
+  Polygon(cr, pts);
+  Set(cr, fill);
+  cairo_fill_preserve(cr);
+  Set(cr, edge, 0.5);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+}
+
 // A brilliant-cut gem seen from the side: table, crown facets and pavilion.
 void CutGem(cairo_t* cr, double cx, double top, double w, double h, Rgb c) {
   const double l = cx - w / 2, r = cx + w / 2, girdle = top + h * 0.32, bottom = top + h;
@@ -271,14 +278,7 @@ void CutGem(cairo_t* cr, double cx, double top, double w, double h, Rgb c) {
   cairo_set_line_width(cr, 10);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
-  auto facet = [&](std::initializer_list<std::pair<double, double>> pts, Rgb col) {
-    Polygon(cr, pts);
-    Set(cr, col);
-    cairo_fill_preserve(cr);
-    Set(cr, Light(c, 0.85), 0.5);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-  };
+  auto facet = [&](Points pts, Rgb col) { Facet(cr, pts, col, Light(c, 0.85)); };
   const double m1 = cx - w * 0.12, m2 = cx + w * 0.12;
   facet({{tl, top}, {l, girdle}, {m1, girdle}}, Light(c, 0.35));
   facet({{tl, top}, {m1, girdle}, {cx, top}}, Light(c, 0.7));
@@ -407,7 +407,7 @@ void EveningCrown(cairo_t* cr) {
     Ball(cr, x, y, 14, Hex(0xf4f0ff));
     FillOutline(cr, Hex(0x6b3a00), 3);
   }
-  RoundRect(cr, 40, 164, 176, 46, 12);
+  RoundedRectPath(cr, 40, 164, 176, 46, 12);
   Gold(cr, 40, 164, 40, 210);
   FillOutline(cr, Hex(0x6b3a00), 7);
   Ellipse(cr, 128, 187, 20, 15);
@@ -459,7 +459,7 @@ void EveningBell(cairo_t* cr) {
   cairo_close_path(cr);
   Gold(cr, 34, 0, 222, 0);
   FillOutline(cr, Hex(0x5a3000), 7);
-  RoundRect(cr, 26, 188, 204, 24, 12);
+  RoundedRectPath(cr, 26, 188, 204, 24, 12);
   Gold(cr, 0, 188, 0, 212);
   FillOutline(cr, Hex(0x5a3000), 6);
   cairo_arc(cr, 128, 220, 17, 0, kPi);
@@ -469,10 +469,10 @@ void EveningBell(cairo_t* cr) {
 }
 
 void BarPlate(cairo_t* cr, double y, double h) {
-  RoundRect(cr, 22, y, 212, h, 16);
+  RoundedRectPath(cr, 22, y, 212, h, 16);
   Gold(cr, 0, y, 0, y + h);
   FillOutline(cr, Hex(0x3a2000), 6);
-  RoundRect(cr, 34, y + 10, 188, h - 20, 10);
+  RoundedRectPath(cr, 34, y + 10, 188, h - 20, 10);
   Linear(cr, 0, y, 0, y + h, {{0, Hex(0x3a3a48)}, {1, Hex(0x0a0a12)}});
   cairo_fill(cr);
   GoldLettering(cr, "BAR", 128, y + h / 2, h * 0.62, 150, Hex(0x000000));
@@ -631,14 +631,7 @@ void NightCrystal(cairo_t* cr) {
   cairo_set_line_width(cr, 10);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
-  auto facet = [&](std::initializer_list<std::pair<double, double>> pts, Rgb col) {
-    Polygon(cr, pts);
-    Set(cr, col);
-    cairo_fill_preserve(cr);
-    Set(cr, Light(c, 0.8), 0.5);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-  };
+  auto facet = [&](Points pts, Rgb col) { Facet(cr, pts, col, Light(c, 0.8)); };
   facet({{128, 22}, {60, 76}, {100, 92}}, Light(c, 0.55));
   facet({{128, 22}, {100, 92}, {156, 92}}, Light(c, 0.75));
   facet({{128, 22}, {156, 92}, {196, 76}}, Light(c, 0.3));
@@ -743,7 +736,7 @@ void NightLantern(cairo_t* cr) {
   Polygon(cr, {{88, 40}, {168, 40}, {188, 74}, {68, 74}});
   Silver(cr, 68, 40, 188, 74);
   FillOutline(cr, Hex(0x101020), 6);
-  RoundRect(cr, 78, 74, 100, 124, 10);
+  RoundedRectPath(cr, 78, 74, 100, 124, 10);
   Radial(cr, 128, 140, 6, 128, 136, 80, {{0, Hex(0xfffbd0)}, {0.4, Hex(0xffc040)}, {1, Hex(0xb05a10)}});
   FillOutline(cr, Hex(0x101020), 6);
   // The flame.
@@ -808,10 +801,10 @@ void DayBanner(cairo_t* cr) {
     Polygon(c, {{128, 76}, {136, 92}, {136, 150}, {120, 150}, {120, 92}});
     Silver(c, 120, 0, 136, 0);
     FillOutline(c, Hex(0x20202a), 3);
-    RoundRect(c, 104, 148, 48, 10, 4);
+    RoundedRectPath(c, 104, 148, 48, 10, 4);
     Set(c, Hex(0x6a3a10));
     FillOutline(c, Hex(0x20100a), 3);
-    RoundRect(c, 123, 158, 10, 22, 3);
+    RoundedRectPath(c, 123, 158, 10, 22, 3);
     Set(c, Hex(0x6a3a10));
     FillOutline(c, Hex(0x20100a), 2);
   });
@@ -843,7 +836,7 @@ void DayChest(cairo_t* cr) {
     Gold(cr, x - 17, y - 12, x + 17, y + 12);
     FillOutline(cr, Hex(0x6a4000), 3);
   }
-  RoundRect(cr, 32, 124, 192, 100, 10);
+  RoundedRectPath(cr, 32, 124, 192, 100, 10);
   Linear(cr, 0, 124, 0, 224, {{0, Hex(0xb0702a)}, {1, Hex(0x5a3010)}});
   FillOutline(cr, Hex(0x2a1404), 7);
   for (double y : {156.0, 190.0}) {
@@ -858,7 +851,7 @@ void DayChest(cairo_t* cr) {
     Gold(cr, x, 0, x + 16, 0);
     FillOutline(cr, Hex(0x4a2a00), 3);
   }
-  RoundRect(cr, 108, 136, 40, 46, 6);
+  RoundedRectPath(cr, 108, 136, 40, 46, 6);
   Gold(cr, 108, 136, 148, 182);
   FillOutline(cr, Hex(0x4a2a00), 4);
   cairo_arc(cr, 128, 154, 6, 0, 2 * kPi);
@@ -931,7 +924,7 @@ void DayGoblet(cairo_t* cr) {
     Ball(cr, x, 96, 10, Hex(0x2080ff));
     FillOutline(cr, Hex(0x001a50), 3);
   }
-  RoundRect(cr, 108, 168, 40, 12, 5);
+  RoundedRectPath(cr, 108, 168, 40, 12, 5);
   Gold(cr, 108, 168, 108, 180);
   FillOutline(cr, Hex(0x5a3000), 3);
   Shine(cr, 84, 80, 10, 26, 0.6);
@@ -951,10 +944,10 @@ void DaySword(cairo_t* cr) {
   Set(cr, {1, 1, 1}, 0.5);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  RoundRect(cr, 72, 166, 112, 20, 8);
+  RoundedRectPath(cr, 72, 166, 112, 20, 8);
   Gold(cr, 72, 166, 72, 186);
   FillOutline(cr, Hex(0x4a2a00), 5);
-  RoundRect(cr, 117, 184, 22, 46, 5);
+  RoundedRectPath(cr, 117, 184, 22, 46, 5);
   Linear(cr, 117, 0, 139, 0, {{0, Hex(0x8a4a20)}, {1, Hex(0x3a1a08)}});
   FillOutline(cr, Hex(0x20100a), 4);
   for (double y : {194.0, 206.0, 218.0}) {
@@ -1008,10 +1001,10 @@ void DayBook(cairo_t* cr) {
   Set(cr, Hex(0xb0a080));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  RoundRect(cr, 44, 30, 156, 190, 10);
+  RoundedRectPath(cr, 44, 30, 156, 190, 10);
   Linear(cr, 44, 30, 200, 220, {{0, Hex(0xb040c0)}, {0.6, Hex(0x6a1a8a)}, {1, Hex(0x3a0a50)}});
   FillOutline(cr, Hex(0x1a0428), 7);
-  RoundRect(cr, 44, 30, 22, 190, 8);
+  RoundedRectPath(cr, 44, 30, 22, 190, 8);
   Set(cr, Hex(0x2a0640), 0.6);
   cairo_fill(cr);
   for (auto [x, y, sx, sy] : {std::tuple{200.0, 30.0, -1.0, 1.0}, {200.0, 220.0, -1.0, -1.0}}) {
@@ -1058,7 +1051,7 @@ void DayPotion(cairo_t* cr) {
   }
   cairo_restore(cr);
   Shine(cr, 92, 146, 10, 30, 0.7);
-  RoundRect(cr, 100, 34, 56, 32, 8);
+  RoundedRectPath(cr, 100, 34, 56, 32, 8);
   Linear(cr, 0, 34, 0, 66, {{0, Hex(0xd09a5a)}, {1, Hex(0x7a4a1a)}});
   FillOutline(cr, Hex(0x2a1404), 5);
 }
@@ -1283,7 +1276,7 @@ void DayBackground(cairo_t* cr) {
     Polygon(cr, {{cx + 48, base - 140}, {cx + 72, base - 200}, {cx + 96, base - 140}});
     Set(cr, Hex(0xc04050));
     cairo_fill(cr);
-    RoundRect(cr, cx - 16, base - 46, 32, 46, 14);
+    RoundedRectPath(cr, cx - 16, base - 46, 32, 46, 14);
     Set(cr, Hex(0x3a4058));
     cairo_fill(cr);
   }

@@ -1,5 +1,7 @@
 #include "render/Canvas.h"
 
+#include "render/Shapes.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -10,26 +12,13 @@
 namespace slots::render {
 namespace {
 
+using detail::RoundedRectPath;
+
 constexpr const char* kFont = "DejaVu Sans";
 constexpr double kMinTextSize = 4.0;
 
 void SetColor(cairo_t* cr, engine::Color c) {
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
-}
-
-void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
-  r = std::clamp(r, 0.0, std::min(w, h) / 2);
-  if (r <= 0) {
-    cairo_rectangle(cr, x, y, w, h);
-    return;
-  }
-  const double pi = std::numbers::pi;
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
-  cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
-  cairo_close_path(cr);
 }
 
 double TextWidth(cairo_t* cr, const std::string& s) {
