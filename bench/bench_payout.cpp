@@ -12,9 +12,14 @@
 
 namespace {
 
-const char* const kMachines[] = {"Evening",           "Night",           "DayRPG",
-                                 "examples/AnyMix",   "examples/Star",   "examples/CountMode",
-                                 "examples/LongIcon9", "examples/LongIcon10"};
+const char* const kMachines[] = {"Evening",
+                                 "Night",
+                                 "DayRPG",
+                                 "examples/AnyMix",
+                                 "examples/Star",
+                                 "examples/CountMode",
+                                 "examples/LongIcon9",
+                                 "examples/LongIcon10"};
 
 slots::MachineConfig Load(const std::string& name) {
   const auto load = slots::LoadMachineFile(std::string(SLOTS_MACHINES_DIR) + "/" + name + ".toml");

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libtomlplusplus-dev libcli11-dev libpcg-cpp-dev libcairo2-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth clang-format
 )
 
 missing=()

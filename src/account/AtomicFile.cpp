@@ -1,11 +1,11 @@
 #include "account/AtomicFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace slots::detail {
 namespace {

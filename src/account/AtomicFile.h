@@ -2,12 +2,12 @@
 // file in the same folder, flush and sync it, rename it over the target, sync the folder.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
-
-#include <sys/types.h>
 
 namespace slots::detail {
 

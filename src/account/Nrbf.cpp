@@ -72,10 +72,10 @@ class Out {
 struct Member {
   std::string name;
   std::uint8_t type = 0;
-  std::uint8_t prim = 0;       // primitive type of a primitive or primitive array member
-  std::string className;       // class of a class member
-  std::uint32_t bits = 0;      // value of a primitive member
-  std::int32_t ref = 0;        // object id of a class or array member's value
+  std::uint8_t prim = 0;   // primitive type of a primitive or primitive array member
+  std::string className;   // class of a class member
+  std::uint32_t bits = 0;  // value of a primitive member
+  std::int32_t ref = 0;    // object id of a class or array member's value
 };
 
 struct Object {
@@ -166,7 +166,8 @@ class Reader {
     if (rt != kSerializationHeader) return Fail("not a serialization header");
     std::int32_t headerId = 0, major = 0, minor = 0;
     if (!I32(root_) || !I32(headerId) || !I32(major) || !I32(minor)) return false;
-    if (major != 1 || minor != 0) return Fail("format version " + std::to_string(major) + "." + std::to_string(minor));
+    if (major != 1 || minor != 0)
+      return Fail("format version " + std::to_string(major) + "." + std::to_string(minor));
     return true;
   }
 
@@ -218,7 +219,8 @@ class Reader {
     o.kind = Object::Kind::Array;
     std::int32_t length = 0;
     if (!I32(o.id) || !NewId(o.id) || !I32(length) || !U8(o.prim)) return false;
-    if (o.prim != kInt32 && o.prim != kSingle) return Fail("array of primitive type " + std::to_string(o.prim));
+    if (o.prim != kInt32 && o.prim != kSingle)
+      return Fail("array of primitive type " + std::to_string(o.prim));
     if (length < 0 || static_cast<std::size_t>(length) > Left() / 4)
       return Fail("array length " + std::to_string(length));
     o.elems.resize(static_cast<std::size_t>(length));
@@ -273,7 +275,8 @@ class Reader {
             if (!Array()) return false;
             objects_[f.obj].members[f.next].ref = objects_.back().id;
           } else {
-            return Fail("record type " + std::to_string(rt) + " as the value of " + objects_[f.obj].members[f.next].name);
+            return Fail("record type " + std::to_string(rt) + " as the value of " +
+                        objects_[f.obj].members[f.next].name);
           }
           break;
         }
@@ -357,7 +360,8 @@ class Reader {
       const Member& m = *found[6 + k];
       const Object* a = Find(m.ref);
       if (!a) return Bad("object " + std::to_string(m.ref) + " for " + m.name + " is missing");
-      if (a->kind != Object::Kind::Array || a->prim != m.prim) return Bad(m.name + " is not an array of its type");
+      if (a->kind != Object::Kind::Array || a->prim != m.prim)
+        return Bad(m.name + " is not an array of its type");
       if (a->elems.size() != static_cast<std::size_t>(Level::kTableSize))
         return Bad(m.name + " has " + std::to_string(a->elems.size()) + " entries, not 51");
       arrays[k] = a;
@@ -416,8 +420,10 @@ std::optional<std::string> ValidateStored(const StoredLevel& s) {
   const std::int32_t maxExp = Level().ExpLimit().back();
   if (s.exp_current < 0 || s.exp_current > maxExp)
     return "exp_current " + std::to_string(s.exp_current) + " is outside 0.." + std::to_string(maxExp);
-  const std::pair<const char*, float> floats[] = {{"balance", s.balance},     {"totalWon", s.totalWon},
-                                                  {"betsCount", s.betsCount}, {"exp_percent", s.exp_percent},
+  const std::pair<const char*, float> floats[] = {{"balance", s.balance},
+                                                  {"totalWon", s.totalWon},
+                                                  {"betsCount", s.betsCount},
+                                                  {"exp_percent", s.exp_percent},
                                                   {"mul", s.mul}};
   for (const auto& [name, v] : floats)
     if (!std::isfinite(v)) return std::string(name) + " is not a finite number";

@@ -39,7 +39,8 @@ void MoveAside(const std::string& path) {
   namespace fs = std::filesystem;
   std::string aside = path + ".damaged-" + TimeStamp();
   std::error_code ec;
-  for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
+  for (int n = 2; fs::exists(aside, ec); ++n)
+    aside = path + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
   fs::rename(path, aside, ec);
   if (ec)
     engine::Debug::Log("SaveLoad: could not move the damaged save file " + path + " aside: " + ec.message());
@@ -102,7 +103,8 @@ void SaveLoad::Load() {
   } else {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size()) || in.peek() != std::char_traits<char>::eof())
+    if (in.gcount() != static_cast<std::streamsize>(bytes.size()) ||
+        in.peek() != std::char_traits<char>::eof())
       result.error = "save file: changed while being read";
     else
       result = detail::DecodeSave(bytes);

@@ -41,9 +41,10 @@ void AdManager::Start() {
   tokens_[0] = v.OnAdLoaded.Subscribe([self](const RewardBasedVideoAd& s) {
     if (auto p = self.lock()) (*p)->HandleRewardBasedVideoLoaded(s);
   });
-  tokens_[1] = v.OnAdFailedToLoad.Subscribe([self](const RewardBasedVideoAd& s, const AdFailedToLoadEventArgs& a) {
-    if (auto p = self.lock()) (*p)->HandleRewardBasedVideoFailedToLoad(s, a);
-  });
+  tokens_[1] =
+      v.OnAdFailedToLoad.Subscribe([self](const RewardBasedVideoAd& s, const AdFailedToLoadEventArgs& a) {
+        if (auto p = self.lock()) (*p)->HandleRewardBasedVideoFailedToLoad(s, a);
+      });
   tokens_[2] = v.OnAdOpening.Subscribe([self](const RewardBasedVideoAd& s) {
     if (auto p = self.lock()) (*p)->HandleRewardBasedVideoOpened(s);
   });
@@ -79,7 +80,8 @@ void AdManager::HandleRewardBasedVideoLoaded(const RewardBasedVideoAd&) {
   engine::Debug::Log("HandleRewardBasedVideoLoaded event received");
 }
 
-void AdManager::HandleRewardBasedVideoFailedToLoad(const RewardBasedVideoAd&, const AdFailedToLoadEventArgs& args) {
+void AdManager::HandleRewardBasedVideoFailedToLoad(const RewardBasedVideoAd&,
+                                                   const AdFailedToLoadEventArgs& args) {
   engine::Debug::Log("HandleRewardBasedVideoFailedToLoad event received with message: " + args.Message);
 }
 

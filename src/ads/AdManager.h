@@ -23,7 +23,7 @@ class AdManager : public engine::Component {
   AdManager() = default;
   ~AdManager() override;
 
-  void Start() override;  // set-up: initialise, fetch the video object, subscribe, request
+  void Start() override;   // set-up: initialise, fetch the video object, subscribe, request
   void Update() override;  // drives the service's frame (once per frame)
   void OnDestroy() override;
 
@@ -31,7 +31,8 @@ class AdManager : public engine::Component {
   void ShowAd();
 
   void HandleRewardBasedVideoLoaded(const RewardBasedVideoAd& sender);
-  void HandleRewardBasedVideoFailedToLoad(const RewardBasedVideoAd& sender, const AdFailedToLoadEventArgs& args);
+  void HandleRewardBasedVideoFailedToLoad(const RewardBasedVideoAd& sender,
+                                          const AdFailedToLoadEventArgs& args);
   void HandleRewardBasedVideoOpened(const RewardBasedVideoAd& sender);
   void HandleRewardBasedVideoStarted(const RewardBasedVideoAd& sender);
   void HandleRewardBasedVideoRewarded(const RewardBasedVideoAd& sender, const Reward& args);

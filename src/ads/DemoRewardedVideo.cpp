@@ -41,7 +41,9 @@ void DemoRewardedVideoService::Advance(float dt) {
         video_.loaded = true;
         Post([this] { video_.OnAdLoaded.Invoke(video_); });
       } else {
-        Post([this, args = AdFailedToLoadEventArgs{video_.loadFailure}] { video_.OnAdFailedToLoad.Invoke(video_, args); });
+        Post([this, args = AdFailedToLoadEventArgs{video_.loadFailure}] {
+          video_.OnAdFailedToLoad.Invoke(video_, args);
+        });
       }
     }
   }

@@ -52,7 +52,8 @@ std::optional<T> Number(const char* name, std::string_view text) {
   const auto* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc{} || p != end || value < T{}) {
-    engine::Debug::Log(std::string("Ignoring ") + name + "=" + std::string(text) + ": not a non-negative number");
+    engine::Debug::Log(std::string("Ignoring ") + name + "=" + std::string(text) +
+                       ": not a non-negative number");
     return std::nullopt;
   }
   return value;

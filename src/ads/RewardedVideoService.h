@@ -95,10 +95,10 @@ struct AdSettings {
   std::string adUnitId = "demo-rewarded-unit";
   std::string rewardType = "chips";
   double rewardAmount = 50000;
-  bool failLoad = false;             // the demo's loads fail with failMessage
+  bool failLoad = false;  // the demo's loads fail with failMessage
   std::string failMessage = "No fill";
-  float loadSeconds = 1.0f;          // game time until a demo load completes
-  float videoSeconds = 5.0f;         // length of a demo video
+  float loadSeconds = 1.0f;   // game time until a demo load completes
+  float videoSeconds = 5.0f;  // length of a demo video
 
   // The defaults with the SLOTS_AD_* environment variables applied (SLOTS_AD_FAIL=1,
   // SLOTS_AD_APP_ID, SLOTS_AD_UNIT_ID, SLOTS_AD_REWARD_TYPE, SLOTS_AD_REWARD_AMOUNT,

@@ -33,9 +33,9 @@ struct Verb {
   int args;  // 0 none, 1 one word, 2 a word and the rest of the line
 };
 constexpr Verb kVerbs[] = {
-    {"press", ScriptCommand::Kind::Press, 1},   {"release", ScriptCommand::Kind::Release, 1},
-    {"tap", ScriptCommand::Kind::Tap, 1},       {"type", ScriptCommand::Kind::Type, 2},
-    {"key", ScriptCommand::Kind::Key, 1},       {"screenshot", ScriptCommand::Kind::Screenshot, 1},
+    {"press", ScriptCommand::Kind::Press, 1}, {"release", ScriptCommand::Kind::Release, 1},
+    {"tap", ScriptCommand::Kind::Tap, 1},     {"type", ScriptCommand::Kind::Type, 2},
+    {"key", ScriptCommand::Kind::Key, 1},     {"screenshot", ScriptCommand::Kind::Screenshot, 1},
     {"quit", ScriptCommand::Kind::Quit, 0},
 };
 
@@ -68,8 +68,8 @@ Script ParseScript(std::istream& in) {
       s.error = LineError(lineNo, line, "the time \"" + timeWord + "\" is not a number of seconds >= 0");
       return s;
     }
-    const auto* verb = std::find_if(std::begin(kVerbs), std::end(kVerbs),
-                                    [&](const Verb& v) { return v.word == verbWord; });
+    const auto* verb =
+        std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const Verb& v) { return v.word == verbWord; });
     if (verb == std::end(kVerbs)) {
       s.error = LineError(lineNo, line,
                           verbWord.empty() ? "a command is missing"
@@ -91,7 +91,11 @@ Script ParseScript(std::istream& in) {
       std::getline(r, c.text);
       c.text = Trim(c.text);
       if (c.name.empty()) {
-        s.error = LineError(lineNo, line, "\"" + verbWord + "\" needs " + (verb->kind == ScriptCommand::Kind::Screenshot ? "a file" : verb->kind == ScriptCommand::Kind::Key ? "a key" : "an object name"));
+        s.error = LineError(lineNo, line,
+                            "\"" + verbWord + "\" needs " +
+                                (verb->kind == ScriptCommand::Kind::Screenshot ? "a file"
+                                 : verb->kind == ScriptCommand::Kind::Key      ? "a key"
+                                                                               : "an object name"));
         return s;
       }
       if (verb->args == 1 && !c.text.empty()) {
@@ -155,7 +159,9 @@ class ScriptPlayer {
     return false;
   }
 
-  std::string SceneName() const { return rt_.ActiveScene() ? rt_.ActiveScene()->name() : std::string("(none)"); }
+  std::string SceneName() const {
+    return rt_.ActiveScene() ? rt_.ActiveScene()->name() : std::string("(none)");
+  }
 
   engine::GameObject* Control(const ScriptCommand& c, const std::string& name, bool input) {
     auto* o = Find(name);
@@ -163,8 +169,10 @@ class ScriptPlayer {
       Fail(c, "the scene \"" + SceneName() + "\" holds no object \"" + name + "\"");
       return nullptr;
     }
-    if (input ? o->GetComponent<engine::InputField>() == nullptr : o->GetComponent<engine::Button>() == nullptr) {
-      Fail(c, "\"" + name + "\" in scene \"" + SceneName() + "\" is not " + (input ? "an input field" : "a button"));
+    if (input ? o->GetComponent<engine::InputField>() == nullptr
+              : o->GetComponent<engine::Button>() == nullptr) {
+      Fail(c, "\"" + name + "\" in scene \"" + SceneName() + "\" is not " +
+                  (input ? "an input field" : "a button"));
       return nullptr;
     }
     return o;
@@ -188,7 +196,8 @@ class ScriptPlayer {
       }
       case K::Key: {
         const std::string target = KeyTarget(SceneName(), c.name);
-        if (target.empty()) return Fail(c, "the key \"" + c.name + "\" does nothing in scene \"" + SceneName() + "\"");
+        if (target.empty())
+          return Fail(c, "the key \"" + c.name + "\" does nothing in scene \"" + SceneName() + "\"");
         auto* o = Control(c, target, false);
         if (!o) return false;
         rt_.QueuePointerDown(*o);
@@ -243,7 +252,8 @@ int Bench(engine::Runtime& rt, const HeadlessOptions& o, std::ostream& out, std:
   const auto t0 = std::chrono::steady_clock::now();
   for (long i = 0; i < o.benchFrames; ++i) rt.Step(kFrameSeconds);
   const auto t1 = std::chrono::steady_clock::now();
-  const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count() / static_cast<double>(o.benchFrames);
+  const double ms =
+      std::chrono::duration<double, std::milli>(t1 - t0).count() / static_cast<double>(o.benchFrames);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   out << "bench " << scene << ": " << o.benchFrames << " frames in auto-spin, average frame " << ms

@@ -20,7 +20,7 @@ namespace slots::app {
 namespace {
 
 constexpr float kMaxFrameTime = 0.1f;
-constexpr int kStillFrames = 30;     // frames without change before the loop waits for events
+constexpr int kStillFrames = 30;  // frames without change before the loop waits for events
 constexpr int kIdleWaitMs = 100;
 constexpr SDL_FingerID kMouse = -1;  // pointer id of the mouse among the fingers
 
@@ -288,7 +288,8 @@ int RunWindowed(engine::Runtime& rt, render::Canvas& canvas, const WindowOptions
           events = true;
           running = input.Handle(ev);
           // The window was shown, resized or lost its texture: present the frame again.
-          if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET)
+          if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET ||
+              ev.type == SDL_RENDER_DEVICE_RESET)
             redraw = true;
         };
         if (still >= kStillFrames && SDL_WaitEventTimeout(&e, kIdleWaitMs)) handle(e);
@@ -300,7 +301,8 @@ int RunWindowed(engine::Runtime& rt, render::Canvas& canvas, const WindowOptions
           SDL_EnableScreenSaver();
 
         const std::uint64_t now = SDL_GetPerformanceCounter();
-        const float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / freq), 0.0f, kMaxFrameTime);
+        const float dt =
+            std::clamp(static_cast<float>(static_cast<double>(now - last) / freq), 0.0f, kMaxFrameTime);
         last = now;
         rt.Step(dt);  // renders into the canvas
         input.SceneCheck();
@@ -321,7 +323,8 @@ int RunWindowed(engine::Runtime& rt, render::Canvas& canvas, const WindowOptions
         redraw = false;
       }
       if (rt.backend() == &canvas) rt.SetBackend(nullptr);
-      if (audio && engine::AudioListener::backend() == audio.get()) engine::AudioListener::SetBackend(previousAudio);
+      if (audio && engine::AudioListener::backend() == audio.get())
+        engine::AudioListener::SetBackend(previousAudio);
     }
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

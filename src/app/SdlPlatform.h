@@ -20,7 +20,7 @@ struct WindowOptions {
   int height = 800;
   bool sound = true;  // open SDL2_mixer and make it the listener's backend while the window runs
   std::function<void()> onScreenshot;  // F12
-  long maxFrames = 0;  // stop after this many frames (0: run until the window closes)
+  long maxFrames = 0;                  // stop after this many frames (0: run until the window closes)
 };
 
 // Runs the game in a window until it is closed; returns the exit status (0, or 1 when no window

@@ -1,10 +1,9 @@
 // slots: the game. Opens the window, or runs headless from a script of timed input.
+#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "app/Headless.h"
 #include "app/SdlPlatform.h"

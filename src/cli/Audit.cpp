@@ -1,9 +1,10 @@
 // slots-cli audit: checks a spin log against itself and against the machine's mathematics.
+#include "sim/Audit.h"
+
 #include <fstream>
 #include <iostream>
 
 #include "cli/Command.h"
-#include "sim/Audit.h"
 #include "sim/MachineSetup.h"
 #include "sim/Report.h"
 
@@ -52,8 +53,10 @@ const Registration reg([](CLI::App& app) -> Runner {
   sub->add_option("file", opt->file, "spin log (the game's export or simulate --log)")->required();
   sub->add_option("--machine", opt->machine, "machine name or file the log was played on")->required();
   sub->add_flag("--json", opt->json, "print one JSON object");
-  sub->add_option("--sim-spins", opt->simSpins, "spins simulated for the band")->check(CLI::Range(10'000ULL, 1ULL << 40));
-  sub->add_option("--start-won", opt->startWon, "total won shown when the log began (an account's earlier spins)");
+  sub->add_option("--sim-spins", opt->simSpins, "spins simulated for the band")
+      ->check(CLI::Range(10'000ULL, 1ULL << 40));
+  sub->add_option("--start-won", opt->startWon,
+                  "total won shown when the log began (an account's earlier spins)");
   sub->add_option("--start-bet", opt->startBet, "total bet shown when the log began");
   return [opt] { return RunAudit(*opt); };
 });

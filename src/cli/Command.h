@@ -1,11 +1,10 @@
 // Subcommands of slots-cli register themselves here; main() builds the command line from them.
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <CLI/CLI.hpp>
 
 namespace slots::cli {
 

@@ -84,7 +84,8 @@ int RunEval(const EvalOptions& opt) {
     if (!ParseGrid(line, grid, empty)) {
       if (empty) continue;
       std::cerr << "slots-cli eval: line " << number
-                << ": expected 15 symbol codes (0, 1, 2, 3, 5, 7, 11, 13, 17, 19 or 23) separated by commas or blanks\n";
+                << ": expected 15 symbol codes (0, 1, 2, 3, 5, 7, 11, 13, 17, 19 or 23) separated by commas "
+                   "or blanks\n";
       return 2;
     }
     scene.rng().QueueGrid(grid);
@@ -97,8 +98,10 @@ int RunEval(const EvalOptions& opt) {
         flags[i] = false;  // shown, as the win highlight clears them
       }
     };
-    if (opt.lines == 9) collect(payout._lines9);
-    else collect(payout._lines25);
+    if (opt.lines == 9)
+      collect(payout._lines9);
+    else
+      collect(payout._lines25);
     json::Object o;
     o.Add("payout", won)
         .AddNumber("multiplier", FixedNumber(payout.Multiplier))
@@ -115,11 +118,15 @@ int RunEval(const EvalOptions& opt) {
 
 const Registration kEval([](CLI::App& app) -> Runner {
   auto opt = std::make_shared<EvalOptions>();
-  auto* sub = app.add_subcommand("eval", "Evaluate grids read from stdin (15 symbol codes a line) on a machine");
-  sub->add_option("--machine", opt->machine, "machine name (Evening, Night, DayRPG, an example) or a .toml file")
+  auto* sub =
+      app.add_subcommand("eval", "Evaluate grids read from stdin (15 symbol codes a line) on a machine");
+  sub->add_option("--machine", opt->machine,
+                  "machine name (Evening, Night, DayRPG, an example) or a .toml file")
       ->required();
   sub->add_option("--bet", opt->bet, "bet per line")->capture_default_str();
-  sub->add_option("--lines", opt->lines, "pay lines: 25 or 9")->check(CLI::IsMember({25, 9}))->capture_default_str();
+  sub->add_option("--lines", opt->lines, "pay lines: 25 or 9")
+      ->check(CLI::IsMember({25, 9}))
+      ->capture_default_str();
   return [opt] { return RunEval(*opt); };
 });
 

@@ -30,7 +30,8 @@ int Show(const std::string& file) {
     return 2;
   }
   if (size > kMaxFileSize) {
-    std::fprintf(stderr, "slots-cli save show: %s: %ju bytes is too large for a save file\n", file.c_str(), size);
+    std::fprintf(stderr, "slots-cli save show: %s: %ju bytes is too large for a save file\n", file.c_str(),
+                 size);
     return 2;
   }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
@@ -85,7 +86,9 @@ int Write(const std::string& file, const std::vector<std::string>& assignments) 
       std::fprintf(stderr, "slots-cli save write: %s is given twice\n", key.c_str());
       return 2;
     }
-    std::int32_t* intField = key == "lv_current" ? &s.lv_current : key == "exp_current" ? &s.exp_current : nullptr;
+    std::int32_t* intField = key == "lv_current"    ? &s.lv_current
+                             : key == "exp_current" ? &s.exp_current
+                                                    : nullptr;
     float* floatField = key == "balance"       ? &s.balance
                         : key == "totalWon"    ? &s.totalWon
                         : key == "betsCount"   ? &s.betsCount
@@ -131,8 +134,9 @@ const Registration registration([](CLI::App& app) -> Runner {
   auto writeFile = std::make_shared<std::string>();
   auto assignments = std::make_shared<std::vector<std::string>>();
   write->add_option("FILE", *writeFile, "save file to write")->required();
-  write->add_option("FIELDS", *assignments,
-                    "KEY=VALUE with KEY one of lv_current, exp_current, balance, totalWon, betsCount, exp_percent");
+  write->add_option(
+      "FIELDS", *assignments,
+      "KEY=VALUE with KEY one of lv_current, exp_current, balance, totalWon, betsCount, exp_percent");
   return [show, showFile, writeFile, assignments]() {
     return show->parsed() ? Show(*showFile) : Write(*writeFile, *assignments);
   };

@@ -1,4 +1,6 @@
 // slots-cli simulate: the Monte Carlo par sheet of a machine.
+#include "sim/Simulate.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -10,7 +12,6 @@
 #include "sim/LogExport.h"
 #include "sim/MachineSetup.h"
 #include "sim/Report.h"
-#include "sim/Simulate.h"
 
 namespace slots::cli {
 namespace {
@@ -27,9 +28,12 @@ struct Options {
 
 std::string Duration(double s) {
   char buf[32];
-  if (s >= 3600) std::snprintf(buf, sizeof buf, "%dh%02dm", static_cast<int>(s / 3600), static_cast<int>(s / 60) % 60);
-  else if (s >= 60) std::snprintf(buf, sizeof buf, "%dm%02ds", static_cast<int>(s / 60), static_cast<int>(s) % 60);
-  else std::snprintf(buf, sizeof buf, "%.0fs", s);
+  if (s >= 3600)
+    std::snprintf(buf, sizeof buf, "%dh%02dm", static_cast<int>(s / 3600), static_cast<int>(s / 60) % 60);
+  else if (s >= 60)
+    std::snprintf(buf, sizeof buf, "%dm%02ds", static_cast<int>(s / 60), static_cast<int>(s) % 60);
+  else
+    std::snprintf(buf, sizeof buf, "%.0fs", s);
   return buf;
 }
 
@@ -42,9 +46,7 @@ int RunSimulate(const Options& opt) {
   }
   const unsigned threads = opt.threads ? opt.threads : std::max(1u, std::thread::hardware_concurrency());
   const auto t0 = std::chrono::steady_clock::now();
-  auto seconds = [&] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  };
+  auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
   sim::Stats stats;
   if (!opt.log.empty()) {
     if (opt.threads > 1) {
@@ -84,7 +86,8 @@ int RunSimulate(const Options& opt) {
                     frac > 0 ? Duration(t * (1 - frac) / frac).c_str() : "?");
       std::cerr << line << buf << std::flush;
     };
-    stats = sim::Simulate(machine.configure, ro, bar ? &progress : nullptr, bar ? std::function<void()>(tick) : nullptr);
+    stats = sim::Simulate(machine.configure, ro, bar ? &progress : nullptr,
+                          bar ? std::function<void()>(tick) : nullptr);
     if (bar) std::cerr << "\r" << std::string(110, ' ') << "\r" << std::flush;
   }
   sim::SimReport report{machine.name, opt.bet, seconds(), &stats};
@@ -95,11 +98,15 @@ int RunSimulate(const Options& opt) {
 const Registration reg([](CLI::App& app) -> Runner {
   auto opt = std::make_shared<Options>();
   auto* sub = app.add_subcommand("simulate", "Play many spins of a machine and print its par sheet");
-  sub->add_option("--machine", opt->machine, "machine name (Evening, Night, DayRPG, an example) or file")->required();
-  sub->add_option("--spins", opt->spins, "number of spins, free spins included")->required()->check(CLI::Range(1ULL, 1ULL << 50));
+  sub->add_option("--machine", opt->machine, "machine name (Evening, Night, DayRPG, an example) or file")
+      ->required();
+  sub->add_option("--spins", opt->spins, "number of spins, free spins included")
+      ->required()
+      ->check(CLI::Range(1ULL, 1ULL << 50));
   sub->add_option("--bet", opt->bet, "bet per line (stake = bet x 25)")->check(CLI::Range(1, 85'899'345));
   sub->add_option("--seed", opt->seed, "random seed (thread t draws from stream t)");
-  sub->add_option("--threads", opt->threads, "worker threads (default: all cores)")->check(CLI::Range(1u, 1024u));
+  sub->add_option("--threads", opt->threads, "worker threads (default: all cores)")
+      ->check(CLI::Range(1u, 1024u));
   sub->add_flag("--json", opt->json, "print one JSON object");
   sub->add_option("--log", opt->log, "write the spin log (one thread, at most 1,000,000 spins)");
   return [opt] { return RunSimulate(*opt); };

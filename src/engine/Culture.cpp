@@ -21,9 +21,12 @@ struct Culture::Impl {
   std::string infinity = "\u221E";
   // Values that are not finite read as the culture's symbol alone, with no percent sign.
   [[nodiscard]] bool Special(double v, std::string& out) const {
-    if (std::isnan(v)) out = nan;
-    else if (std::isinf(v)) out = v > 0 ? infinity : minus + infinity;
-    else return false;
+    if (std::isnan(v))
+      out = nan;
+    else if (std::isinf(v))
+      out = v > 0 ? infinity : minus + infinity;
+    else
+      return false;
     return true;
   }
 };
@@ -65,7 +68,8 @@ Culture::Culture(const std::string& localeId) : impl_(std::make_unique<Impl>()) 
   impl_->i0 = base.precision(num::Precision::integer()).grouping(UNUM_GROUPING_OFF);
   UErrorCode st = U_ZERO_ERROR;
   icu::DecimalFormatSymbols sym(impl_->locale, st);
-  impl_->decimal = U_SUCCESS(st) ? Utf8(sym.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol)) : ".";
+  impl_->decimal =
+      U_SUCCESS(st) ? Utf8(sym.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol)) : ".";
   impl_->minus = U_SUCCESS(st) ? Utf8(sym.getSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol)) : "-";
   if (U_SUCCESS(st)) {
     impl_->nan = Utf8(sym.getSymbol(icu::DecimalFormatSymbols::kNaNSymbol));

@@ -22,9 +22,7 @@ void Component::StartCoroutine(std::string_view name, Routine routine) {
   newRoutines_.push_back({std::move(routine), Time::frameCount()});
 }
 
-std::size_t Component::RunningRoutines() const noexcept {
-  return routines_.size() + newRoutines_.size();
-}
+std::size_t Component::RunningRoutines() const noexcept { return routines_.size() + newRoutines_.size(); }
 
 bool GameObject::activeInHierarchy() const noexcept {
   for (const GameObject* o = this; o; o = o->parent_)

@@ -132,9 +132,7 @@ class Scene {
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
   // The first object with this name, or nullptr.
   [[nodiscard]] GameObject* Find(std::string_view name) const noexcept;
-  [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const noexcept {
-    return objects_;
-  }
+  [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const noexcept { return objects_; }
   [[nodiscard]] bool live() const noexcept { return live_; }
 
   // Every component of the scene, in creation order (snapshot: safe while components are added).

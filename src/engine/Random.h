@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-
 #include <pcg_random.hpp>
 
 namespace engine {
@@ -33,7 +32,8 @@ class RandomSource {
   // Most outputs one batch call computes at once; longer batches are split.
   static constexpr int kMaxBatch = detail::kMaxJump;
 
-  explicit RandomSource(std::uint64_t seed = 0x853c49e6748fea9bULL, std::uint64_t stream = 0xda3e39cb94b95bdbULL) noexcept
+  explicit RandomSource(std::uint64_t seed = 0x853c49e6748fea9bULL,
+                        std::uint64_t stream = 0xda3e39cb94b95bdbULL) noexcept
       : rng_(seed, stream) {
     rng_.Prepare();
   }
@@ -72,7 +72,8 @@ class RandomSource {
   // they leave it; every bound must be at least 1. A batch where a draw could be rejected (a
   // chance of about bound / 2^32 per draw) is drawn again one call at a time.
   void BelowBatch(const std::uint32_t* bounds, std::uint32_t* out, int k) noexcept {
-    for (; k > kMaxBatch; k -= kMaxBatch, bounds += kMaxBatch, out += kMaxBatch) BelowChunk(bounds, out, kMaxBatch);
+    for (; k > kMaxBatch; k -= kMaxBatch, bounds += kMaxBatch, out += kMaxBatch)
+      BelowChunk(bounds, out, kMaxBatch);
     if (k > 0) BelowChunk(bounds, out, k);
   }
 

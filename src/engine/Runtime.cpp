@@ -75,7 +75,9 @@ void Runtime::DoLoad(const std::string& name) {
   sceneLoaded.Invoke(*scene_, LoadSceneMode::Single);
 }
 
-void Runtime::QueuePointerDown(GameObject& target) { input_.push_back({InputEvent::Down, target.name(), {}}); }
+void Runtime::QueuePointerDown(GameObject& target) {
+  input_.push_back({InputEvent::Down, target.name(), {}});
+}
 void Runtime::QueuePointerUp(GameObject& target) { input_.push_back({InputEvent::Up, target.name(), {}}); }
 void Runtime::QueueText(GameObject& target, std::string text) {
   input_.push_back({InputEvent::Text, target.name(), std::move(text)});

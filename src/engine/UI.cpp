@@ -16,7 +16,8 @@ void InputField::SetText(const std::string& value) {
     if (contentType == ContentType::IntegerNumber && !std::isdigit(static_cast<unsigned char>(ch))) continue;
     v.push_back(ch);
   }
-  if (characterLimit > 0 && v.size() > static_cast<std::size_t>(characterLimit)) v.resize(static_cast<std::size_t>(characterLimit));
+  if (characterLimit > 0 && v.size() > static_cast<std::size_t>(characterLimit))
+    v.resize(static_cast<std::size_t>(characterLimit));
   text_ = std::move(v);
 }
 

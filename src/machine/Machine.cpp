@@ -1,12 +1,12 @@
 #include "machine/Machine.h"
 
+#include <toml++/toml.h>
+
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
 #include <sstream>
-
-#include <toml++/toml.h>
 
 #include "payout/Payout.h"
 #include "spin/GameManager.h"
@@ -29,7 +29,8 @@ bool ReadInt(const toml::node& n, std::int32_t& out) {
   const auto* v = n.as_integer();
   if (!v) return false;
   const std::int64_t x = v->get();
-  if (x < std::numeric_limits<std::int32_t>::min() || x > std::numeric_limits<std::int32_t>::max()) return false;
+  if (x < std::numeric_limits<std::int32_t>::min() || x > std::numeric_limits<std::int32_t>::max())
+    return false;
   out = static_cast<std::int32_t>(x);
   return true;
 }
@@ -95,12 +96,18 @@ const Keys& HubKeys() {
   using H = MachineConfig::Hub;
   constexpr auto s = &MachineConfig::hub;
   static const Keys keys{
-      {"IsSingleJackpot", Bool(s, &H::IsSingleJackpot)}, {"IsMultiJackpot", Bool(s, &H::IsMultiJackpot)},
-      {"IsLongIcon", Bool(s, &H::IsLongIcon)},           {"IsIcon_9", Bool(s, &H::IsIcon_9)},
-      {"IsIcon_10", Bool(s, &H::IsIcon_10)},             {"IsScatter", Bool(s, &H::IsScatter)},
-      {"ScatterIndex", Int(s, &H::ScatterIndex)},        {"IsAny", Bool(s, &H::IsAny)},
-      {"IsCollection", Bool(s, &H::IsCollection)},       {"IsStar", Bool(s, &H::IsStar)},
-      {"IsFreeMode", Bool(s, &H::IsFreeMode)},           {"IsCountMode", Bool(s, &H::IsCountMode)},
+      {"IsSingleJackpot", Bool(s, &H::IsSingleJackpot)},
+      {"IsMultiJackpot", Bool(s, &H::IsMultiJackpot)},
+      {"IsLongIcon", Bool(s, &H::IsLongIcon)},
+      {"IsIcon_9", Bool(s, &H::IsIcon_9)},
+      {"IsIcon_10", Bool(s, &H::IsIcon_10)},
+      {"IsScatter", Bool(s, &H::IsScatter)},
+      {"ScatterIndex", Int(s, &H::ScatterIndex)},
+      {"IsAny", Bool(s, &H::IsAny)},
+      {"IsCollection", Bool(s, &H::IsCollection)},
+      {"IsStar", Bool(s, &H::IsStar)},
+      {"IsFreeMode", Bool(s, &H::IsFreeMode)},
+      {"IsCountMode", Bool(s, &H::IsCountMode)},
   };
   return keys;
 }
@@ -109,13 +116,14 @@ const Keys& PayoutKeys() {
   using P = MachineConfig::PayoutFields;
   constexpr auto s = &MachineConfig::payout;
   static const Keys keys{
-      {"JackPot", {"a string",
-                   [](const toml::node& n, MachineConfig& c) {
-                     const auto* v = n.as_string();
-                     if (!v) return false;
-                     c.payout.JackPot = v->get();
-                     return true;
-                   }}},
+      {"JackPot",
+       {"a string",
+        [](const toml::node& n, MachineConfig& c) {
+          const auto* v = n.as_string();
+          if (!v) return false;
+          c.payout.JackPot = v->get();
+          return true;
+        }}},
       {"Multiplier", Float(s, &P::Multiplier)},
       {"Progress", Int(s, &P::Progress)},
       {"Rewarded", Bool(s, &P::Rewarded)},
@@ -138,12 +146,9 @@ const Keys& SpinBtnKeys() {
   using B = MachineConfig::SpinBtnFields;
   constexpr auto s = &MachineConfig::spinBtn;
   static const Keys keys{
-      {"_spinTime", Float(s, &B::_spinTime)},
-      {"_reelStopInterval", Float(s, &B::_reelStopInterval)},
-      {"_totalBalance", Float(s, &B::_totalBalance)},
-      {"_freespinCount", Int(s, &B::_freespinCount)},
-      {"_betTimes", Int(s, &B::_betTimes)},
-      {"_winCount", Ints(s, &B::_winCount)},
+      {"_spinTime", Float(s, &B::_spinTime)},         {"_reelStopInterval", Float(s, &B::_reelStopInterval)},
+      {"_totalBalance", Float(s, &B::_totalBalance)}, {"_freespinCount", Int(s, &B::_freespinCount)},
+      {"_betTimes", Int(s, &B::_betTimes)},           {"_winCount", Ints(s, &B::_winCount)},
   };
   return keys;
 }

@@ -29,9 +29,13 @@ void SceneControl::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMo
 }
 
 void SceneControl::LoadStart() { engine::SceneManager::LoadScene("Start", engine::LoadSceneMode::Single); }
-void SceneControl::LoadSelect() { engine::SceneManager::LoadScene("GameSelect", engine::LoadSceneMode::Single); }
+void SceneControl::LoadSelect() {
+  engine::SceneManager::LoadScene("GameSelect", engine::LoadSceneMode::Single);
+}
 void SceneControl::LoadAbout() { engine::SceneManager::LoadScene("About", engine::LoadSceneMode::Single); }
-void SceneControl::LoadEvening() { engine::SceneManager::LoadScene("Evening", engine::LoadSceneMode::Single); }
+void SceneControl::LoadEvening() {
+  engine::SceneManager::LoadScene("Evening", engine::LoadSceneMode::Single);
+}
 void SceneControl::LoadNight() { engine::SceneManager::LoadScene("Night", engine::LoadSceneMode::Single); }
 void SceneControl::LoadDayRPG() { engine::SceneManager::LoadScene("DayRPG", engine::LoadSceneMode::Single); }
 

@@ -64,8 +64,15 @@ constexpr std::array<LineGroup, 3> kGroups{{
     {3, {3, 4, 8, 9, 14, 19, 22, 23, 24}, 9},
 }};
 constexpr std::array<std::array<std::int32_t, 5>, 9> kLines9{{
-    {1, 4, 7, 10, 13}, {2, 5, 8, 11, 14}, {3, 6, 9, 12, 15}, {1, 5, 9, 11, 13}, {3, 5, 7, 11, 15},
-    {1, 4, 8, 12, 15}, {3, 6, 8, 10, 13}, {2, 4, 8, 12, 14}, {1, 6, 8, 10, 14},
+    {1, 4, 7, 10, 13},
+    {2, 5, 8, 11, 14},
+    {3, 6, 9, 12, 15},
+    {1, 5, 9, 11, 13},
+    {3, 5, 7, 11, 15},
+    {1, 4, 8, 12, 15},
+    {3, 6, 8, 10, 13},
+    {2, 4, 8, 12, 14},
+    {1, 6, 8, 10, 14},
 }};
 
 const char* const kJackpotNames[4] = {"Mini", "Mega", "Monster", "Collosal"};
@@ -77,7 +84,8 @@ constexpr std::array<std::int8_t, 24> MakeCodeBit() {
   for (auto& v : t) v = -1;
   t[0] = 0;
   t[1] = 1;
-  for (std::size_t i = 0; i < kPaying.size(); ++i) t[static_cast<std::size_t>(kPaying[i])] = static_cast<std::int8_t>(i + 2);
+  for (std::size_t i = 0; i < kPaying.size(); ++i)
+    t[static_cast<std::size_t>(kPaying[i])] = static_cast<std::int8_t>(i + 2);
   return t;
 }
 constexpr std::array<std::int8_t, 24> kCodeBit = MakeCodeBit();
@@ -195,7 +203,8 @@ constexpr std::size_t BytePos(std::size_t p) noexcept {
 #endif
 
 // Whether the fast checks may use the processor's population count instruction.
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && !defined(__POPCNT__)
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(__POPCNT__)
 #define SLOTS_PAYOUT_POPCNT_CLONE 1
 const bool kHasPopcnt = [] {
   __builtin_cpu_init();  // the processor's features may not be read yet during static set-up
@@ -211,8 +220,10 @@ void Payout::Setup() {
   static const GameManager kNoHub;  // all flags off
   const GameManager& hub = GameManager::instance ? *GameManager::instance : kNoHub;
 
-  if (hub.IsSingleJackpot && !hub.IsMultiJackpot) mp_Jackpot = single_Jackpot;
-  else if (!hub.IsSingleJackpot && hub.IsMultiJackpot) mp_Jackpot = multi_Jackpot;
+  if (hub.IsSingleJackpot && !hub.IsMultiJackpot)
+    mp_Jackpot = single_Jackpot;
+  else if (!hub.IsSingleJackpot && hub.IsMultiJackpot)
+    mp_Jackpot = multi_Jackpot;
 
   if (hub.IsLongIcon) _isLongIcon = true;
   if (hub.IsIcon_9) _isIcon9 = true;
@@ -222,14 +233,19 @@ void Payout::Setup() {
   if (hub.IsCountMode) _isCountMode = true;
 
   const TableSet* set = &kStandard;
-  if (hub.IsAny) set = &kAnyMix;
-  else if (_isLongIcon && _isIcon9) set = &kLongIcon9;
-  else if (_isLongIcon && _isIcon10) set = &kLongIcon10;
-  else if (_isCollection) set = &kCollection;
+  if (hub.IsAny)
+    set = &kAnyMix;
+  else if (_isLongIcon && _isIcon9)
+    set = &kLongIcon9;
+  else if (_isLongIcon && _isIcon10)
+    set = &kLongIcon10;
+  else if (_isCollection)
+    set = &kCollection;
   else if (_isStar) {
     set = &kStar;
     mp_star = kStarPay;
-  } else if (hub.IsScatter) set = &kScatter;
+  } else if (hub.IsScatter)
+    set = &kScatter;
   mp_Hit5 = set->hit5;
   mp_Hit4 = set->hit4;
   mp_Hit3 = set->hit3;
@@ -240,10 +256,14 @@ void Payout::Setup() {
   for (std::uint32_t mask = 0; mask < decode_.size(); ++mask) {
     const std::uint32_t paying = mask >> 2;
     std::int8_t idx = kNone;
-    if (mask & kBitLong) idx = kNone;  // the product is 0
-    else if (std::popcount(paying) == 1) idx = static_cast<std::int8_t>(std::countr_zero(paying));
-    else if (eleven && (paying & 0b111111000u) == 0) idx = 9;  // only 2, 3, 5 or wilds alone
-    else if (eleven && (paying & 0b000111111u) == 0) idx = 10;  // at least two of 17, 19, 23
+    if (mask & kBitLong)
+      idx = kNone;  // the product is 0
+    else if (std::popcount(paying) == 1)
+      idx = static_cast<std::int8_t>(std::countr_zero(paying));
+    else if (eleven && (paying & 0b111111000u) == 0)
+      idx = 9;  // only 2, 3, 5 or wilds alone
+    else if (eleven && (paying & 0b000111111u) == 0)
+      idx = 10;  // at least two of 17, 19, 23
     decode_[mask] = idx;
   }
   const std::vector<std::int32_t>* tables[3] = {&mp_Hit3, &mp_Hit4, &mp_Hit5};
@@ -268,9 +288,12 @@ std::int32_t Payout::Decode(std::int32_t value, std::int32_t k, const std::vecto
     for (std::int32_t j = 1; j <= k; ++j, power *= s) {
       if (value != power) continue;
       if (jackpots) {
-        if (i == 0) JackPot = "Collosal";
-        else if (i == 1 && JackPot != "Collosal") JackPot = "Monster";
-        else if (i == 2 && JackPot != "Collosal" && JackPot != "Monster") JackPot = "Mega";
+        if (i == 0)
+          JackPot = "Collosal";
+        else if (i == 1 && JackPot != "Collosal")
+          JackPot = "Monster";
+        else if (i == 2 && JackPot != "Collosal" && JackPot != "Monster")
+          JackPot = "Mega";
       }
       ++counter[i];
       return i < table.size() ? table[i] : 0;
@@ -318,10 +341,14 @@ std::int32_t Payout::MultiPly(std::int32_t a, std::int32_t b, std::int32_t c, st
 
 std::int32_t Payout::LiteralLine(const std::array<std::int32_t, 5>& c, std::int32_t hits) {
   switch (hits) {
-    case 5: return GetMP5(MultiPly(c[0], c[1], c[2], c[3], c[4]));
-    case 4: return GetMP4(MultiPly(c[0], c[1], c[2], c[3]));
-    case 3: return GetMP3(MultiPly(c[0], c[1], c[2]));
-    default: return GetMP2(MultiPly(c[0], c[1]));
+    case 5:
+      return GetMP5(MultiPly(c[0], c[1], c[2], c[3], c[4]));
+    case 4:
+      return GetMP4(MultiPly(c[0], c[1], c[2], c[3]));
+    case 3:
+      return GetMP3(MultiPly(c[0], c[1], c[2]));
+    default:
+      return GetMP2(MultiPly(c[0], c[1]));
   }
 }
 
@@ -354,7 +381,8 @@ void Payout::CheckHits_9(std::int32_t hits) {
   std::array<std::int32_t, 9> results = _zero9;
   if (hits >= 2 && hits <= 5) {
     results.fill(0);
-    for (std::size_t line = 0; line < kLines9.size(); ++line) results[line] = LiteralLine(kLines9[line], hits);
+    for (std::size_t line = 0; line < kLines9.size(); ++line)
+      results[line] = LiteralLine(kLines9[line], hits);
   }
   for (std::size_t i = 0; i < results.size(); ++i) {
     if (results[i] >= 1) {
@@ -434,8 +462,9 @@ std::int32_t Payout::LiteralPayout_9(std::int32_t bets) {
 // Sets the flags of the paying lines and adds their results to _sumMP in line order. While
 // every partial sum is a whole number below 2^24 (the common case) one float add of the integer
 // sum gives the same value; otherwise the results are added one by one.
-SLOTS_ALWAYS_INLINE void Payout::AddLines25(std::uint32_t paying, std::int32_t lineSum, const std::array<std::uint64_t, 6>& sets,
-                               const std::array<std::int32_t, 12>& pay) noexcept {
+SLOTS_ALWAYS_INLINE void Payout::AddLines25(std::uint32_t paying, std::int32_t lineSum,
+                                            const std::array<std::uint64_t, 6>& sets,
+                                            const std::array<std::int32_t, 12>& pay) noexcept {
   auto* flags = reinterpret_cast<unsigned char*>(_lines25.data());
   for (std::size_t i = 0; i < 3; ++i) {
     std::uint64_t bytes;
@@ -446,8 +475,8 @@ SLOTS_ALWAYS_INLINE void Payout::AddLines25(std::uint32_t paying, std::int32_t l
   flags[24] = static_cast<unsigned char>(flags[24] | ((paying >> 24) & 1u));
   constexpr float kExact = 16777216.0f;
   const float start = _sumMP;
-  if (lineSum < (1 << 24) && start == std::trunc(start) && std::fabs(start) + static_cast<float>(lineSum) < kExact)
-      [[likely]] {
+  if (lineSum < (1 << 24) && start == std::trunc(start) &&
+      std::fabs(start) + static_cast<float>(lineSum) < kExact) [[likely]] {
     _sumMP = start + static_cast<float>(lineSum);
     return;
   }
@@ -480,8 +509,8 @@ SLOTS_ALWAYS_INLINE void Payout::FastLevel25(std::array<std::uint64_t, 6> s) noe
       rank = (s[0] & kLow) ? 3 : (s[0] >> 32) ? 2 : (s[1] & kLow) ? 1 : (s[4] >> 32) ? 0 : -1;
     }
     const auto& mask = payMask_[static_cast<std::size_t>(K - 3)];
-    const std::uint64_t paying =
-        (s[0] & mask[0]) | (s[1] & mask[1]) | (s[2] & mask[2]) | (s[3] & mask[3]) | (s[4] & mask[4]) | (s[5] & mask[5]);
+    const std::uint64_t paying = (s[0] & mask[0]) | (s[1] & mask[1]) | (s[2] & mask[2]) | (s[3] & mask[3]) |
+                                 (s[4] & mask[4]) | (s[5] & mask[5]);
     const auto payingLines = static_cast<std::uint32_t>(paying | paying >> 32);
     if (payingLines != 0) {
       const auto& pay = pay_[static_cast<std::size_t>(K - 3)];
@@ -491,10 +520,12 @@ SLOTS_ALWAYS_INLINE void Payout::FastLevel25(std::array<std::uint64_t, 6> s) noe
     }
   }
   if constexpr (K == 5) {
-    if (rank >= 0) [[unlikely]] JackPot = kJackpotNames[rank];
+    if (rank >= 0) [[unlikely]]
+      JackPot = kJackpotNames[rank];
   }
   Hits = K;
-  if (K == 5 && rank >= 0) [[unlikely]] _sumMP += JackpotBonus(JackPot);
+  if (K == 5 && rank >= 0) [[unlikely]]
+    _sumMP += JackpotBonus(JackPot);
   Multiplier = _sumMP;
 }
 
@@ -510,7 +541,8 @@ SLOTS_ALWAYS_INLINE bool Payout::FastLines25Body() noexcept {
   std::array<std::uint64_t, 5> rows;
   rows[0] = first[code(1)] | first[code(2)] << 1 | first[code(3)] << 2;
   for (std::size_t r = 1; r < 5; ++r)
-    rows[r] = kClassRows[code(3 * r + 1)] | kClassRows[code(3 * r + 2)] << 1 | kClassRows[code(3 * r + 3)] << 2;
+    rows[r] =
+        kClassRows[code(3 * r + 1)] | kClassRows[code(3 * r + 2)] << 1 | kClassRows[code(3 * r + 3)] << 2;
   if ((rows[0] | rows[1] | rows[2] | rows[3] | rows[4]) & (kNotSymbol * 7)) return false;
   if (ReelOneAllWild(g)) return true;  // every check changes nothing
   // Line sets by level 2..5: a line belongs to a class at level k when its first k cells do.
@@ -551,7 +583,9 @@ SLOTS_NO_SLP bool Payout::FastLines25() noexcept { return FastLines25Body(); }
 
 #ifdef SLOTS_PAYOUT_POPCNT_CLONE
 // The same checks compiled for processors with a population count instruction.
-__attribute__((target("popcnt"))) SLOTS_NO_SLP bool Payout::FastLines25Popcnt() noexcept { return FastLines25Body(); }
+__attribute__((target("popcnt"))) SLOTS_NO_SLP bool Payout::FastLines25Popcnt() noexcept {
+  return FastLines25Body();
+}
 #else
 SLOTS_NO_SLP bool Payout::FastLines25Popcnt() noexcept { return FastLines25Body(); }
 #endif
@@ -619,12 +653,16 @@ void Payout::FastCheck(std::int32_t& rank) noexcept {
   for (std::size_t line = 0; line < masks.size(); ++line) {
     const std::uint32_t m = masks[line];
     std::size_t i;
-    if constexpr (K == 2) i = (m | kBitWild) == (kBit23 | kBitWild) ? 8 : static_cast<std::size_t>(kNone);
-    else i = static_cast<std::size_t>(decode_[m]);
+    if constexpr (K == 2)
+      i = (m | kBitWild) == (kBit23 | kBitWild) ? 8 : static_cast<std::size_t>(kNone);
+    else
+      i = static_cast<std::size_t>(decode_[m]);
     packed += kPackedOne[i];
     std::int32_t r;
-    if constexpr (K == 2) r = i == 8 ? 1 : 0;
-    else r = pay[i];
+    if constexpr (K == 2)
+      r = i == 8 ? 1 : 0;
+    else
+      r = pay[i];
     results[line] = r;
     lineSum += r;
     if constexpr (K == 5) rank = std::max(rank, kRankOf[i]);
@@ -646,7 +684,8 @@ void Payout::FastCheck(std::int32_t& rank) noexcept {
       if (results[line] >= 1) _lines9[line] = true;
     constexpr float kExact = 16777216.0f;
     const float start = _sumMP;
-    if (lineSum < (1 << 24) && start == std::trunc(start) && std::fabs(start) + static_cast<float>(lineSum) < kExact) {
+    if (lineSum < (1 << 24) && start == std::trunc(start) &&
+        std::fabs(start) + static_cast<float>(lineSum) < kExact) {
       _sumMP = start + static_cast<float>(lineSum);
     } else {
       for (const std::int32_t r : results)

@@ -134,7 +134,7 @@ class Payout : public engine::Component {
   void AddLines25(std::uint32_t paying, std::int32_t lineSum, const std::array<std::uint64_t, 6>& sets,
                   const std::array<std::int32_t, 12>& pay) noexcept;
   const std::array<std::uint64_t, 32>* firstReel_ = nullptr;  // class rows of a reel-1 code
-  std::array<std::array<std::uint64_t, 6>, 3> payMask_{};      // levels 3..5: classes that pay
+  std::array<std::array<std::uint64_t, 6>, 3> payMask_{};     // levels 3..5: classes that pay
 
   // Fast 9-line checks: each line's set of symbols as bits (OR of its first k cells), decoded
   // to a pay index through a table the set-up step builds; same results as the decoders.
@@ -142,10 +142,10 @@ class Payout : public engine::Component {
   template <std::int32_t K>
   void FastCheck(std::int32_t& rank) noexcept;
   void FastCascade() noexcept;
-  std::array<std::int8_t, 2048> decode_{};                  // symbol bits -> pay index, 11 for none
-  std::array<std::array<std::int32_t, 12>, 3> pay_{};       // levels 3..5 by pay index
-  std::array<std::array<std::uint32_t, 9>, 4> masks_{};   // levels 2..5, per 9-line line
-  std::array<std::uint32_t, 16> bits_{};                  // symbol bit of each cell
+  std::array<std::int8_t, 2048> decode_{};               // symbol bits -> pay index, 11 for none
+  std::array<std::array<std::int32_t, 12>, 3> pay_{};    // levels 3..5 by pay index
+  std::array<std::array<std::uint32_t, 9>, 4> masks_{};  // levels 2..5, per 9-line line
+  std::array<std::uint32_t, 16> bits_{};                 // symbol bit of each cell
   bool ready_ = false;
 };
 

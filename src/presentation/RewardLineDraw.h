@@ -42,7 +42,9 @@ class RewardLineDraw : public engine::Component {
   [[nodiscard]] static constexpr std::int32_t EntryOfCell(std::int32_t cell) noexcept {
     return cell >= 1 && cell <= 15 ? cell - 1 : -1;
   }
-  [[nodiscard]] const Coord& IconCoord(int index) const { return Icon_Coord.at(static_cast<std::size_t>(index)); }
+  [[nodiscard]] const Coord& IconCoord(int index) const {
+    return Icon_Coord.at(static_cast<std::size_t>(index));
+  }
   [[nodiscard]] engine::Vec3 lastPoint() const noexcept { return pos; }
   [[nodiscard]] const std::vector<std::vector<std::int32_t>>& queuedLines() const noexcept { return lines_; }
 

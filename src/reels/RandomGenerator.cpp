@@ -154,18 +154,24 @@ constexpr std::array<std::uint32_t, 15> kGameBounds = detail::BoundsOf(kGameFast
 constexpr bool Ascending() {
   for (std::size_t r = 0; r < 5; ++r)
     for (std::int32_t i = 1; i < kGameFastPools.size[r]; ++i)
-      if (kGameFastPools.codes[r][static_cast<std::size_t>(i - 1)] > kGameFastPools.codes[r][static_cast<std::size_t>(i)])
+      if (kGameFastPools.codes[r][static_cast<std::size_t>(i - 1)] >
+          kGameFastPools.codes[r][static_cast<std::size_t>(i)])
         return false;
   return true;
 }
 static_assert(Ascending() && kGameBounds[14] >= 1);
 
 constexpr bool HoldsNoLongIcon() {
-  for (auto v : RandomGenerator::pool_1) if (v == 0) return false;
-  for (auto v : RandomGenerator::pool_2) if (v == 0) return false;
-  for (auto v : RandomGenerator::pool_3) if (v == 0) return false;
-  for (auto v : RandomGenerator::pool_4) if (v == 0) return false;
-  for (auto v : RandomGenerator::pool_5) if (v == 0) return false;
+  for (auto v : RandomGenerator::pool_1)
+    if (v == 0) return false;
+  for (auto v : RandomGenerator::pool_2)
+    if (v == 0) return false;
+  for (auto v : RandomGenerator::pool_3)
+    if (v == 0) return false;
+  for (auto v : RandomGenerator::pool_4)
+    if (v == 0) return false;
+  for (auto v : RandomGenerator::pool_5)
+    if (v == 0) return false;
   return true;
 }
 // The long-icon branch acts only on a drawn 0, so with these pools the fast draw serves the

@@ -1,7 +1,5 @@
 #include "render/Artwork.h"
 
-#include "render/Shapes.h"
-
 #include <cairo.h>
 
 #include <algorithm>
@@ -13,6 +11,8 @@
 #include <string>
 #include <tuple>
 #include <utility>
+
+#include "render/Shapes.h"
 
 namespace slots::render {
 namespace {
@@ -29,7 +29,9 @@ struct Rgb {
 constexpr Rgb Hex(std::uint32_t v) {
   return {((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0, (v & 0xff) / 255.0};
 }
-Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Mix(Rgb a, Rgb b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 Rgb Light(Rgb c, double t) { return Mix(c, {1, 1, 1}, t); }
 Rgb Dark(Rgb c, double t) { return Mix(c, {0, 0, 0}, t); }
 
@@ -53,11 +55,19 @@ void Radial(cairo_t* cr, double fx, double fy, double r0, double cx, double cy, 
 // Polished gold across a box, banded like metal.
 void Gold(cairo_t* cr, double x0, double y0, double x1, double y1) {
   Linear(cr, x0, y0, x1, y1,
-         {{0, Hex(0xfff4b8)}, {0.3, Hex(0xffc83a)}, {0.55, Hex(0xc07d12)}, {0.8, Hex(0xffd86a)}, {1, Hex(0xa86a0c)}});
+         {{0, Hex(0xfff4b8)},
+          {0.3, Hex(0xffc83a)},
+          {0.55, Hex(0xc07d12)},
+          {0.8, Hex(0xffd86a)},
+          {1, Hex(0xa86a0c)}});
 }
 void Silver(cairo_t* cr, double x0, double y0, double x1, double y1) {
   Linear(cr, x0, y0, x1, y1,
-         {{0, Hex(0xffffff)}, {0.35, Hex(0xc9d3e6)}, {0.6, Hex(0x7d88a3)}, {0.85, Hex(0xe2e8f5)}, {1, Hex(0x8a94ad)}});
+         {{0, Hex(0xffffff)},
+          {0.35, Hex(0xc9d3e6)},
+          {0.6, Hex(0x7d88a3)},
+          {0.85, Hex(0xe2e8f5)},
+          {1, Hex(0x8a94ad)}});
 }
 // A glossy ball: light from the upper left.
 void Ball(cairo_t* cr, double cx, double cy, double r, Rgb c) {
@@ -353,7 +363,8 @@ void Badge(cairo_t* cr, double r, Rgb inner, bool gold) {
 
 void GoldLettering(cairo_t* cr, const char* text, double cx, double cy, double size, double maxW, Rgb rim) {
   Lettering(cr, text, cx, cy, size, maxW, rim, [cr](double t, double b) {
-    Linear(cr, 0, t, 0, b, {{0, Hex(0xfffbd0)}, {0.45, Hex(0xffcf3f)}, {0.55, Hex(0xe59a12)}, {1, Hex(0xffe27a)}});
+    Linear(cr, 0, t, 0, b,
+           {{0, Hex(0xfffbd0)}, {0.45, Hex(0xffcf3f)}, {0.55, Hex(0xe59a12)}, {1, Hex(0xffe27a)}});
   });
 }
 
@@ -879,7 +890,8 @@ void DayOrb(cairo_t* cr) {
   cairo_set_line_width(cr, 9);
   cairo_stroke(cr);
   cairo_arc(cr, 128, 104, 78, 0, 2 * kPi);
-  Radial(cr, 104, 78, 6, 128, 104, 78, {{0, Hex(0xffe0ff)}, {0.35, Hex(0xc050f0)}, {0.8, Hex(0x5a10a0)}, {1, Hex(0x2a0660)}});
+  Radial(cr, 104, 78, 6, 128, 104, 78,
+         {{0, Hex(0xffe0ff)}, {0.35, Hex(0xc050f0)}, {0.8, Hex(0x5a10a0)}, {1, Hex(0x2a0660)}});
   FillOutline(cr, Hex(0x1a0440), 6);
   cairo_save(cr);
   cairo_arc(cr, 128, 104, 74, 0, 2 * kPi);
@@ -937,7 +949,8 @@ void DaySword(cairo_t* cr) {
   cairo_rotate(cr, kPi / 4);
   cairo_translate(cr, -128, -128);
   Polygon(cr, {{128, 2}, {148, 30}, {146, 168}, {110, 168}, {108, 30}});
-  Linear(cr, 108, 0, 148, 0, {{0, Hex(0xffffff)}, {0.5, Hex(0xc0c8d8)}, {0.51, Hex(0x8a94a8)}, {1, Hex(0xdde2ec)}});
+  Linear(cr, 108, 0, 148, 0,
+         {{0, Hex(0xffffff)}, {0.5, Hex(0xc0c8d8)}, {0.51, Hex(0x8a94a8)}, {1, Hex(0xdde2ec)}});
   FillOutline(cr, Hex(0x1a1e2a), 6);
   cairo_move_to(cr, 128, 16);
   cairo_line_to(cr, 128, 160);
@@ -1044,7 +1057,8 @@ void DayPotion(cairo_t* cr) {
   Ellipse(cr, 128, 136, 66, 8);
   Set(cr, Hex(0xff90a0));
   cairo_fill(cr);
-  for (auto [x, y, r] : {std::tuple{110.0, 180.0, 8.0}, {146.0, 196.0, 6.0}, {132.0, 160.0, 5.0}, {160.0, 170.0, 4.0}}) {
+  for (auto [x, y, r] :
+       {std::tuple{110.0, 180.0, 8.0}, {146.0, 196.0, 6.0}, {132.0, 160.0, 5.0}, {160.0, 170.0, 4.0}}) {
     cairo_arc(cr, x, y, r, 0, 2 * kPi);
     Set(cr, {1, 1, 1}, 0.55);
     cairo_fill(cr);
@@ -1108,8 +1122,12 @@ void DayMushroom(cairo_t* cr) {
   cairo_close_path(cr);
   Radial(cr, 100, 60, 8, 128, 100, 130, {{0, Hex(0xff8a70)}, {0.5, Hex(0xe02a1a)}, {1, Hex(0x7a0a08)}});
   FillOutline(cr, Hex(0x3a0804), 7);
-  for (auto [x, y, r] : {std::tuple{82.0, 86.0, 16.0}, {134.0, 60.0, 13.0}, {178.0, 96.0, 18.0},
-                         {124.0, 118.0, 14.0}, {56.0, 128.0, 9.0}, {206.0, 134.0, 8.0}}) {
+  for (auto [x, y, r] : {std::tuple{82.0, 86.0, 16.0},
+                         {134.0, 60.0, 13.0},
+                         {178.0, 96.0, 18.0},
+                         {124.0, 118.0, 14.0},
+                         {56.0, 128.0, 9.0},
+                         {206.0, 134.0, 8.0}}) {
     Ellipse(cr, x, y, r, r * 0.85);
     Set(cr, Hex(0xfffaf0));
     FillOutline(cr, Hex(0xd0b0a0), 2);
@@ -1150,7 +1168,11 @@ void Hills(cairo_t* cr, double base, double amp, double phase, double waves, Rgb
 void EveningBackground(cairo_t* cr) {
   cairo_rectangle(cr, 0, 0, W, H);
   Linear(cr, 0, 0, 0, 860,
-         {{0, Hex(0x1a0a3a)}, {0.35, Hex(0x5a1a6a)}, {0.65, Hex(0xd0406a)}, {0.88, Hex(0xff8a40)}, {1, Hex(0xffd070)}});
+         {{0, Hex(0x1a0a3a)},
+          {0.35, Hex(0x5a1a6a)},
+          {0.65, Hex(0xd0406a)},
+          {0.88, Hex(0xff8a40)},
+          {1, Hex(0xffd070)}});
   cairo_fill(cr);
   Stars(cr, 3, 60, 360, 0.6);
   Glow(cr, 360, 860, 520, Hex(0xffa040), 0.55);
@@ -1204,7 +1226,8 @@ void EveningBackground(cairo_t* cr) {
 
 void NightBackground(cairo_t* cr) {
   cairo_rectangle(cr, 0, 0, W, H);
-  Linear(cr, 0, 0, 0, H, {{0, Hex(0x02030f)}, {0.5, Hex(0x0a1240)}, {0.85, Hex(0x1a2a6a)}, {1, Hex(0x2a3a80)}});
+  Linear(cr, 0, 0, 0, H,
+         {{0, Hex(0x02030f)}, {0.5, Hex(0x0a1240)}, {0.85, Hex(0x1a2a6a)}, {1, Hex(0x2a3a80)}});
   cairo_fill(cr);
   // A faint band of the milky way.
   cairo_save(cr);
@@ -1220,8 +1243,8 @@ void NightBackground(cairo_t* cr) {
   cairo_arc(cr, 540, 210, 96, 0, 2 * kPi);
   Radial(cr, 510, 180, 10, 540, 210, 96, {{0, Hex(0xffffff)}, {0.7, Hex(0xe8ecf8)}, {1, Hex(0xb8c0d8)}});
   cairo_fill(cr);
-  for (auto [x, y, r] : {std::tuple{510.0, 190.0, 20.0}, {570.0, 240.0, 14.0}, {560.0, 170.0, 10.0},
-                         {520.0, 250.0, 9.0}}) {
+  for (auto [x, y, r] :
+       {std::tuple{510.0, 190.0, 20.0}, {570.0, 240.0, 14.0}, {560.0, 170.0, 10.0}, {520.0, 250.0, 9.0}}) {
     cairo_arc(cr, x, y, r, 0, 2 * kPi);
     Set(cr, Hex(0x9aa4c0), 0.45);
     cairo_fill(cr);
@@ -1231,7 +1254,8 @@ void NightBackground(cairo_t* cr) {
 }
 
 void Cloud(cairo_t* cr, double x, double y, double s) {
-  for (auto [dx, dy, r] : {std::tuple{0.0, 0.0, 40.0}, {44.0, -18.0, 50.0}, {96.0, 0.0, 40.0}, {48.0, 14.0, 38.0}}) {
+  for (auto [dx, dy, r] :
+       {std::tuple{0.0, 0.0, 40.0}, {44.0, -18.0, 50.0}, {96.0, 0.0, 40.0}, {48.0, 14.0, 38.0}}) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + dx * s, y + dy * s, r * s, 0, 2 * kPi);
   }
@@ -1241,7 +1265,8 @@ void Cloud(cairo_t* cr, double x, double y, double s) {
 
 void DayBackground(cairo_t* cr) {
   cairo_rectangle(cr, 0, 0, W, H);
-  Linear(cr, 0, 0, 0, H, {{0, Hex(0x2a7ae0)}, {0.55, Hex(0x80c8ff)}, {0.75, Hex(0xd8f0ff)}, {1, Hex(0xd8f0ff)}});
+  Linear(cr, 0, 0, 0, H,
+         {{0, Hex(0x2a7ae0)}, {0.55, Hex(0x80c8ff)}, {0.75, Hex(0xd8f0ff)}, {1, Hex(0xd8f0ff)}});
   cairo_fill(cr);
   for (int k = 0; k < 12; ++k) {
     const double a = k * kPi / 6;
@@ -1340,8 +1365,8 @@ const MachineArt& ArtFor(std::string_view theme) {
     art.panel = panel;
     return art;
   };
-  static const Painters evening{EveningBanner, EveningWild,  EveningDiamond,  EveningCrown,
-                                EveningSeven,  EveningBell,  EveningBar,      EveningStar,
+  static const Painters evening{EveningBanner,   EveningWild,  EveningDiamond, EveningCrown,
+                                EveningSeven,    EveningBell,  EveningBar,     EveningStar,
                                 EveningCherries, EveningLemon, EveningGrapes};
   if (theme == "Evening") {
     static const MachineArt art = build("Evening", evening, EveningBackground, {255, 176, 64, 255},
@@ -1349,20 +1374,20 @@ const MachineArt& ArtFor(std::string_view theme) {
     return art;
   }
   if (theme == "Night") {
-    static const MachineArt art = build(
-        "Night",
-        {NightBanner, NightWild, NightStar, NightCrystal, NightPlanet, NightOwl, NightLantern, NightComet,
-         [](cairo_t* cr) { NeonLetter(cr, "A", Hex(0x30e0d0)); },
-         [](cairo_t* cr) { NeonLetter(cr, "K", Hex(0xb080ff)); },
-         [](cairo_t* cr) { NeonLetter(cr, "Q", Hex(0xff70c0)); }},
-        NightBackground, {130, 190, 255, 255}, {232, 240, 255, 255}, {8, 16, 48, 215});
+    static const MachineArt art =
+        build("Night",
+              {NightBanner, NightWild, NightStar, NightCrystal, NightPlanet, NightOwl, NightLantern,
+               NightComet, [](cairo_t* cr) { NeonLetter(cr, "A", Hex(0x30e0d0)); },
+               [](cairo_t* cr) { NeonLetter(cr, "K", Hex(0xb080ff)); },
+               [](cairo_t* cr) { NeonLetter(cr, "Q", Hex(0xff70c0)); }},
+              NightBackground, {130, 190, 255, 255}, {232, 240, 255, 255}, {8, 16, 48, 215});
     return art;
   }
   if (theme == "DayRPG") {
     static const MachineArt art =
         build("DayRPG",
-              {DayBanner, DayWild, DayChest, DayOrb, DayGoblet, DaySword, DayShield, DayBook, DayPotion, DayKey,
-               DayMushroom},
+              {DayBanner, DayWild, DayChest, DayOrb, DayGoblet, DaySword, DayShield, DayBook, DayPotion,
+               DayKey, DayMushroom},
               DayBackground, {255, 200, 40, 255}, {255, 250, 235, 255}, {70, 44, 20, 215});
     return art;
   }

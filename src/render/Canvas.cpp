@@ -1,13 +1,13 @@
 #include "render/Canvas.h"
 
-#include "render/Shapes.h"
-
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+#include "render/Shapes.h"
 
 namespace slots::render {
 namespace {
@@ -112,7 +112,8 @@ cairo_surface_t* Canvas::Scaled(const engine::Sprite& sprite, int w, int h) {
 
 void Canvas::DrawSprite(const engine::Sprite& sprite, engine::Rect dst, float alpha) {
   if (sprite.width <= 0 || sprite.height <= 0 || dst.w <= 0 || dst.h <= 0 || alpha <= 0) return;
-  if (sprite.pixels.size() < static_cast<std::size_t>(sprite.width) * static_cast<std::size_t>(sprite.height)) return;
+  if (sprite.pixels.size() < static_cast<std::size_t>(sprite.width) * static_cast<std::size_t>(sprite.height))
+    return;
   const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
   if (w <= 0 || h <= 0) return;
   cairo_save(cr_);
@@ -146,7 +147,8 @@ void Canvas::DrawText(std::string_view utf8, engine::Rect box, float size, engin
   cairo_save(cr_);
   cairo_rectangle(cr_, box.x, box.y, box.w, box.h);
   cairo_clip(cr_);
-  cairo_select_font_face(cr_, kFont, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_select_font_face(cr_, kFont, CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
 
   // Shrink until every line fits the width and the lines fit the height.
   double s = size;
@@ -224,7 +226,8 @@ std::uint32_t Canvas::Pixel(int x, int y) const {
 bool Canvas::Blank() const {
   const std::uint32_t first = Pixel(0, 0);
   for (int y = 0; y < height_; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data() + static_cast<std::ptrdiff_t>(y) * stride());
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(data() + static_cast<std::ptrdiff_t>(y) * stride());
     for (int x = 0; x < width_; ++x)
       if (row[x] != first) return false;
   }
@@ -235,7 +238,8 @@ std::uint64_t Canvas::Hash() const {
   // FNV-1a over 64-bit words of each row.
   std::uint64_t h = 1469598103934665603ull;
   for (int y = 0; y < height_; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data() + static_cast<std::ptrdiff_t>(y) * stride());
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(data() + static_cast<std::ptrdiff_t>(y) * stride());
     for (int x = 0; x < width_; ++x) {
       h ^= row[x];
       h *= 1099511628211ull;

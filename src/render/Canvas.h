@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 
 #include "engine/Backend.h"
 
@@ -31,8 +31,8 @@ class Canvas final : public engine::IRenderBackend {
   void DrawRect(engine::Rect r, engine::Color c, float radius, float lineWidth) override;
   // "DejaVu Sans" at size canvas units, centred vertically in the box; lines break at '\n' and
   // wrap at spaces when the box is tall enough, and the size shrinks until the text fits.
-  void DrawText(std::string_view utf8, engine::Rect box, float size, engine::Color c,
-                engine::TextAlign align, bool bold) override;
+  void DrawText(std::string_view utf8, engine::Rect box, float size, engine::Color c, engine::TextAlign align,
+                bool bold) override;
   void DrawLine(engine::Vec2 a, engine::Vec2 b, float width, engine::Color c) override;
   void DrawArc(engine::Vec2 centre, float radius, float a0, float a1, float width, engine::Color c) override;
   void EndFrame() override;

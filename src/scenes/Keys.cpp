@@ -20,10 +20,13 @@ using Binding = std::pair<std::string_view, std::string_view>;  // key, object
 constexpr std::array kStart{Binding{"Return", "Play"}, Binding{"Space", "Play"}, Binding{"A", "About"}};
 constexpr std::array kSelect{Binding{"1", "Evening"}, Binding{"2", "Night"}, Binding{"3", "DayRPG"},
                              Binding{"Escape", "Back"}, Binding{"Backspace", "Back"}};
-constexpr std::array kAbout{Binding{"Escape", "Back"}, Binding{"Backspace", "Back"}, Binding{"Return", "Back"}};
-constexpr std::array kMachine{Binding{"Space", "Spin"},     Binding{"Return", "Spin"},  Binding{"Escape", "Back"},
-                              Binding{"Backspace", "Back"}, Binding{"S", "Sound"},      Binding{"M", "Sound"},Binding{"V", "Video"},
-                              Binding{"P", "Paytable"},     Binding{"E", "Export"},     Binding{"C", "ClearLog"}};
+constexpr std::array kAbout{Binding{"Escape", "Back"}, Binding{"Backspace", "Back"},
+                            Binding{"Return", "Back"}};
+constexpr std::array kMachine{Binding{"Space", "Spin"},  Binding{"Return", "Spin"},
+                              Binding{"Escape", "Back"}, Binding{"Backspace", "Back"},
+                              Binding{"S", "Sound"},     Binding{"M", "Sound"},
+                              Binding{"V", "Video"},     Binding{"P", "Paytable"},
+                              Binding{"E", "Export"},    Binding{"C", "ClearLog"}};
 
 template <std::size_t N>
 std::string Lookup(const std::array<Binding, N>& table, std::string_view key) {

@@ -15,6 +15,7 @@ namespace slots::scenes {
 // Applies the file at `path`; returns the error text (naming file, line and key) when it cannot
 // be used, in which case the components keep their defaults and the spin controller gets the
 // working cycle times 3.5 s and 0.5 s.
-[[nodiscard]] std::string ConfigureMachine(const std::string& path, GameManager& hub, Payout& payout, SpinBtn& spin);
+[[nodiscard]] std::string ConfigureMachine(const std::string& path, GameManager& hub, Payout& payout,
+                                           SpinBtn& spin);
 
 }  // namespace slots::scenes

@@ -120,15 +120,20 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   auto& ring = ringObj.AddComponent<engine::RadialProgress>();
   ring.width = 12;
   ring.fill = art.accent;
-  auto& level = ui::AddLabel(s, "LevelNumber", {30, 146, 132, 64}, 48, kWhite, engine::TextAlign::Center, true);
-  ui::AddLabel(s, "LevelCaption", {30, 204, 132, 26}, 18, art.text, engine::TextAlign::Center, false, "LEVEL");
-  auto& balance = ui::AddLabel(s, "Balance", {178, 122, 516, 50}, 34, art.accent, engine::TextAlign::Left, true);
+  auto& level =
+      ui::AddLabel(s, "LevelNumber", {30, 146, 132, 64}, 48, kWhite, engine::TextAlign::Center, true);
+  ui::AddLabel(s, "LevelCaption", {30, 204, 132, 26}, 18, art.text, engine::TextAlign::Center, false,
+               "LEVEL");
+  auto& balance =
+      ui::AddLabel(s, "Balance", {178, 122, 516, 50}, 34, art.accent, engine::TextAlign::Left, true);
   auto& won = ui::AddLabel(s, "WonTotal", {178, 170, 516, 38}, 26, kWhite, engine::TextAlign::Left, false);
   auto& rtp = ui::AddLabel(s, "RTP", {178, 212, 250, 38}, 24, art.text, engine::TextAlign::Left, false);
-  auto& progress = ui::AddLabel(s, "Progress", {436, 212, 258, 38}, 24, art.text, engine::TextAlign::Left, false);
+  auto& progress =
+      ui::AddLabel(s, "Progress", {436, 212, 258, 38}, 24, art.text, engine::TextAlign::Left, false);
 
   // The won amount of the spin just stopped.
-  auto& wonText = ui::AddLabel(s, "WonAmount", {16, 276, 688, 96}, 68, art.accent, engine::TextAlign::Center, true);
+  auto& wonText =
+      ui::AddLabel(s, "WonAmount", {16, 276, 688, 96}, 68, art.accent, engine::TextAlign::Center, true);
 
   // The reel window and its 15 cells.
   auto& frame = ui::AddPanel(s, "ReelFrame", layout::kReelWindow, ui::WithAlpha(art.panel, 235), 26);
@@ -173,7 +178,8 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   ui::AddPanel(s, "BetInfoBack", {16, 816, 688, 48}, engine::Color{0, 0, 0, 140}, 20);
   auto& betInfo = ui::AddLabel(s, "BetInfo", {16, 818, 688, 44}, 28, kWhite, engine::TextAlign::Center, true,
                                "25 lines - a spin costs 25 x your bet");
-  ui::AddLabel(s, "BetCaption", {32, 880, 300, 32}, 22, art.text, engine::TextAlign::Center, true, "BET PER LINE");
+  ui::AddLabel(s, "BetCaption", {32, 880, 300, 32}, 22, art.text, engine::TextAlign::Center, true,
+               "BET PER LINE");
   auto& betObj = s.CreateObject("Bet");
   betObj.rect = {32, 916, 300, 88};
   betObj.sortOrder = 3;
@@ -236,19 +242,21 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   auto& video = ui::AddButton(s, "Video", {16, 1096, 330, 92}, "FREE CHIPS", Look(art, 30), 3);
   auto& adObj = s.CreateObject("AdManager");
   auto& ads = adObj.AddComponent<AdManager>();
-  auto& reward = ui::AddLabel(s, "RewardText", {16, 1192, 330, 36}, 22, art.accent, engine::TextAlign::Center, true,
-                              "Watch a video for chips");
+  auto& reward = ui::AddLabel(s, "RewardText", {16, 1192, 330, 36}, 22, art.accent, engine::TextAlign::Center,
+                              true, "Watch a video for chips");
   ads._rewardText = &reward;
   video.onClick.push_back([&ads] { ads.ShowAd(); });
 
-  auto& noticeLabel = ui::AddLabel(s, "Notice", {16, 1232, 688, 40}, 20, kWhite, engine::TextAlign::Center, false);
+  auto& noticeLabel =
+      ui::AddLabel(s, "Notice", {16, 1232, 688, 40}, 20, kWhite, engine::TextAlign::Center, false);
   auto& notice = s.CreateObject("NoticeTimer").AddComponent<ui::Notice>();
   notice.label = &noticeLabel;
   notice.seconds = 4.0f;
 
   auto& exportBtn = ui::AddButton(s, "Export", {362, 1096, 166, 92}, "EXPORT LOG", Look(art, 22), 3);
   exportBtn.onClick.push_back([&spin, &notice] {
-    notice.Show(spin.SaveToFile() ? "Spin log written: " + SpinBtn::getPath() : "The spin log could not be written");
+    notice.Show(spin.SaveToFile() ? "Spin log written: " + SpinBtn::getPath()
+                                  : "The spin log could not be written");
   });
   auto& clearBtn = ui::AddButton(s, "ClearLog", {538, 1096, 166, 92}, "CLEAR LOG", Look(art, 22), 3);
   clearBtn.onClick.push_back([&csv, &notice] {

@@ -55,16 +55,17 @@ class TitleView : public engine::Component {
     const float ease = 1.0f - (1.0f - f) * (1.0f - f);
     const engine::Rect box{r.x, r.y - 80.0f * (1.0f - ease), r.w, r.h};
     const auto a = static_cast<std::uint8_t>(255.0f * ease);
-    b.DrawText("LUCKY", {box.x, box.y, box.w, box.h * 0.42f}, 76, ui::WithAlpha(kSoft, a), engine::TextAlign::Center, true);
-    b.DrawText("SLOTS", {box.x + 4, box.y + box.h * 0.38f + 6, box.w, box.h * 0.6f}, 150, engine::Color{90, 30, 0, a},
+    b.DrawText("LUCKY", {box.x, box.y, box.w, box.h * 0.42f}, 76, ui::WithAlpha(kSoft, a),
                engine::TextAlign::Center, true);
+    b.DrawText("SLOTS", {box.x + 4, box.y + box.h * 0.38f + 6, box.w, box.h * 0.6f}, 150,
+               engine::Color{90, 30, 0, a}, engine::TextAlign::Center, true);
     b.DrawText("SLOTS", {box.x, box.y + box.h * 0.38f, box.w, box.h * 0.6f}, 150, ui::WithAlpha(kGold, a),
                engine::TextAlign::Center, true);
   }
 };
 
-void AddPreview(engine::Scene& s, const std::string& name, engine::Rect r, const std::vector<engine::SpritePtr>& icons,
-                float size, int sortOrder) {
+void AddPreview(engine::Scene& s, const std::string& name, engine::Rect r,
+                const std::vector<engine::SpritePtr>& icons, float size, int sortOrder) {
   auto& o = s.CreateObject(name);
   o.rect = r;
   o.sortOrder = sortOrder;
@@ -95,7 +96,8 @@ void BuildStart(engine::Scene& s) {
   float y = 560;
   for (const auto& m : kMachines) {
     const auto& sym = render::ArtFor(m.scene).symbols;
-    AddPreview(s, std::string(m.scene) + "Preview", {60, y, 600, 96}, {sym[1], sym[2], sym[3], sym[4], sym[5]}, 88, 2);
+    AddPreview(s, std::string(m.scene) + "Preview", {60, y, 600, 96},
+               {sym[1], sym[2], sym[3], sym[4], sym[5]}, 88, 2);
     y += 104;
   }
 
@@ -103,8 +105,8 @@ void BuildStart(engine::Scene& s) {
   play.onClick.push_back([&sc] { sc.LoadSelect(); });
   auto& about = ui::AddButton(s, "About", {200, 1050, 320, 84}, "ABOUT", PlainButton(32));
   about.onClick.push_back([&sc] { sc.LoadAbout(); });
-  ui::AddLabel(s, "Footer", {0, 1200, 720, 40}, 20, engine::Color{200, 190, 230, 180}, engine::TextAlign::Center, false,
-               "Play for fun - chips have no cash value");
+  ui::AddLabel(s, "Footer", {0, 1200, 720, 40}, 20, engine::Color{200, 190, 230, 180},
+               engine::TextAlign::Center, false, "Play for fun - chips have no cash value");
 }
 
 void BuildSelect(engine::Scene& s) {
@@ -113,7 +115,8 @@ void BuildSelect(engine::Scene& s) {
   auto& sc = AddSceneControl(s);
   AddMusic(s, "bgm_menu");
   AddBack(s, sc, &SceneControl::LoadStart);
-  ui::AddLabel(s, "Heading", {170, 24, 500, 64}, 40, kGold, engine::TextAlign::Center, true, "CHOOSE A MACHINE");
+  ui::AddLabel(s, "Heading", {170, 24, 500, 64}, 40, kGold, engine::TextAlign::Center, true,
+               "CHOOSE A MACHINE");
 
   // The player's account: level ring with its number, and the chips.
   ui::AddPanel(s, "AccountPanel", {20, 110, 680, 130}, engine::Color{0, 0, 0, 130}, 26);
@@ -146,11 +149,15 @@ void BuildSelect(engine::Scene& s) {
     const Load load = kLoads[i];
     card.onClick.push_back([&sc, load] { (sc.*load)(); });
     const std::string n(m.scene);
-    ui::AddLabel(s, n + "Title", {60, y + 18, 600, 64}, 48, theme.accent, engine::TextAlign::Left, true, std::string(m.title));
-    ui::AddLabel(s, n + "Tagline", {60, y + 80, 600, 40}, 26, theme.text, engine::TextAlign::Left, false, std::string(m.tagline));
+    ui::AddLabel(s, n + "Title", {60, y + 18, 600, 64}, 48, theme.accent, engine::TextAlign::Left, true,
+                 std::string(m.title));
+    ui::AddLabel(s, n + "Tagline", {60, y + 80, 600, 40}, 26, theme.text, engine::TextAlign::Left, false,
+                 std::string(m.tagline));
     const auto& sym = theme.symbols;
-    AddPreview(s, n + "Icons", {50, y + 130, 620, 104}, {sym[1], sym[2], sym[3], sym[4], sym[5], sym[8]}, 96, 2);
-    ui::AddLabel(s, n + "Go", {60, y + 246, 600, 44}, 28, theme.accent, engine::TextAlign::Right, true, "PLAY >");
+    AddPreview(s, n + "Icons", {50, y + 130, 620, 104}, {sym[1], sym[2], sym[3], sym[4], sym[5], sym[8]}, 96,
+               2);
+    ui::AddLabel(s, n + "Go", {60, y + 246, 600, 44}, 28, theme.accent, engine::TextAlign::Right, true,
+                 "PLAY >");
     y += 326;
   }
 }
@@ -167,20 +174,24 @@ void BuildAbout(engine::Scene& s) {
   const char* kRules[] = {
       "Tap SPIN for one spin. Hold it for 1.5 s to start auto-spin; tap again to stop.",
       "Type your bet per line in the BET field. Every spin plays all 25 lines: it costs 25 x the bet.",
-      "Wins pay along the lines from the left reel: 3, 4 or 5 equal symbols, 2 for the lowest. Wilds stand in for every symbol.",
-      "Only the longest winning length of a spin pays. The jackpot symbols pay the most and five of them add a jackpot bonus.",
+      "Wins pay along the lines from the left reel: 3, 4 or 5 equal symbols, 2 for the lowest. Wilds stand "
+      "in for every symbol.",
+      "Only the longest winning length of a spin pays. The jackpot symbols pay the most and five of them add "
+      "a jackpot bonus.",
       "Night: three or more wilds give free spins. Day RPG: wins fill three quests that pay chips when full.",
       "Out of chips? Watch a short video for free chips. Tap i on a machine for its pay table.",
   };
   float y = 126;
   for (std::size_t i = 0; i < std::size(kRules); ++i) {
-    ui::AddLabel(s, "Rule" + std::to_string(i), {52, y, 616, 106}, 26, kWhite, engine::TextAlign::Left, false, kRules[i]);
+    ui::AddLabel(s, "Rule" + std::to_string(i), {52, y, 616, 106}, 26, kWhite, engine::TextAlign::Left, false,
+                 kRules[i]);
     y += 112;
   }
 
   // Long-run return of each machine.
   ui::AddPanel(s, "RtpPanel", {24, 820, 672, 330}, engine::Color{0, 0, 0, 140}, 26);
-  ui::AddLabel(s, "RtpHeading", {52, 832, 616, 56}, 32, kGold, engine::TextAlign::Left, true, "LONG-RUN RETURN TO PLAYER");
+  ui::AddLabel(s, "RtpHeading", {52, 832, 616, 56}, 32, kGold, engine::TextAlign::Left, true,
+               "LONG-RUN RETURN TO PLAYER");
   struct Rtp {
     std::string_view scene;
     double rtp;
@@ -192,8 +203,8 @@ void BuildAbout(engine::Scene& s) {
     std::string title;
     for (const auto& m : kMachines)
       if (m.scene == r.scene) title = std::string(m.title);
-    ui::AddLabel(s, std::string(r.scene) + "Rtp", {60, y, 600, 70}, 36, theme.accent, engine::TextAlign::Left, true,
-                 title + "   " + engine::Culture::Current().P2(r.rtp));
+    ui::AddLabel(s, std::string(r.scene) + "Rtp", {60, y, 600, 70}, 36, theme.accent, engine::TextAlign::Left,
+                 true, title + "   " + engine::Culture::Current().P2(r.rtp));
     y += 78;
   }
 }

@@ -41,7 +41,9 @@ std::array<bool, 15> WinCells::Lit() const {
   const int n = LitLength(*anim);
   for (int line = 0; line < 25; ++line) {
     if (anim->GetFloat(LineParam(line)) < 0.5f) continue;
-    for (int k = 0; k < n; ++k) lit[static_cast<std::size_t>(layout::kPayLines[static_cast<std::size_t>(line)][static_cast<std::size_t>(k)] - 1)] = true;
+    for (int k = 0; k < n; ++k)
+      lit[static_cast<std::size_t>(
+          layout::kPayLines[static_cast<std::size_t>(line)][static_cast<std::size_t>(k)] - 1)] = true;
   }
   return lit;
 }
@@ -53,7 +55,8 @@ void WinCells::Render(engine::IRenderBackend& b) const {
   for (int i = 0; i < 15; ++i) {
     if (!lit[static_cast<std::size_t>(i)]) continue;
     const engine::Rect r = layout::CellRect(i);
-    b.DrawRect({r.x - 4, r.y - 4, r.w + 8, r.h + 8}, WithAlpha(glow, static_cast<std::uint8_t>(40 + 50 * pulse)), 20, 0);
+    b.DrawRect({r.x - 4, r.y - 4, r.w + 8, r.h + 8},
+               WithAlpha(glow, static_cast<std::uint8_t>(40 + 50 * pulse)), 20, 0);
     b.DrawRect({r.x - 3, r.y - 3, r.w + 6, r.h + 6}, glow, 18, 5.0f);
   }
 }
@@ -143,15 +146,19 @@ std::vector<std::string> PaytableView::Features() const {
     if (factor <= 0) continue;
     const std::size_t entry = j == 3 ? 9 : j;
     const std::int32_t base = entry < payout->mp_Hit5.size() ? payout->mp_Hit5[entry] : 0;
-    f.push_back(std::string(kJackpots[j]) + " jackpot: five on a line add " + c.General(factor) + " x " + c.N0(base));
+    f.push_back(std::string(kJackpots[j]) + " jackpot: five on a line add " + c.General(factor) + " x " +
+                c.N0(base));
   }
   if (hub && hub->IsScatter) {
-    const std::string who = hub->ScatterIndex == 1 ? "wilds" : "scatters (" + std::to_string(hub->ScatterIndex) + ")";
+    const std::string who =
+        hub->ScatterIndex == 1 ? "wilds" : "scatters (" + std::to_string(hub->ScatterIndex) + ")";
     if (hub->IsStar)
-      f.push_back("Free spins: 3 or more " + who + " anywhere give " + std::to_string(FreeSpinAward(3, true)));
+      f.push_back("Free spins: 3 or more " + who + " anywhere give " +
+                  std::to_string(FreeSpinAward(3, true)));
     else
-      f.push_back("Free spins: 3 / 4 / 5 " + who + " anywhere give " + std::to_string(FreeSpinAward(3, false)) + " / " +
-                  std::to_string(FreeSpinAward(4, false)) + " / " + std::to_string(FreeSpinAward(5, false)));
+      f.push_back("Free spins: 3 / 4 / 5 " + who + " anywhere give " +
+                  std::to_string(FreeSpinAward(3, false)) + " / " + std::to_string(FreeSpinAward(4, false)) +
+                  " / " + std::to_string(FreeSpinAward(5, false)));
   }
   if (payout->_isCollection)
     f.push_back("Quests: winning lines fill the three symbol groups; a full group pays " +
@@ -160,7 +167,9 @@ std::vector<std::string> PaytableView::Features() const {
   if (payout->_isLongIcon)
     f.push_back("Long icon: six covered reels pay 6 x " + c.N0(payout->LongIconReward_));
   if (payout->_isCountMode) f.push_back("Count mode: symbols are counted over the whole grid");
-  if (payout->_isStar) f.push_back("Stars: 3 to 9 stars on the grid add up to " + c.N0(payout->mp_star.empty() ? 0 : payout->mp_star.back()));
+  if (payout->_isStar)
+    f.push_back("Stars: 3 to 9 stars on the grid add up to " +
+                c.N0(payout->mp_star.empty() ? 0 : payout->mp_star.back()));
   f.push_back("Wins multiply the bet per line; only the longest winning length pays");
   return f;
 }
@@ -171,25 +180,27 @@ void PaytableView::Render(engine::IRenderBackend& b) const {
   const engine::Rect card{24, 96, 672, 1088};
   b.DrawRect(card, panel, 30, 0);
   b.DrawRect(card, accent, 30, 4);
-  b.DrawText("PAY TABLE" + (title.empty() ? std::string() : "  -  " + title), {card.x, card.y + 16, card.w, 56}, 40,
-             accent, engine::TextAlign::Center, true);
+  b.DrawText("PAY TABLE" + (title.empty() ? std::string() : "  -  " + title),
+             {card.x, card.y + 16, card.w, 56}, 40, accent, engine::TextAlign::Center, true);
   const auto rows = Rows();
   float y = card.y + 84;
   const float rowH = rows.size() > 9 ? 58 : 64;
   const engine::Color white{255, 255, 255, 255};
   if (symbols.size() > 1 && symbols[1]) {
     b.DrawSprite(*symbols[1], {card.x + 28, y, rowH - 6, rowH - 6}, 1);
-    b.DrawText("WILD: stands for every symbol", {card.x + 28 + rowH + 8, y, card.w - rowH - 64, rowH - 6}, 26, white,
-               engine::TextAlign::Left, true);
+    b.DrawText("WILD: stands for every symbol", {card.x + 28 + rowH + 8, y, card.w - rowH - 64, rowH - 6}, 26,
+               white, engine::TextAlign::Left, true);
     y += rowH;
   }
   std::size_t shown = 0;
   for (std::size_t i = 0; i < payout->mp_Hit5.size() && shown < rows.size(); ++i) {
     const auto at = [&](const std::vector<std::int32_t>& t) { return i < t.size() ? t[i] : 0; };
     if (i >= 9 && at(payout->mp_Hit5) == 0 && at(payout->mp_Hit4) == 0 && at(payout->mp_Hit3) == 0) continue;
-    b.DrawRect({card.x + 20, y - 2, card.w - 40, rowH - 2}, engine::Color{255, 255, 255, static_cast<std::uint8_t>(shown % 2 ? 10 : 22)}, 12, 0);
+    b.DrawRect({card.x + 20, y - 2, card.w - 40, rowH - 2},
+               engine::Color{255, 255, 255, static_cast<std::uint8_t>(shown % 2 ? 10 : 22)}, 12, 0);
     const std::size_t sprite = i + 2;
-    if (i < 9 && sprite < symbols.size() && symbols[sprite]) b.DrawSprite(*symbols[sprite], {card.x + 28, y, rowH - 6, rowH - 6}, 1);
+    if (i < 9 && sprite < symbols.size() && symbols[sprite])
+      b.DrawSprite(*symbols[sprite], {card.x + 28, y, rowH - 6, rowH - 6}, 1);
     b.DrawText(rows[shown], {card.x + 28 + rowH + 8, y, card.w - rowH - 64, rowH - 6}, 28, white,
                engine::TextAlign::Left, i < 3);
     y += rowH;
@@ -200,8 +211,8 @@ void PaytableView::Render(engine::IRenderBackend& b) const {
     b.DrawText(line, {card.x + 32, y, card.w - 64, 52}, 22, accent, engine::TextAlign::Left, false);
     y += 54;
   }
-  b.DrawText("tap anywhere to close", {card.x, card.y + card.h - 50, card.w, 36}, 22, engine::Color{200, 200, 200, 255},
-             engine::TextAlign::Center, false);
+  b.DrawText("tap anywhere to close", {card.x, card.y + card.h - 50, card.w, 36}, 22,
+             engine::Color{200, 200, 200, 255}, engine::TextAlign::Center, false);
 }
 
 void VideoOverlay::Update() {
@@ -223,7 +234,8 @@ void VideoOverlay::Render(engine::IRenderBackend& b) const {
   const float t = static_cast<float>(engine::Time::time());
   b.DrawArc(c, 110, 0, 6.2831853f, 10, engine::Color{255, 255, 255, 40});
   b.DrawArc(c, 110, t * 3.0f, t * 3.0f + 2.0f, 10, accent);
-  b.DrawText("AD", {c.x - 100, c.y - 50, 200, 100}, 80, engine::Color{255, 255, 255, 230}, engine::TextAlign::Center, true);
+  b.DrawText("AD", {c.x - 100, c.y - 50, 200, 100}, 80, engine::Color{255, 255, 255, 230},
+             engine::TextAlign::Center, true);
   b.DrawText("Rewarded video - free chips at the end", {player.x, player.y + player.h - 90, player.w, 50}, 28,
              engine::Color{255, 255, 255, 255}, engine::TextAlign::Center, false);
   const int secs = static_cast<int>(std::ceil(std::max(0.0f, left_)));

@@ -7,7 +7,9 @@
 namespace slots::ui {
 
 engine::Color Darker(engine::Color c, float f) noexcept {
-  auto scale = [f](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * f, 0.0f, 255.0f)); };
+  auto scale = [f](std::uint8_t v) {
+    return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * f, 0.0f, 255.0f));
+  };
   return {scale(c.r), scale(c.g), scale(c.b), c.a};
 }
 
@@ -18,7 +20,8 @@ void Panel::Render(engine::IRenderBackend& b) const {
   b.DrawRect(r, fill, radius, 0.0f);
   if (shine > 0) {
     const engine::Rect top{r.x + 3, r.y + 3, r.w - 6, r.h * 0.45f};
-    b.DrawRect(top, engine::Color{255, 255, 255, static_cast<std::uint8_t>(std::clamp(shine, 0.0f, 1.0f) * 60)},
+    b.DrawRect(top,
+               engine::Color{255, 255, 255, static_cast<std::uint8_t>(std::clamp(shine, 0.0f, 1.0f) * 60)},
                std::max(0.0f, radius - 3), 0.0f);
   }
   if (borderWidth > 0) b.DrawRect(r, border, radius, borderWidth);
@@ -58,8 +61,9 @@ void SpriteView::Render(engine::IRenderBackend& b) const {
   b.DrawSprite(*sprite, {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h}, alpha);
 }
 
-engine::Text& AddLabel(engine::Scene& s, const std::string& name, engine::Rect r, float size, engine::Color color,
-                       engine::TextAlign align, bool bold, const std::string& text, int sortOrder) {
+engine::Text& AddLabel(engine::Scene& s, const std::string& name, engine::Rect r, float size,
+                       engine::Color color, engine::TextAlign align, bool bold, const std::string& text,
+                       int sortOrder) {
   auto& o = s.CreateObject(name);
   o.rect = r;
   o.sortOrder = sortOrder;
@@ -83,8 +87,8 @@ Panel& AddPanel(engine::Scene& s, const std::string& name, engine::Rect r, engin
   return p;
 }
 
-engine::Button& AddButton(engine::Scene& s, const std::string& name, engine::Rect r, const std::string& caption,
-                          const ButtonLook& look, int sortOrder) {
+engine::Button& AddButton(engine::Scene& s, const std::string& name, engine::Rect r,
+                          const std::string& caption, const ButtonLook& look, int sortOrder) {
   auto& o = s.CreateObject(name);
   o.rect = r;
   o.sortOrder = sortOrder;

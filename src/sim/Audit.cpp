@@ -43,10 +43,14 @@ bool ParsePercent(std::string_view s, double& out) {
   if (s.empty() || s.back() != '%') return false;
   s.remove_suffix(1);
   for (;;) {
-    if (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    else if (s.size() >= 2 && s.substr(s.size() - 2) == "\xC2\xA0") s.remove_suffix(2);
-    else if (s.size() >= 3 && s.substr(s.size() - 3) == "\xE2\x80\xAF") s.remove_suffix(3);
-    else break;
+    if (!s.empty() && s.back() == ' ')
+      s.remove_suffix(1);
+    else if (s.size() >= 2 && s.substr(s.size() - 2) == "\xC2\xA0")
+      s.remove_suffix(2);
+    else if (s.size() >= 3 && s.substr(s.size() - 3) == "\xE2\x80\xAF")
+      s.remove_suffix(3);
+    else
+      break;
   }
   return ParseDouble(s, out);
 }
@@ -71,7 +75,8 @@ LogReadResult ReadSpinLog(std::istream& in, const std::string& fileName, const L
   };
   std::string text;
   std::uint64_t lineNo = 1;
-  if (!std::getline(in, text)) return fail(1, "empty file: expected the header \"" + std::string(kLogHeader) + "\"");
+  if (!std::getline(in, text))
+    return fail(1, "empty file: expected the header \"" + std::string(kLogHeader) + "\"");
   if (!text.empty() && text.back() == '\r') text.pop_back();
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   if (text != kLogHeader) return fail(1, "expected the header \"" + std::string(kLogHeader) + "\"");
@@ -98,17 +103,20 @@ LogReadResult ReadSpinLog(std::istream& in, const std::string& fileName, const L
     double rtpPercent = 0, mp = 0;
     if (!ParseInt(f[0], no) || no < 0) return fail(lineNo, "field 1 (row number) is not a whole number");
     if (!ParseInt(f[1], bet) || bet < 1 || bet > kMaxBet)
-      return fail(lineNo, "field 2 (bet per line) is not a whole number from 1 to " + std::to_string(kMaxBet));
+      return fail(lineNo,
+                  "field 2 (bet per line) is not a whole number from 1 to " + std::to_string(kMaxBet));
     if (!ParseInt(f[2], payout) || payout < 0 || payout > INT32_MAX)
       return fail(lineNo, "field 3 (payout) is not a whole number of chips");
-    if (!ParsePercent(f[3], rtpPercent)) return fail(lineNo, "field 4 (running RTP) is not a percentage like 95.12%");
+    if (!ParsePercent(f[3], rtpPercent))
+      return fail(lineNo, "field 4 (running RTP) is not a percentage like 95.12%");
     if (!ParseDouble(f[4], mp)) return fail(lineNo, "field 5 (multiplier) is not a number like 12.500");
     const bool isFree = f[5].rfind("Free Spin:", 0) == 0;
     if (!isFree && !f[5].empty() && f[5] != "Rewarded")
       return fail(lineNo, "field 6 is neither empty, \"Rewarded\" nor \"Free Spin:  N\"");
     bool jackpotOk = true;
     const std::int32_t jackpot = JackpotOf(f[6], jackpotOk);
-    if (!jackpotOk) return fail(lineNo, "field 7 is not a jackpot name (Mini, Mega, Monster, Collosal) or empty");
+    if (!jackpotOk)
+      return fail(lineNo, "field 7 is not a jackpot name (Mini, Mega, Monster, Collosal) or empty");
 
     const auto stake = static_cast<std::int32_t>(bet) * 25;
     auto inconsistent = [&](const std::string& what) {
@@ -134,7 +142,8 @@ LogReadResult ReadSpinLog(std::istream& in, const std::string& fileName, const L
     const double shown = static_cast<double>(rtp) * 100.0;
     // The column holds the game's value rounded to two decimals.
     if (!(std::fabs(rtpPercent - shown) <= 0.005 + 1e-9 * std::fabs(shown) + 1e-9))
-      inconsistent("running RTP " + std::string(f[3]) + " does not follow from the rows so far (expected about " +
+      inconsistent("running RTP " + std::string(f[3]) +
+                   " does not follow from the rows so far (expected about " +
                    std::to_string(std::round(shown * 100.0) / 100.0).substr(0, 12) + "%)");
 
     ++s.rows;
@@ -153,8 +162,8 @@ LogReadResult ReadSpinLog(std::istream& in, const std::string& fileName, const L
   return result;
 }
 
-RtpBand MachineBand(const Configure& configure, std::int32_t bet, std::uint64_t paidSpins, std::uint64_t simSpins,
-                    std::uint64_t seed, unsigned threads) {
+RtpBand MachineBand(const Configure& configure, std::int32_t bet, std::uint64_t paidSpins,
+                    std::uint64_t simSpins, std::uint64_t seed, unsigned threads) {
   RunOptions o;
   o.spins = simSpins;
   o.bet = bet;

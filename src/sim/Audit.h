@@ -53,6 +53,7 @@ inline constexpr double kZ99 = 2.576;
 // Simulates the machine (fixed seed and thread count, so the band is the same on every
 // computer) and widens the band by the simulation's own uncertainty.
 [[nodiscard]] RtpBand MachineBand(const Configure& configure, std::int32_t bet, std::uint64_t paidSpins,
-                                  std::uint64_t simSpins, std::uint64_t seed = 20240601, unsigned threads = 8);
+                                  std::uint64_t simSpins, std::uint64_t seed = 20240601,
+                                  unsigned threads = 8);
 
 }  // namespace slots::sim

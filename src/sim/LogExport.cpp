@@ -34,7 +34,8 @@ bool ExportSpinLog(const Configure& configure, std::int32_t bet, std::uint64_t s
     } else {
       bets += static_cast<float>(stake);
     }
-    if (!isScatter && machine.payout().Rewarded) row->freespin = {SpinBtn::Odds::FreeSpinNote::Kind::Rewarded, 0};
+    if (!isScatter && machine.payout().Rewarded)
+      row->freespin = {SpinBtn::Odds::FreeSpinNote::Kind::Rewarded, 0};
     won += static_cast<float>(o.payout);
     row->bet = bet;
     row->payout = o.payout;

@@ -1,10 +1,10 @@
 #include "sim/Report.h"
 
-#include "json/Json.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "json/Json.h"
 
 namespace slots::sim {
 
@@ -23,8 +23,9 @@ std::string Fmt(const char* format, double v) {
 }
 
 double PerTrigger(const Stats& s) {
-  return s.freeSpinTriggers() ? static_cast<double>(s.freeSpinsAwarded()) / static_cast<double>(s.freeSpinTriggers())
-                              : 0.0;
+  return s.freeSpinTriggers()
+             ? static_cast<double>(s.freeSpinsAwarded()) / static_cast<double>(s.freeSpinTriggers())
+             : 0.0;
 }
 
 }  // namespace
@@ -71,8 +72,8 @@ std::string ToText(const SimReport& r) {
   t += "RTP                " + Fmt("%.4f%%", 100 * s.rtp()) + " +/- " + Fmt("%.4f%%", 100 * s.rtpCi95()) +
        " (95%)\n";
   t += "hit rate           " + Fmt("%.4f%%", 100 * s.hitRate()) + "\n";
-  t += "sd per spin        " + Fmt("%.4f", s.sd()) + " stakes (volatility index " + Fmt("%.4f", 1.645 * s.sd()) +
-       ")\n";
+  t += "sd per spin        " + Fmt("%.4f", s.sd()) + " stakes (volatility index " +
+       Fmt("%.4f", 1.645 * s.sd()) + ")\n";
   t += "max win            " + Fmt("%.3f", s.maxWin()) + " stakes\n";
   t += "free spin triggers " + std::to_string(s.freeSpinTriggers()) + " (" + Fmt("%.3f", PerTrigger(s)) +
        " free spins each)\n";
@@ -109,7 +110,8 @@ std::string ToJson(const AuditReport& r) {
       .Add("rows_consistent", l.inconsistentRows == 0)
       .Add("inconsistent_rows", l.inconsistentRows);
   if (l.inconsistentRows) {
-    o.Add("first_inconsistent_line", l.firstInconsistentLine).Add("first_inconsistency", l.firstInconsistency);
+    o.Add("first_inconsistent_line", l.firstInconsistentLine)
+        .Add("first_inconsistency", l.firstInconsistency);
   }
   if (r.band) {
     o.Add("expected_rtp", r.band->mean)
@@ -143,14 +145,15 @@ std::string ToText(const AuditReport& r) {
          std::to_string(l.firstInconsistentLine) + ": " + l.firstInconsistency + "\n";
   }
   if (r.band) {
-    t += "machine's 99% band " + Fmt("%.4f%%", 100 * r.band->low) + " .. " + Fmt("%.4f%%", 100 * r.band->high) +
-         " (mean " + Fmt("%.4f%%", 100 * r.band->mean) + " from " + std::to_string(r.band->simSpins) +
-         " simulated spins)\n";
+    t += "machine's 99% band " + Fmt("%.4f%%", 100 * r.band->low) + " .. " +
+         Fmt("%.4f%%", 100 * r.band->high) + " (mean " + Fmt("%.4f%%", 100 * r.band->mean) + " from " +
+         std::to_string(r.band->simSpins) + " simulated spins)\n";
     t += std::string("observed RTP       ") + (r.insideBand ? "inside the band\n" : "OUTSIDE the band\n");
   } else {
     t += "observed RTP       no paid spins to judge\n";
   }
-  t += std::string("verdict            ") + (r.insideBand && l.inconsistentRows == 0 ? "ok" : "FAILED") + "\n";
+  t +=
+      std::string("verdict            ") + (r.insideBand && l.inconsistentRows == 0 ? "ok" : "FAILED") + "\n";
   return t;
 }
 

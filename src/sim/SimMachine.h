@@ -26,7 +26,7 @@ struct SpinOutcome {
   bool free = false;                // played as a free spin (charged nothing)
   std::int32_t freeLeftBefore = 0;  // pending free spins before this spin's decrement
   std::int32_t freeSpinsAwarded = 0;
-  std::int32_t jackpot = -1;          // -1 none, 0 Mini, 1 Mega, 2 Monster, 3 Collosal
+  std::int32_t jackpot = -1;         // -1 none, 0 Mini, 1 Mega, 2 Monster, 3 Collosal
   std::int32_t collectionAward = 0;  // chips of this spin's collection award, 0 when none
 };
 

@@ -31,7 +31,7 @@ struct Progress {
 // Plays the run. Thread t draws from stream t of `seed`; the merged figures depend only on
 // the options. `onTick` (may be empty) is called on the calling thread about 5 times a second
 // while the workers run. Workers silence the debug log on their own threads.
-[[nodiscard]] Stats Simulate(const Configure& configure, const RunOptions& options, Progress* progress = nullptr,
-                             const std::function<void()>& onTick = {});
+[[nodiscard]] Stats Simulate(const Configure& configure, const RunOptions& options,
+                             Progress* progress = nullptr, const std::function<void()>& onTick = {});
 
 }  // namespace slots::sim

@@ -51,13 +51,20 @@ void Stats::Add(const SpinOutcome& o) noexcept {
   if (wc >= 0) ++winClasses_[static_cast<std::size_t>(wc)];
   const std::int64_t s = stake_;
   std::size_t b;
-  if (p < s) b = 1;
-  else if (p < 2 * s) b = 2;
-  else if (p < 5 * s) b = 3;
-  else if (p < 10 * s) b = 4;
-  else if (p < 50 * s) b = 5;
-  else if (p < 100 * s) b = 6;
-  else b = 7;
+  if (p < s)
+    b = 1;
+  else if (p < 2 * s)
+    b = 2;
+  else if (p < 5 * s)
+    b = 3;
+  else if (p < 10 * s)
+    b = 4;
+  else if (p < 50 * s)
+    b = 5;
+  else if (p < 100 * s)
+    b = 6;
+  else
+    b = 7;
   ++buckets_[b];
 }
 

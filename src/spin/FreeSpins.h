@@ -10,10 +10,9 @@ namespace slots {
 
 // Product of three symbol codes with 32-bit wrap-around (codes are small; a forced grid with
 // odd codes must still not overflow into undefined behaviour).
-[[nodiscard]] constexpr std::int32_t CodeProduct(std::int32_t a, std::int32_t b,
-                                                 std::int32_t c) noexcept {
-  const std::uint32_t p = static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b) *
-                          static_cast<std::uint32_t>(c);
+[[nodiscard]] constexpr std::int32_t CodeProduct(std::int32_t a, std::int32_t b, std::int32_t c) noexcept {
+  const std::uint32_t p =
+      static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b) * static_cast<std::uint32_t>(c);
   return static_cast<std::int32_t>(p);
 }
 
@@ -34,8 +33,7 @@ namespace slots {
 }
 
 // Scatter cells over the five reels of a grid (cells 1..15).
-[[nodiscard]] constexpr std::int32_t CountScatters(const Grid& grid,
-                                                   std::int32_t scatterIndex) noexcept {
+[[nodiscard]] constexpr std::int32_t CountScatters(const Grid& grid, std::int32_t scatterIndex) noexcept {
   std::int32_t n = 0;
   for (std::size_t a = 1; a < grid.size(); a += 3) {
     n += ReelScatters(grid[a], grid[a + 1], grid[a + 2], scatterIndex);

@@ -52,20 +52,28 @@ SpinBtn::Odds::Jackpot SpinBtn::Odds::JackpotFromName(std::string_view name) noe
 
 std::string_view SpinBtn::Odds::jackpotText() const noexcept {
   switch (jackpot) {
-    case Jackpot::Mini: return "Mini";
-    case Jackpot::Mega: return "Mega";
-    case Jackpot::Monster: return "Monster";
-    case Jackpot::Collosal: return "Collosal";
-    case Jackpot::None: break;
+    case Jackpot::Mini:
+      return "Mini";
+    case Jackpot::Mega:
+      return "Mega";
+    case Jackpot::Monster:
+      return "Monster";
+    case Jackpot::Collosal:
+      return "Collosal";
+    case Jackpot::None:
+      break;
   }
   return {};
 }
 
 std::string SpinBtn::Odds::freespinText() const {
   switch (freespin.kind) {
-    case FreeSpinNote::Kind::FreeSpin: return "Free Spin:  " + std::to_string(freespin.count);
-    case FreeSpinNote::Kind::Rewarded: return "Rewarded";
-    case FreeSpinNote::Kind::None: break;
+    case FreeSpinNote::Kind::FreeSpin:
+      return "Free Spin:  " + std::to_string(freespin.count);
+    case FreeSpinNote::Kind::Rewarded:
+      return "Rewarded";
+    case FreeSpinNote::Kind::None:
+      break;
   }
   return {};
 }
@@ -205,13 +213,20 @@ void SpinBtn::RunCycle(float dt) {
 
   // Which window t is in: reels 1..5, 6 after the fifth window, 7 the end, 0 before reel 1.
   std::size_t stage = 0;
-  if (4.0f * i + 1.0f < t && t <= 5.0f * i + 1.0f) stage = 1;
-  else if (3.0f * i + 1.0f < t && t <= 4.0f * i + 1.0f) stage = 2;
-  else if (2.0f * i + 1.0f < t && t <= 3.0f * i + 1.0f) stage = 3;
-  else if (i + 1.0f < t && t <= 2.0f * i + 1.0f) stage = 4;
-  else if (1.0f < t && t <= i + 1.0f) stage = 5;
-  else if (t <= 0.0f) stage = 7;
-  else if (t <= 1.0f) stage = 6;
+  if (4.0f * i + 1.0f < t && t <= 5.0f * i + 1.0f)
+    stage = 1;
+  else if (3.0f * i + 1.0f < t && t <= 4.0f * i + 1.0f)
+    stage = 2;
+  else if (2.0f * i + 1.0f < t && t <= 3.0f * i + 1.0f)
+    stage = 3;
+  else if (i + 1.0f < t && t <= 2.0f * i + 1.0f)
+    stage = 4;
+  else if (1.0f < t && t <= i + 1.0f)
+    stage = 5;
+  else if (t <= 0.0f)
+    stage = 7;
+  else if (t <= 1.0f)
+    stage = 6;
 
   // A frame that jumped past earlier windows still stops those reels first, in order.
   const std::size_t earlier = stage >= 6 ? 5 : (stage >= 1 ? stage - 1 : 0);
@@ -272,7 +287,9 @@ void SpinBtn::Settle() {
 bool SpinBtn::ParseBet(std::int32_t& out) const {
   const std::string& text = _myInput ? _myInput->text() : std::string("10000");
   std::size_t b = 0, e = text.size();
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  const auto blank = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  };
   while (b < e && blank(text[b])) ++b;
   while (e > b && blank(text[e - 1])) --e;
   bool negative = false;
@@ -299,8 +316,8 @@ bool SpinBtn::SpinOnce() {
 
   std::int32_t parsed = 0;
   if (!ParseBet(parsed)) {
-    const std::string msg =
-        "Bet must be a whole number from 1 to " + engine::Culture::Current().N0(static_cast<double>(kMaxBet)) + ".";
+    const std::string msg = "Bet must be a whole number from 1 to " +
+                            engine::Culture::Current().N0(static_cast<double>(kMaxBet)) + ".";
     RefuseSpin(msg, msg);
     return false;
   }
@@ -428,7 +445,8 @@ void SpinBtn::GetScatterNums(std::int32_t a, std::int32_t b, std::int32_t c, std
 
 std::int32_t SpinBtn::MultiPly(std::int32_t a, std::int32_t b, std::int32_t c) const noexcept {
   const auto at = [&](std::int32_t k) {
-    return k >= 0 && k < static_cast<std::int32_t>(generated.size()) ? generated[static_cast<std::size_t>(k)] : 0;
+    return k >= 0 && k < static_cast<std::int32_t>(generated.size()) ? generated[static_cast<std::size_t>(k)]
+                                                                     : 0;
   };
   return CodeProduct(at(a), at(b), at(c));
 }

@@ -86,12 +86,12 @@ class SpinBtn : public engine::Component {
   std::array<engine::Image*, 15> _imgs{};  // reel cells, three per reel, reel 1 first
 
   // Cycle state.
-  float _timer = 0;         // time left in the running cycle
-  bool _autoStart = false;  // a spin is to start on the next step
-  bool _timerON = false;    // a run is under way
-  bool _timerDelay = false; // stop requested: the run ends with the current cycle
-  float _wonToday = 0;      // total won, as shown
-  float _betsCount = 0;     // total bet, as shown
+  float _timer = 0;            // time left in the running cycle
+  bool _autoStart = false;     // a spin is to start on the next step
+  bool _timerON = false;       // a run is under way
+  bool _timerDelay = false;    // stop requested: the run ends with the current cycle
+  float _wonToday = 0;         // total won, as shown
+  float _betsCount = 0;        // total bet, as shown
   std::int32_t _betTimes = 0;  // spins completed in this scene; the log row being filled
   float _delta = 0;            // step of the balance count-up after a reward
   bool _btnTimerON = false;    // the button is held
@@ -104,8 +104,8 @@ class SpinBtn : public engine::Component {
   std::int32_t times_FreeSpin = 0;  // free spins left
   OddsLog outCSV;
   bool _isScatter = false;
-  bool _reelroll = false;               // all reels roll (before reel 1 stops)
-  std::array<bool, 5> _reelStop{};      // per reel: its stop is still to be shown
+  bool _reelroll = false;           // all reels roll (before reel 1 stops)
+  std::array<bool, 5> _reelStop{};  // per reel: its stop is still to be shown
 
   // Largest bet per line whose stake (bet x 25) fits a 32-bit integer.
   static constexpr std::int32_t kMaxBet = 85'899'345;
@@ -127,18 +127,30 @@ class SpinBtn : public engine::Component {
   void ShowRNGResult(std::int32_t reelindex);
   [[nodiscard]] static constexpr std::int32_t TranRNGIndex(std::int32_t num) noexcept {
     switch (num) {
-      case 0: return 0;
-      case 1: return 1;
-      case 2: return 2;
-      case 3: return 3;
-      case 5: return 4;
-      case 7: return 5;
-      case 11: return 6;
-      case 13: return 7;
-      case 17: return 8;
-      case 19: return 9;
-      case 23: return 10;
-      default: return -1;
+      case 0:
+        return 0;
+      case 1:
+        return 1;
+      case 2:
+        return 2;
+      case 3:
+        return 3;
+      case 5:
+        return 4;
+      case 7:
+        return 5;
+      case 11:
+        return 6;
+      case 13:
+        return 7;
+      case 17:
+        return 8;
+      case 19:
+        return 9;
+      case 23:
+        return 10;
+      default:
+        return -1;
     }
   }
 
@@ -165,8 +177,8 @@ class SpinBtn : public engine::Component {
   void RefuseSpin(const std::string& label, const std::string& logLine);
   [[nodiscard]] Odds* LogRow();
 
-  bool cyclePending_ = false;    // an accepted spin awaits its end-of-cycle settle
-  bool logFullReported_ = false; // the full-log debug line was written
+  bool cyclePending_ = false;     // an accepted spin awaits its end-of-cycle settle
+  bool logFullReported_ = false;  // the full-log debug line was written
 };
 
 }  // namespace slots

@@ -1,6 +1,8 @@
 // The account record, the save file (atomic writes, damaged files, failed writes) and the
 // binary object format codec.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -16,9 +18,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "account/AtomicFile.h"
 #include "account/BackBtn.h"
@@ -94,7 +93,8 @@ class AccountTest : public ::testing::Test {
   }
   [[nodiscard]] bool LogMentions(const std::string& part) const {
     const auto& lines = engine::Debug::Lines();
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != l.npos; });
   }
   fs::path dir_;
 };
@@ -172,17 +172,17 @@ TEST_P(CreditTest, PayoutsRaiseLevelAndProgressAndSave) {
   EXPECT_EQ(SaveLoad::savedGames, &Game::current());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Credits, CreditTest,
-    ::testing::Values(CreditCase{"one_chip", {1}, 0, 0, 1e-7f},
-                      CreditCase{"half_way_to_level_1", {5000000}, 0, 0, 0.5f},
-                      CreditCase{"exactly_level_1", {10000000}, 1, 1, 0.0f},
-                      CreditCase{"exactly_level_2", {30000000}, 2, 3, 0.0f},
-                      CreditCase{"level_1_then_level_2", {10000000, 20000000}, 2, 3, 0.0f},
-                      CreditCase{"three_levels_at_once", {60000000}, 3, 6, 0.0f},
-                      CreditCase{"a_quarter_into_level_3", {70000000}, 3, 6, 0.25f},
-                      CreditCase{"just_short_of_level_1", {9999999}, 0, 0, 0.9999999f}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Credits, CreditTest,
+                         ::testing::Values(CreditCase{"one_chip", {1}, 0, 0, 1e-7f},
+                                           CreditCase{"half_way_to_level_1", {5000000}, 0, 0, 0.5f},
+                                           CreditCase{"exactly_level_1", {10000000}, 1, 1, 0.0f},
+                                           CreditCase{"exactly_level_2", {30000000}, 2, 3, 0.0f},
+                                           CreditCase{
+                                               "level_1_then_level_2", {10000000, 20000000}, 2, 3, 0.0f},
+                                           CreditCase{"three_levels_at_once", {60000000}, 3, 6, 0.0f},
+                                           CreditCase{"a_quarter_into_level_3", {70000000}, 3, 6, 0.25f},
+                                           CreditCase{"just_short_of_level_1", {9999999}, 0, 0, 0.9999999f}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AccountTest, ChargeAndCreditInOneCallBothCount) {
   Level& lv = Game::current().lv;
@@ -353,12 +353,22 @@ TEST_P(DamagedFileTest, FreshRunKeepsTheFileAsideAndStartsAsNewPlayer) {
   EXPECT_EQ(DamagedFiles().size(), 2u);
 }
 
-const Damage kDamages[] = {
-    Damage{"empty", [](Bytes) { return Bytes{}; }},
-                      Damage{"truncated", [](Bytes b) { b.resize(b.size() / 2); return b; }},
-                      Damage{"garbage", [](Bytes b) { std::fill(b.begin() + 20, b.end(), 0xA5); return b; }},
-                      Damage{"text", [](Bytes) { return Bytes{'h', 'e', 'l', 'l', 'o', '\n'}; }},
-                      Damage{"bad_level", [](Bytes b) { b[0x103] = 99; return b; }}};  // lv_current 99
+const Damage kDamages[] = {Damage{"empty", [](Bytes) { return Bytes{}; }},
+                           Damage{"truncated",
+                                  [](Bytes b) {
+                                    b.resize(b.size() / 2);
+                                    return b;
+                                  }},
+                           Damage{"garbage",
+                                  [](Bytes b) {
+                                    std::fill(b.begin() + 20, b.end(), 0xA5);
+                                    return b;
+                                  }},
+                           Damage{"text", [](Bytes) { return Bytes{'h', 'e', 'l', 'l', 'o', '\n'}; }},
+                           Damage{"bad_level", [](Bytes b) {
+                                    b[0x103] = 99;
+                                    return b;
+                                  }}};  // lv_current 99
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedFileTest, ::testing::ValuesIn(kDamages),
                          [](const auto& p) { return std::string(p.param.name); });
 
@@ -535,7 +545,8 @@ TEST_P(FixtureTest, ReadsTheValuesAndWritesTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTest,
                          ::testing::Values(FixtureCase{"new-player.gd", 0, 0, 0, 0, 0, 0},
-                                           FixtureCase{"level3.gd", 3, 6, 1234567, 60000000, 70000000, 0.25f}));
+                                           FixtureCase{"level3.gd", 3, 6, 1234567, 60000000, 70000000,
+                                                       0.25f}));
 
 TEST(Codec, EveryWrittenRecordReadsBackAndRewritesTheSameBytes) {
   const StoredLevel cases[] = {
@@ -547,7 +558,8 @@ TEST(Codec, EveryWrittenRecordReadsBackAndRewritesTheSameBytes) {
     const Bytes bytes = slots::detail::EncodeSave(s);
     const auto r = slots::detail::DecodeSave(bytes);
     ASSERT_TRUE(r.level) << r.error;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(r.level->exp_percent), std::bit_cast<std::uint32_t>(s.exp_percent));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(r.level->exp_percent),
+              std::bit_cast<std::uint32_t>(s.exp_percent));
     EXPECT_EQ(*r.level, s);
     EXPECT_EQ(slots::detail::EncodeSave(*r.level), bytes);
   }
@@ -568,8 +580,8 @@ struct Shape {
   std::string library = "Other, Version=2.0.0.0";
   bool levelInline = false, arraysInline = false, arraysBeforeLevel = false;
   std::vector<std::size_t> order = {0, 1, 2, 3, 4, 5, 6, 7, 8};  // member order of Level
-  std::string rename, renameTo;                                    // a member name changed
-  std::string retype;                                             // this member gets the other 4-byte type
+  std::string rename, renameTo;                                  // a member name changed
+  std::string retype;                                            // this member gets the other 4-byte type
   std::int32_t arrayLength = 51;
   StoredLevel values = Stored(3, 6, 1234567, 60000000, 70000000, 0.25f);
   Bytes tail = {11};  // MessageEnd and anything after it
@@ -579,7 +591,8 @@ Bytes Build(const Shape& sh) {
   Bytes b;
   auto u8 = [&](std::uint8_t v) { b.push_back(v); };
   auto i32 = [&](std::int32_t v) {
-    for (int s = 0; s < 32; s += 8) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> s));
+    for (int s = 0; s < 32; s += 8)
+      b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> s));
   };
   auto str = [&](const std::string& s) {
     u8(static_cast<std::uint8_t>(s.size()));
@@ -692,39 +705,64 @@ TEST_P(ShapeTest, ReaderAcceptsTheSerializersShapesAndRejectsTheRest) {
 }
 
 const ShapeCase kShapes[] = {
-    
-        ShapeCase{"as_written", [](Shape&) {}, nullptr},
-        ShapeCase{"other_library", [](Shape& s) { s.libraryId = 77; s.library = "x"; }, nullptr},
-        ShapeCase{"level_inline", [](Shape& s) { s.levelInline = true; }, nullptr},
-        ShapeCase{"arrays_inline", [](Shape& s) { s.arraysInline = true; }, nullptr},
-        ShapeCase{"all_inline", [](Shape& s) { s.levelInline = s.arraysInline = true; }, nullptr},
-        ShapeCase{"arrays_first", [](Shape& s) { s.arraysBeforeLevel = true; }, nullptr},
-        ShapeCase{"members_reversed", [](Shape& s) { std::reverse(s.order.begin(), s.order.end()); }, nullptr},
-        ShapeCase{"negative_balance", [](Shape& s) { s.values.balance = -5; }, nullptr},
-        ShapeCase{"top_level", [](Shape& s) { s.values.lv_current = 50; s.values.exp_current = 1275; }, nullptr},
-        ShapeCase{"missing_member", [](Shape& s) { s.order.pop_back(); }, "8 members"},
-        ShapeCase{"duplicate_member", [](Shape& s) { s.order[8] = 2; }, "twice"},
-        ShapeCase{"unknown_member", [](Shape& s) { s.rename = "mul"; s.renameTo = "mult"; }, "unknown member mult"},
-        ShapeCase{"int_as_float", [](Shape& s) { s.retype = "lv_current"; }, "lv_current of Level has the wrong type"},
-        ShapeCase{"float_as_int", [](Shape& s) { s.retype = "balance"; }, "balance of Level has the wrong type"},
-        ShapeCase{"array_of_wrong_type", [](Shape& s) { s.retype = "exp_limit"; }, "exp_limit of Level has the wrong type"},
-        ShapeCase{"level_51", [](Shape& s) { s.values.lv_current = 51; }, "lv_current 51"},
-        ShapeCase{"level_negative", [](Shape& s) { s.values.lv_current = -1; }, "lv_current -1"},
-        ShapeCase{"experience_too_high", [](Shape& s) { s.values.exp_current = 1276; }, "exp_current 1276"},
-        ShapeCase{"nan_balance", [](Shape& s) { s.values.balance = std::nanf(""); }, "balance is not a finite"},
-        ShapeCase{"infinite_total", [](Shape& s) { s.values.totalWon = INFINITY; }, "totalWon is not a finite"},
-        ShapeCase{"nan_in_table", [](Shape& s) { s.values.totalWon_limit[9] = NAN; }, "totalWon_limit"},
-        ShapeCase{"array_of_50", [](Shape& s) { s.arrayLength = 50; }, "50 entries, not 51"},
-        ShapeCase{"array_of_52", [](Shape& s) { s.arrayLength = 52; }, "52 entries, not 51"},
-        ShapeCase{"root_is_level", [](Shape& s) { s.rootId = 3; }, "object 3 is not a Game"},
-        ShapeCase{"root_missing", [](Shape& s) { s.rootId = 9; }, "object 9 is missing"},
-        ShapeCase{"other_version", [](Shape& s) { s.major = 2; }, "format version 2.0"},
-        ShapeCase{"bytes_after_end", [](Shape& s) { s.tail = {11, 0}; }, "bytes after the end"},
-        ShapeCase{"no_message_end", [](Shape& s) { s.tail = {}; }, "unexpected end"},
-        ShapeCase{"null_record", [](Shape& s) { s.tail = {10, 11}; }, "record type 10"},
-        ShapeCase{"extra_object", [](Shape& s) { s.tail = {15, 9, 0, 0, 0, 0, 0, 0, 0, 8, 11}; },
-                  "not part of the account"},
-        ShapeCase{"duplicate_id", [](Shape& s) { s.tail = {15, 4, 0, 0, 0, 0, 0, 0, 0, 8, 11}; }, "used twice"}};
+
+    ShapeCase{"as_written", [](Shape&) {}, nullptr},
+    ShapeCase{"other_library",
+              [](Shape& s) {
+                s.libraryId = 77;
+                s.library = "x";
+              },
+              nullptr},
+    ShapeCase{"level_inline", [](Shape& s) { s.levelInline = true; }, nullptr},
+    ShapeCase{"arrays_inline", [](Shape& s) { s.arraysInline = true; }, nullptr},
+    ShapeCase{"all_inline", [](Shape& s) { s.levelInline = s.arraysInline = true; }, nullptr},
+    ShapeCase{"arrays_first", [](Shape& s) { s.arraysBeforeLevel = true; }, nullptr},
+    ShapeCase{"members_reversed", [](Shape& s) { std::reverse(s.order.begin(), s.order.end()); }, nullptr},
+    ShapeCase{"negative_balance", [](Shape& s) { s.values.balance = -5; }, nullptr},
+    ShapeCase{"top_level",
+              [](Shape& s) {
+                s.values.lv_current = 50;
+                s.values.exp_current = 1275;
+              },
+              nullptr},
+    ShapeCase{"missing_member", [](Shape& s) { s.order.pop_back(); }, "8 members"},
+    ShapeCase{"duplicate_member", [](Shape& s) { s.order[8] = 2; }, "twice"},
+    ShapeCase{"unknown_member",
+              [](Shape& s) {
+                s.rename = "mul";
+                s.renameTo = "mult";
+              },
+              "unknown member mult"},
+    ShapeCase{"int_as_float", [](Shape& s) { s.retype = "lv_current"; },
+              "lv_current of Level has the wrong type"},
+    ShapeCase{"float_as_int", [](Shape& s) { s.retype = "balance"; }, "balance of Level has the wrong type"},
+    ShapeCase{"array_of_wrong_type", [](Shape& s) { s.retype = "exp_limit"; },
+              "exp_limit of Level has the wrong type"},
+    ShapeCase{"level_51", [](Shape& s) { s.values.lv_current = 51; }, "lv_current 51"},
+    ShapeCase{"level_negative", [](Shape& s) { s.values.lv_current = -1; }, "lv_current -1"},
+    ShapeCase{"experience_too_high", [](Shape& s) { s.values.exp_current = 1276; }, "exp_current 1276"},
+    ShapeCase{"nan_balance", [](Shape& s) { s.values.balance = std::nanf(""); }, "balance is not a finite"},
+    ShapeCase{"infinite_total", [](Shape& s) { s.values.totalWon = INFINITY; }, "totalWon is not a finite"},
+    ShapeCase{"nan_in_table", [](Shape& s) { s.values.totalWon_limit[9] = NAN; }, "totalWon_limit"},
+    ShapeCase{"array_of_50", [](Shape& s) { s.arrayLength = 50; }, "50 entries, not 51"},
+    ShapeCase{"array_of_52", [](Shape& s) { s.arrayLength = 52; }, "52 entries, not 51"},
+    ShapeCase{"root_is_level", [](Shape& s) { s.rootId = 3; }, "object 3 is not a Game"},
+    ShapeCase{"root_missing", [](Shape& s) { s.rootId = 9; }, "object 9 is missing"},
+    ShapeCase{"other_version", [](Shape& s) { s.major = 2; }, "format version 2.0"},
+    ShapeCase{"bytes_after_end",
+              [](Shape& s) {
+                s.tail = {11, 0};
+              },
+              "bytes after the end"},
+    ShapeCase{"no_message_end", [](Shape& s) { s.tail = {}; }, "unexpected end"},
+    ShapeCase{"null_record",
+              [](Shape& s) {
+                s.tail = {10, 11};
+              },
+              "record type 10"},
+    ShapeCase{"extra_object", [](Shape& s) { s.tail = {15, 9, 0, 0, 0, 0, 0, 0, 0, 8, 11}; },
+              "not part of the account"},
+    ShapeCase{"duplicate_id", [](Shape& s) { s.tail = {15, 4, 0, 0, 0, 0, 0, 0, 0, 8, 11}; }, "used twice"}};
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, ::testing::ValuesIn(kShapes),
                          [](const auto& p) { return std::string(p.param.name); });
 

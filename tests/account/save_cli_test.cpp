@@ -1,14 +1,13 @@
 // slots-cli save show / save write, run as the built binary.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "account/Level.h"
 #include "account/Nrbf.h"
@@ -33,8 +32,8 @@ class SaveCliTest : public ::testing::Test {
 
   // Runs slots-cli with args (already quoted), keeping stdout and stderr.
   int Run(const std::string& args) {
-    const std::string cmd = std::string("'") + SLOTS_CLI + "' " + args + " >'" + (dir_ / "out").string() + "' 2>'" +
-                            (dir_ / "err").string() + "'";
+    const std::string cmd = std::string("'") + SLOTS_CLI + "' " + args + " >'" + (dir_ / "out").string() +
+                            "' 2>'" + (dir_ / "err").string() + "'";
     const int status = std::system(cmd.c_str());
     out_ = Slurp(dir_ / "out");
     err_ = Slurp(dir_ / "err");
@@ -61,16 +60,16 @@ TEST_F(SaveCliTest, ShowPrintsTheNineFieldsAsJson) {
 }
 
 TEST_F(SaveCliTest, WriteMakesANewRecordWithTheGivenFields) {
-  ASSERT_EQ(Run("save write " + Path("s.gd") +
-                " lv_current=3 exp_current=6 balance=1234567 totalWon=6e7 betsCount=70000000 exp_percent=0.25"),
-            0)
+  ASSERT_EQ(
+      Run("save write " + Path("s.gd") +
+          " lv_current=3 exp_current=6 balance=1234567 totalWon=6e7 betsCount=70000000 exp_percent=0.25"),
+      0)
       << err_;
   // The same record as the reference serializer's fixture, apart from the library name.
-  const auto r = slots::detail::DecodeSave(
-      [&] {
-        const std::string s = Slurp(dir_ / "s.gd");
-        return std::vector<std::uint8_t>(s.begin(), s.end());
-      }());
+  const auto r = slots::detail::DecodeSave([&] {
+    const std::string s = Slurp(dir_ / "s.gd");
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+  }());
   ASSERT_TRUE(r.level) << r.error;
   slots::detail::StoredLevel expected = slots::detail::ToStored(slots::Level());
   expected.lv_current = 3;
@@ -85,7 +84,8 @@ TEST_F(SaveCliTest, WriteMakesANewRecordWithTheGivenFields) {
   // Fields not given keep the new record's values; show reads what write wrote.
   ASSERT_EQ(Run("save write " + Path("t.gd") + " balance=-0.5"), 0) << err_;
   ASSERT_EQ(Run("save show " + Path("t.gd")), 0) << err_;
-  EXPECT_EQ(out_.rfind("{\"lv_current\":0,\"exp_current\":0,\"balance\":-0.5,\"totalWon\":0,", 0), 0u) << out_;
+  EXPECT_EQ(out_.rfind("{\"lv_current\":0,\"exp_current\":0,\"balance\":-0.5,\"totalWon\":0,", 0), 0u)
+      << out_;
 }
 
 TEST_F(SaveCliTest, BadInputIsRefusedWithExitStatus2) {

@@ -118,9 +118,10 @@ TEST_F(Ads, AWatchedVideoRaisesItsEventsInOrderAndLoadsTheNext) {
   EXPECT_FLOAT_EQ(demo_->Video().secondsLeft, 4.75f);
   Seconds(5.0f);
   EXPECT_FALSE(demo_->Video().playing);
-  EXPECT_EQ(engine::Debug::Lines(),
-            (std::vector<std::string>{kOpened, kStarted, "HandleRewardBasedVideoRewarded event received for 50000 chips",
-                                      kClosed}));
+  EXPECT_EQ(
+      engine::Debug::Lines(),
+      (std::vector<std::string>{kOpened, kStarted,
+                                "HandleRewardBasedVideoRewarded event received for 50000 chips", kClosed}));
   EXPECT_TRUE(demo_->loading());  // the close asked for a fresh video
   Seconds(1.25f);
   EXPECT_TRUE(demo_->Instance().IsLoaded());
@@ -151,7 +152,8 @@ TEST_P(Credit, ScalesByLevelFromOneAndShowsTheCredit) {
   Watch();
   EXPECT_EQ(lv.balance, 1000.0f + c.gain);
   EXPECT_EQ(labels_[0]->text, c.label);
-  EXPECT_TRUE(engine::Debug::Contains(std::string("HandleRewardBasedVideoRewarded event received for ") + c.logged));
+  EXPECT_TRUE(
+      engine::Debug::Contains(std::string("HandleRewardBasedVideoRewarded event received for ") + c.logged));
   EXPECT_TRUE(AdManager::IsRewarded);
   EXPECT_EQ(lv.lv_current, c.level);  // only the balance changes
   EXPECT_EQ(lv.exp_current, exp);
@@ -239,7 +241,8 @@ TEST_F(Ads, AFailedLoadIsLoggedAndNotRetried) {
   Enter("Evening");
   Seconds(1.5f);
   EXPECT_EQ(engine::Debug::Lines(),
-            std::vector<std::string>{"HandleRewardBasedVideoFailedToLoad event received with message: Network unreachable"});
+            std::vector<std::string>{
+                "HandleRewardBasedVideoFailedToLoad event received with message: Network unreachable"});
   managers_[0]->ShowAd();
   Seconds(3.0f);
   EXPECT_EQ(Count(kOpened), 0);

@@ -1,6 +1,7 @@
 // slots-cli eval, run as a program: grids on every machine, counters carried over a run,
 // and bad input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,8 +9,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -38,8 +37,8 @@ fs::path TempDir() {
 Outcome Eval(const std::string& args, const std::string& input) {
   const fs::path in = TempDir() / "in.txt", out = TempDir() / "out.txt", err = TempDir() / "err.txt";
   std::ofstream(in) << input;
-  const std::string cmd = std::string(SLOTS_CLI) + " eval " + args + " < " + in.string() + " > " + out.string() +
-                          " 2> " + err.string();
+  const std::string cmd = std::string(SLOTS_CLI) + " eval " + args + " < " + in.string() + " > " +
+                          out.string() + " 2> " + err.string();
   const int rc = std::system(cmd.c_str());
   Outcome r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, {}, {}};
   std::ifstream o(out);
@@ -50,11 +49,12 @@ Outcome Eval(const std::string& args, const std::string& input) {
   return r;
 }
 
-std::string Json(int payout, const char* mp, int hits, const char* jackpot, const char* lines, int progress = 0,
-                 bool rewarded = false) {
+std::string Json(int payout, const char* mp, int hits, const char* jackpot, const char* lines,
+                 int progress = 0, bool rewarded = false) {
   return std::string("{\"payout\":") + std::to_string(payout) + ",\"multiplier\":" + mp +
          ",\"hits\":" + std::to_string(hits) + ",\"jackpot\":\"" + jackpot + "\",\"lines\":[" + lines +
-         "],\"progress\":" + std::to_string(progress) + ",\"rewarded\":" + (rewarded ? "true" : "false") + "}";
+         "],\"progress\":" + std::to_string(progress) + ",\"rewarded\":" + (rewarded ? "true" : "false") +
+         "}";
 }
 
 // Grids as 15 codes, reel 1 first.
@@ -76,25 +76,47 @@ TEST(CliEval, GridsOnEveryMachine) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases{
-      {"multi jackpot", "--machine Evening --bet 2", std::string(kTwoLinesOf2) + "\n\n" + kNoWin + "\n",
+      {"multi jackpot",
+       "--machine Evening --bet 2",
+       std::string(kTwoLinesOf2) + "\n\n" + kNoWin + "\n",
        {Json(36000, "18000", 5, "Collosal", "0,16"), Json(0, "0", 2, "", "")}},
-      {"single jackpot on the scatter tables", "--machine Night --bet 3", std::string(kOneLineOf2) + "\n",
+      {"single jackpot on the scatter tables",
+       "--machine Night --bet 3",
+       std::string(kOneLineOf2) + "\n",
        {Json(17625, "5875", 5, "Collosal", "0")}},
-      {"mixed jackpot pays with any-mix", "--machine AnyMix", std::string(kMixedJackpot) + "\n",
+      {"mixed jackpot pays with any-mix",
+       "--machine AnyMix",
+       std::string(kMixedJackpot) + "\n",
        {Json(75, "75", 5, "Mini", "0")}},
-      {"mixed jackpot then four 2s on the standard tables", "--machine Evening", std::string(kMixedJackpot) + "\n",
+      {"mixed jackpot then four 2s on the standard tables",
+       "--machine Evening",
+       std::string(kMixedJackpot) + "\n",
        {Json(500, "500", 4, "Mini", "0")}},
       {"two stars", "--machine Star --bet 2", std::string(kTwoStars) + "\n", {Json(2000, "1000", 5, "", "")}},
-      {"count mode", "--machine CountMode --bet 2", std::string(kCounts) + "\n", {Json(340, "170", 0, "", "")}},
-      {"long icon reward on the third spin", "--machine LongIcon9 --bet 2",
+      {"count mode",
+       "--machine CountMode --bet 2",
+       std::string(kCounts) + "\n",
+       {Json(340, "170", 0, "", "")}},
+      {"long icon reward on the third spin",
+       "--machine LongIcon9 --bet 2",
        std::string(kTwoCovered) + "\n" + kTwoCovered + "\n" + kTwoCovered + "\n" + kNoWin + "\n",
        {Json(0, "0", 2, "", "", 2), Json(0, "0", 2, "", "", 4), Json(1200, "600", 5, "", "", 0, true),
         Json(0, "0", 2, "", "", 0, false)}},
-      {"long icon 10 tables", "--machine LongIcon10", std::string(kOneLineOf2) + "\n", {Json(1750, "1750", 5, "Collosal", "0")}},
-      {"nine lines evaluate a reel-1 wild", "--machine Evening --lines 9", std::string(kWildReel1) + "\n",
+      {"long icon 10 tables",
+       "--machine LongIcon10",
+       std::string(kOneLineOf2) + "\n",
+       {Json(1750, "1750", 5, "Collosal", "0")}},
+      {"nine lines evaluate a reel-1 wild",
+       "--machine Evening --lines 9",
+       std::string(kWildReel1) + "\n",
        {Json(1500, "0", 0, "Collosal", "0")}},
-      {"collection tables", "--machine DayRPG --bet 2", std::string(kThree2s) + "\n", {Json(600, "300", 3, "", "0,20")}},
-      {"single jackpot fraction", "--machine Night", std::string("2,7,11,2,13,17,2,11,19,2,7,11,2,13,17\n"),
+      {"collection tables",
+       "--machine DayRPG --bet 2",
+       std::string(kThree2s) + "\n",
+       {Json(600, "300", 3, "", "0,20")}},
+      {"single jackpot fraction",
+       "--machine Night",
+       std::string("2,7,11,2,13,17,2,11,19,2,7,11,2,13,17\n"),
        {Json(5875, "5875", 5, "Collosal", "0")}},
   };
   for (const auto& c : cases) {
@@ -134,12 +156,13 @@ TEST(CliEval, BadInputExitsWithStatus2) {
     std::string message;
   };
   const std::vector<Case> cases{
-      {"a code that is no symbol", "--machine Evening", std::string(kNoWin) + "\n" + "4,7,11,2,13,17,2,11,19,2,7,11,2,13,17\n",
-       1, "line 2:"},
+      {"a code that is no symbol", "--machine Evening",
+       std::string(kNoWin) + "\n" + "4,7,11,2,13,17,2,11,19,2,7,11,2,13,17\n", 1, "line 2:"},
       {"fourteen codes", "--machine Evening", "\n2,7,11,2,13,17,2,11,19,2,7,11,2,13\n", 0, "line 2:"},
       {"a word", "--machine Evening", "two,7,11,2,13,17,2,11,19,2,7,11,2,13,17\n", 0, "line 1:"},
       {"unknown machine", "--machine Nowhere", "", 0, "Nowhere"},
-      {"bad machine file", "--machine " + bad.string(), "", 0, bad.string() + ":2: unknown key 'Progres' in [Payout]"},
+      {"bad machine file", "--machine " + bad.string(), "", 0,
+       bad.string() + ":2: unknown key 'Progres' in [Payout]"},
       {"bet of 0", "--machine Evening --bet 0", "", 0, "--bet"},
       {"lines other than 25 or 9", "--machine Evening --lines 10", "", 0, "lines"},
   };

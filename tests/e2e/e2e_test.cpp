@@ -1,8 +1,7 @@
 // The real `slots` binary run headless from scripts, checked through its screenshots, its spin
 // log, its debug lines and the save file as `slots-cli save show` reads it.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,7 +39,8 @@ class EndToEnd : public ::testing::Test {
 
   Result Shell(const std::string& command) {
     const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    const std::string line = "cd '" + dir_.string() + "' && " + command + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string line =
+        "cd '" + dir_.string() + "' && " + command + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(line.c_str());
     Result r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -117,7 +117,8 @@ TEST_F(EndToEnd, FromTheTitleToAMachineForOneSpinAndBackKeepsTheAccount) {
   const auto evening = r.err.find("OnSceneLoaded: Evening");
   ASSERT_NE(evening, std::string::npos) << r.err;
   EXPECT_NE(r.err.find("OnSceneLoaded: GameSelect", evening), std::string::npos) << r.err;
-  for (const char* shot : {"start.png", "about.png", "select.png", "evening.png", "back.png"}) ExpectPicture(shot);
+  for (const char* shot : {"start.png", "about.png", "select.png", "evening.png", "back.png"})
+    ExpectPicture(shot);
   EXPECT_EQ(LogRows(), 1);
   // One paid spin of 25 x 10000, its payout credited; Back saved it.
   EXPECT_EQ(SavedField("betsCount"), 250000);
@@ -126,7 +127,8 @@ TEST_F(EndToEnd, FromTheTitleToAMachineForOneSpinAndBackKeepsTheAccount) {
 
 TEST_F(EndToEnd, EveryScenesScreenshotIsAPicture) {
   for (const char* scene : {"Start", "GameSelect", "About", "Evening", "Night", "DayRPG"}) {
-    const Result r = Game("0.5 screenshot shots/" + std::string(scene) + ".png\n", std::string("--scene ") + scene);
+    const Result r =
+        Game("0.5 screenshot shots/" + std::string(scene) + ".png\n", std::string("--scene ") + scene);
     ASSERT_EQ(r.status, 0) << scene << ": " << r.err;
     ExpectPicture("shots/" + std::string(scene) + ".png");
   }
@@ -197,7 +199,8 @@ TEST_F(EndToEnd, BadScriptsAndOptionsStopWithStatusTwoAndSayWhy) {
       {"0.5 tap Nowhere\n", "", "script line 1: the scene \"Start\" holds no object \"Nowhere\""},
       {"# title\n0.5 tap Spin\n", "", "script line 2: the scene \"Start\" holds no object \"Spin\""},
       {"0.5 type Play 5\n", "", "\"Play\" in scene \"Start\" is not an input field"},
-      {"0.5 tap Play\n1.5 tap Evening\n3 tap Evening\n", "", "script line 3: the scene \"Evening\" holds no object \"Evening\""},
+      {"0.5 tap Play\n1.5 tap Evening\n3 tap Evening\n", "",
+       "script line 3: the scene \"Evening\" holds no object \"Evening\""},
       {"0.5 key F9\n", "", "script line 1: the key \"F9\" does nothing in scene \"Start\""},
       {"soon tap Play\n", "", "script line 1"},
       {"0.5 quit\n", "--scene Casino", "unknown scene \"Casino\""},
@@ -209,11 +212,13 @@ TEST_F(EndToEnd, BadScriptsAndOptionsStopWithStatusTwoAndSayWhy) {
   }
   const Result missing = Shell(std::string("'") + SLOTS_BIN + "' --headless --script nothing-here.txt");
   EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.err.find("cannot read the script \"nothing-here.txt\""), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("cannot read the script \"nothing-here.txt\""), std::string::npos)
+      << missing.err;
 }
 
 TEST_F(EndToEnd, WithoutADisplayTheGameSaysHowToRunIt) {
-  const Result r = Shell(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") + SLOTS_BIN + "'");
+  const Result r =
+      Shell(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") + SLOTS_BIN + "'");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("no display found: run `slots --headless --script FILE`"), std::string::npos) << r.err;
 }

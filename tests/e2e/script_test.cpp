@@ -28,9 +28,9 @@ TEST(Script, ReadsEveryCommandInTimeOrderSkippingBlanksAndComments) {
     std::string name, text;
     int line;
   };
-  const Want kWant[] = {{0.5, K::Tap, "Play", "", 3},       {1.25, K::Type, "Bet", "250", 5},
-                        {2, K::Press, "Spin", "", 4},        {3, K::Release, "Spin", "", 6},
-                        {3, K::Key, "Space", "", 7},         {4, K::Screenshot, "shots/my machine.png", "", 8},
+  const Want kWant[] = {{0.5, K::Tap, "Play", "", 3}, {1.25, K::Type, "Bet", "250", 5},
+                        {2, K::Press, "Spin", "", 4}, {3, K::Release, "Spin", "", 6},
+                        {3, K::Key, "Space", "", 7},  {4, K::Screenshot, "shots/my machine.png", "", 8},
                         {5, K::Quit, "", "", 9}};
   ASSERT_EQ(s.commands.size(), std::size(kWant));
   for (std::size_t i = 0; i < std::size(kWant); ++i) {

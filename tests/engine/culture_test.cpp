@@ -1,10 +1,10 @@
 // Number text in several cultures, as the game's labels and logs use it.
+#include "engine/Culture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "engine/Culture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The random source: half-open ranges, reproducible seeds, an even spread.
+#include "engine/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <vector>
-
-#include "engine/Random.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The runtime's lifecycle order, scene switching, routines and input delivery.
+#include "engine/Runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/Debug.h"
-#include "engine/Runtime.h"
 #include "engine/UI.h"
 
 namespace {
@@ -63,9 +64,9 @@ TEST_F(RuntimeTest, LoadRunsAwakeAndEnableForAllThenNotifiesThenStartBeforeFirst
   ASSERT_TRUE(rt.LoadScene("One"));
   rt.Step(1.0f / 60);
   rt.Step(1.0f / 60);
-  const std::vector<std::string> expected{
-      "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "loaded:One:Single",
-      "A.Start", "B.Start",    "A.Update", "B.Update",  "A.Update", "B.Update"};
+  const std::vector<std::string> expected{"A.Awake",           "A.OnEnable", "B.Awake", "B.OnEnable",
+                                          "loaded:One:Single", "A.Start",    "B.Start", "A.Update",
+                                          "B.Update",          "A.Update",   "B.Update"};
   EXPECT_EQ(g_calls, expected);
 }
 
@@ -99,8 +100,8 @@ TEST_F(RuntimeTest, LoadRequestedDuringFrameHappensAfterTheFrame) {
   rt.LoadScene("One");
   g_calls.clear();
   rt.Step(0.1f);
-  const std::vector<std::string> expected{"A.Start",     "Loader.Update", "A.Update",
-                                          "A.OnDisable", "A.OnDestroy",   "C.Awake", "C.OnEnable"};
+  const std::vector<std::string> expected{"A.Start",     "Loader.Update", "A.Update",  "A.OnDisable",
+                                          "A.OnDestroy", "C.Awake",       "C.OnEnable"};
   EXPECT_EQ(g_calls, expected);
 }
 
@@ -133,8 +134,7 @@ TEST_F(RuntimeTest, RoutineResumesAfterItsWaitAndTwoStartsRunIndependently) {
   rt.Step(0.25f);  // frame 2
   w->Begin("second", 0.5f);
   for (int i = 0; i < 6; ++i) rt.Step(0.25f);  // frames 3..8
-  const std::vector<std::string> expected{"first.before", "second.before", "second.after@4",
-                                          "first.after@5"};
+  const std::vector<std::string> expected{"first.before", "second.before", "second.after@4", "first.after@5"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(w->RunningRoutines(), 0u);
 }

@@ -1,12 +1,12 @@
 // Machine files: the shipped files load with their flags; bad files name file, line and key.
+#include "machine/Machine.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
-#include "machine/Machine.h"
 #include "machine/MachineScene.h"
 #include "payout/Payout.h"
 #include "spin/GameManager.h"
@@ -82,11 +82,14 @@ TEST_F(MachineFileErrors, NameFileLineAndKey) {
   const std::vector<Case> cases{
       {"unknown key", "[GameManager]\nIsMultiJackpot = true\n\n[Payout]\n_Bogus = 3\n",
        "5: unknown key '_Bogus' in [Payout]"},
-      {"wrong type", "[GameManager]\nIsMultiJackpot = 1\n", "2: key 'IsMultiJackpot' in [GameManager] must be a boolean"},
+      {"wrong type", "[GameManager]\nIsMultiJackpot = 1\n",
+       "2: key 'IsMultiJackpot' in [GameManager] must be a boolean"},
       {"array of the wrong length", "[Payout]\ncount3 = [1, 2, 3]\n",
        "2: key 'count3' in [Payout] must be an array of 11 integers"},
-      {"integer out of range", "[Payout]\nProgress = 3000000000\n", "2: key 'Progress' in [Payout] must be a 32-bit integer"},
-      {"string for a number", "[SpinBtn]\n_spinTime = \"fast\"\n", "2: key '_spinTime' in [SpinBtn] must be a number"},
+      {"integer out of range", "[Payout]\nProgress = 3000000000\n",
+       "2: key 'Progress' in [Payout] must be a 32-bit integer"},
+      {"string for a number", "[SpinBtn]\n_spinTime = \"fast\"\n",
+       "2: key '_spinTime' in [SpinBtn] must be a number"},
       {"unknown table", "name = \"X\"\n[Reels]\nSpeed = 1\n", "2: unknown table [Reels]"},
       {"unknown top-level key", "colour = \"red\"\n", "1: unknown key 'colour'"},
       {"name not a string", "name = 5\n", "1: key 'name' must be a string"},
@@ -111,10 +114,11 @@ TEST_F(MachineFileErrors, SyntaxErrorsAndMissingFiles) {
 }
 
 TEST_F(MachineFileErrors, SceneFieldsReachTheComponents) {
-  const std::string path = Write("Fields.toml",
-                                 "theme = \"Night\"\n[GameManager]\nIsLongIcon = true\nIsIcon_10 = true\n"
-                                 "[Payout]\nProgress = 4\n_LongIconReward = 7\ncount3 = [1,2,3,4,5,6,7,8,9,10,11]\n"
-                                 "Multiplier = 2\n[SpinBtn]\n_spinTime = 2\n_totalBalance = 500.5\n_winCount = [1, 2, 3]\n");
+  const std::string path =
+      Write("Fields.toml",
+            "theme = \"Night\"\n[GameManager]\nIsLongIcon = true\nIsIcon_10 = true\n"
+            "[Payout]\nProgress = 4\n_LongIconReward = 7\ncount3 = [1,2,3,4,5,6,7,8,9,10,11]\n"
+            "Multiplier = 2\n[SpinBtn]\n_spinTime = 2\n_totalBalance = 500.5\n_winCount = [1, 2, 3]\n");
   const MachineLoad load = LoadMachineFile(path);
   ASSERT_TRUE(load.ok()) << load.error;
   EXPECT_EQ(load.config->name, "Fields");

@@ -76,9 +76,8 @@ TEST_F(Navigation, ReloadsTheSavedGameExceptOnStartAndAbout) {
     const char* scene;
     bool reloads;
   };
-  const std::vector<Case> cases{{"GameSelect", true}, {"Evening", true}, {"Night", true},
-                                {"DayRPG", true},     {"start", true},   {"Start", false},
-                                {"About", false},     {"about", true}};
+  const std::vector<Case> cases{{"GameSelect", true}, {"Evening", true}, {"Night", true},  {"DayRPG", true},
+                                {"start", true},      {"Start", false},  {"About", false}, {"about", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     Register(c.scene, 1);
@@ -99,7 +98,7 @@ TEST_F(Navigation, ReloadsOncePerSceneControl) {
   Game::current().lv.balance = kMarker;
   rt_.LoadScene("Evening");
   ASSERT_EQ(probe_->seen.size(), 1u);
-  EXPECT_EQ(probe_->seen[0], kNewPlayer);           // the first control reloaded
+  EXPECT_EQ(probe_->seen[0], kNewPlayer);             // the first control reloaded
   EXPECT_EQ(Game::current().lv.balance, kNewPlayer);  // and so did the second, after the probe
   int lines = 0;
   for (const auto& l : engine::Debug::Lines()) lines += l == "OnSceneLoaded: Evening";
@@ -190,7 +189,8 @@ TEST_F(Navigation, SampleControlShowsTheMenuOnlyWithAController) {
     menu = &s.CreateObject("Menu").AddComponent<engine::Animator>();
     s.CreateObject("Sample").AddComponent<SampleControl>().gameOverMenuAnimator = menu;
   });
-  rt_.RegisterScene("Without", [](engine::Scene& s) { s.CreateObject("Sample").AddComponent<SampleControl>(); });
+  rt_.RegisterScene("Without",
+                    [](engine::Scene& s) { s.CreateObject("Sample").AddComponent<SampleControl>(); });
   rt_.LoadScene("With");
   EXPECT_EQ(menu->TriggerCount("Show"), 0);  // before its first frame
   rt_.Step(0.25f);

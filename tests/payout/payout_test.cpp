@@ -1,5 +1,7 @@
 // The payout evaluator: edge cases as tables of grids, feature sequences over several spins,
 // and the fast line checks against the literal evaluation on many seeded spins.
+#include "payout/Payout.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
-#include "payout/Payout.h"
 #include "reels/RandomGenerator.h"
 #include "spin/GameManager.h"
 
@@ -16,8 +17,8 @@ namespace slots {
 namespace {
 
 struct Flags {
-  bool single = false, multi = true, longIcon = false, icon9 = false, icon10 = false, scatter = false, any = false,
-       collection = false, star = false, count = false;
+  bool single = false, multi = true, longIcon = false, icon9 = false, icon10 = false, scatter = false,
+       any = false, collection = false, star = false, count = false;
 };
 
 // A machine scene reduced to hub, generator and evaluator(s); Start has run the set-up step.
@@ -116,36 +117,141 @@ struct LineCase {
 TEST(Payout, LineChecksPayTheLongestLevelThatPays) {
   const std::vector<LineCase> cases{
       {"no win runs every level", Standard(), kNoWin, 5, 0, 0, 2, "", {}},
-      {"five 7s on line 0 beat three 11s on line 2", Standard(),
-       {{{7, 11, 13}, {7, 11, 3}, {7, 11, 5}, {7, 17, 19}, {7, 19, 17}}}, 4, 1000, 250, 5, "", {0}},
-      {"three 19s pay lines 2 and 21 after levels 5 and 4 paid nothing", Standard(),
-       {{{7, 19, 13}, {3, 19, 5}, {11, 19, 2}, {17, 23, 7}, {11, 13, 17}}}, 1, 6, 6, 3, "", {2, 21}},
-      {"two lines of five 2s with multi jackpot factors", Standard(),
-       {{{2, 7, 11}, {2, 13, 17}, {2, 2, 19}, {2, 7, 11}, {2, 13, 17}}}, 2, 36000, 18000, 5, "Collosal", {0, 16}},
-      {"wilds count as the line's symbol", Standard(),
-       {{{2, 7, 11}, {1, 13, 17}, {2, 11, 19}, {1, 7, 11}, {2, 13, 17}}}, 1, 16500, 16500, 5, "Collosal", {0}},
-      {"single jackpot factor, truncated", SingleJp(),
-       {{{2, 7, 11}, {2, 13, 17}, {2, 11, 19}, {2, 7, 11}, {2, 13, 17}}}, 3, 26437, 8812.5f, 5, "Collosal", {0}},
-      {"mixed jackpot pays 75 with the any-mix set and records Mini", AnyMix(),
-       {{{2, 7, 11}, {2, 13, 17}, {2, 11, 19}, {2, 7, 11}, {3, 13, 17}}}, 2, 150, 75, 5, "Mini", {0}},
-      {"mixed jackpot pays 0 with the standard set, then four 2s pay", Standard(),
-       {{{2, 7, 11}, {2, 13, 17}, {2, 11, 19}, {2, 7, 11}, {3, 13, 17}}}, 2, 1000, 500, 4, "Mini", {0}},
-      {"mixed low pays 15 with the any-mix set", AnyMix(),
-       {{{17, 7, 11}, {19, 13, 3}, {23, 11, 5}, {1, 3, 13}, {17, 5, 11}}}, 1, 15, 15, 5, "", {0}},
-      {"mixed low pays nothing with a nine-entry set", Scatter(),
-       {{{17, 7, 11}, {19, 13, 3}, {23, 11, 5}, {1, 3, 13}, {17, 5, 11}}}, 1, 0, 0, 2, "", {}},
-      {"a wild in cell 1 skips its line group", Standard(),
-       {{{1, 7, 11}, {7, 13, 17}, {7, 11, 19}, {7, 3, 5}, {7, 13, 17}}}, 1, 0, 0, 2, "", {}},
-      {"Monster stays Monster after a line of 5s; bonus for Monster", Standard(),
-       {{{3, 5, 7}, {3, 5, 7}, {3, 5, 7}, {3, 5, 7}, {3, 5, 7}}}, 1, 4500, 4500, 5, "Monster", {0, 2, 4}},
-      {"a line of 2s raises the jackpot to Collosal", Standard(),
-       {{{3, 5, 2}, {3, 5, 2}, {3, 5, 2}, {3, 5, 2}, {3, 5, 2}}}, 1, 17750, 17750, 5, "Collosal", {0, 2, 4}},
-      {"Mega stays Mega after mixed jackpot lines", Standard(),
-       {{{5, 2, 7}, {5, 3, 11}, {5, 2, 13}, {5, 2, 17}, {5, 2, 19}}}, 1, 1500, 1500, 5, "Mega", {0}},
-      {"23 then a wild pays 1 on the four lines through cells 1 and 4", Standard(),
-       {{{23, 13, 17}, {1, 3, 5}, {7, 11, 13}, {17, 19, 3}, {5, 7, 11}}}, 10, 40, 4, 2, "", {0, 15, 16, 20}},
-      {"the long-icon code on a line pays nothing", Standard(),
-       {{{2, 7, 11}, {2, 13, 17}, {0, 11, 19}, {2, 7, 11}, {2, 13, 17}}}, 1, 0, 0, 2, "", {}},
+      {"five 7s on line 0 beat three 11s on line 2",
+       Standard(),
+       {{{7, 11, 13}, {7, 11, 3}, {7, 11, 5}, {7, 17, 19}, {7, 19, 17}}},
+       4,
+       1000,
+       250,
+       5,
+       "",
+       {0}},
+      {"three 19s pay lines 2 and 21 after levels 5 and 4 paid nothing",
+       Standard(),
+       {{{7, 19, 13}, {3, 19, 5}, {11, 19, 2}, {17, 23, 7}, {11, 13, 17}}},
+       1,
+       6,
+       6,
+       3,
+       "",
+       {2, 21}},
+      {"two lines of five 2s with multi jackpot factors",
+       Standard(),
+       {{{2, 7, 11}, {2, 13, 17}, {2, 2, 19}, {2, 7, 11}, {2, 13, 17}}},
+       2,
+       36000,
+       18000,
+       5,
+       "Collosal",
+       {0, 16}},
+      {"wilds count as the line's symbol",
+       Standard(),
+       {{{2, 7, 11}, {1, 13, 17}, {2, 11, 19}, {1, 7, 11}, {2, 13, 17}}},
+       1,
+       16500,
+       16500,
+       5,
+       "Collosal",
+       {0}},
+      {"single jackpot factor, truncated",
+       SingleJp(),
+       {{{2, 7, 11}, {2, 13, 17}, {2, 11, 19}, {2, 7, 11}, {2, 13, 17}}},
+       3,
+       26437,
+       8812.5f,
+       5,
+       "Collosal",
+       {0}},
+      {"mixed jackpot pays 75 with the any-mix set and records Mini",
+       AnyMix(),
+       {{{2, 7, 11}, {2, 13, 17}, {2, 11, 19}, {2, 7, 11}, {3, 13, 17}}},
+       2,
+       150,
+       75,
+       5,
+       "Mini",
+       {0}},
+      {"mixed jackpot pays 0 with the standard set, then four 2s pay",
+       Standard(),
+       {{{2, 7, 11}, {2, 13, 17}, {2, 11, 19}, {2, 7, 11}, {3, 13, 17}}},
+       2,
+       1000,
+       500,
+       4,
+       "Mini",
+       {0}},
+      {"mixed low pays 15 with the any-mix set",
+       AnyMix(),
+       {{{17, 7, 11}, {19, 13, 3}, {23, 11, 5}, {1, 3, 13}, {17, 5, 11}}},
+       1,
+       15,
+       15,
+       5,
+       "",
+       {0}},
+      {"mixed low pays nothing with a nine-entry set",
+       Scatter(),
+       {{{17, 7, 11}, {19, 13, 3}, {23, 11, 5}, {1, 3, 13}, {17, 5, 11}}},
+       1,
+       0,
+       0,
+       2,
+       "",
+       {}},
+      {"a wild in cell 1 skips its line group",
+       Standard(),
+       {{{1, 7, 11}, {7, 13, 17}, {7, 11, 19}, {7, 3, 5}, {7, 13, 17}}},
+       1,
+       0,
+       0,
+       2,
+       "",
+       {}},
+      {"Monster stays Monster after a line of 5s; bonus for Monster",
+       Standard(),
+       {{{3, 5, 7}, {3, 5, 7}, {3, 5, 7}, {3, 5, 7}, {3, 5, 7}}},
+       1,
+       4500,
+       4500,
+       5,
+       "Monster",
+       {0, 2, 4}},
+      {"a line of 2s raises the jackpot to Collosal",
+       Standard(),
+       {{{3, 5, 2}, {3, 5, 2}, {3, 5, 2}, {3, 5, 2}, {3, 5, 2}}},
+       1,
+       17750,
+       17750,
+       5,
+       "Collosal",
+       {0, 2, 4}},
+      {"Mega stays Mega after mixed jackpot lines",
+       Standard(),
+       {{{5, 2, 7}, {5, 3, 11}, {5, 2, 13}, {5, 2, 17}, {5, 2, 19}}},
+       1,
+       1500,
+       1500,
+       5,
+       "Mega",
+       {0}},
+      {"23 then a wild pays 1 on the four lines through cells 1 and 4",
+       Standard(),
+       {{{23, 13, 17}, {1, 3, 5}, {7, 11, 13}, {17, 19, 3}, {5, 7, 11}}},
+       10,
+       40,
+       4,
+       2,
+       "",
+       {0, 15, 16, 20}},
+      {"the long-icon code on a line pays nothing",
+       Standard(),
+       {{{2, 7, 11}, {2, 13, 17}, {0, 11, 19}, {2, 7, 11}, {2, 13, 17}}},
+       1,
+       0,
+       0,
+       2,
+       "",
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,10 +304,18 @@ TEST(Payout, NineLineCheck) {
   };
   const std::vector<Case> cases{
       // The reel-1 wild of line 0 is evaluated: five of symbol 2, no bonus.
-      {"wild on reel 1 is evaluated", {{{1, 7, 11}, {2, 13, 17}, {2, 11, 19}, {2, 7, 11}, {2, 13, 17}}}, 1500,
-       "Collosal", {0}, 0},
-      {"23 and 23 on cells 1 and 6", {{{23, 7, 11}, {3, 13, 23}, {7, 11, 13}, {17, 19, 3}, {5, 7, 11}}}, 1, "",
-       {8}, 1},
+      {"wild on reel 1 is evaluated",
+       {{{1, 7, 11}, {2, 13, 17}, {2, 11, 19}, {2, 7, 11}, {2, 13, 17}}},
+       1500,
+       "Collosal",
+       {0},
+       0},
+      {"23 and 23 on cells 1 and 6",
+       {{{23, 7, 11}, {3, 13, 23}, {7, 11, 13}, {17, 19, 3}, {5, 7, 11}}},
+       1,
+       "",
+       {8},
+       1},
       {"no win", kNoWin, 0, "", {}, 0},
   };
   for (const auto& c : cases) {
@@ -296,7 +410,8 @@ TEST(Payout, LongIconProgressAndReward) {
       {none, 0, 0, 1, 2, false},          // no reward: Rewarded cleared
       {twoCovered, 0, 2, 1, 2, false},
       {twoCovered, 0, 4, 1, 2, false},
-      {G({{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {17, 19, 23}, {5, 7, 11}}}), 1200, 0, 2, 5, true},  // 7: not carried
+      {G({{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {17, 19, 23}, {5, 7, 11}}}), 1200, 0, 2, 5,
+       true},  // 7: not carried
       {G({{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}), 0, 5, 2, 2, false},
       {rewardAndFour, 1200, 0, 3, 5, true},  // the four 7s are not paid: level 5 already paid
   };
@@ -335,13 +450,26 @@ TEST(Payout, CountModePaysByCounts) {
     const char* log;
   };
   const std::vector<Case> cases{
-      {"counts 0 3 2 1 0 4", {{{2, 2, 2}, {3, 3, 5}, {11, 11, 11}, {11, 13, 17}, {19, 23, 1}}}, 340, 0, "0 3 2 1 0 4"},
-      {"one 11 pays nothing", {{{11, 13, 17}, {19, 23, 1}, {13, 17, 19}, {23, 1, 13}, {17, 19, 23}}}, 0, 0,
+      {"counts 0 3 2 1 0 4",
+       {{{2, 2, 2}, {3, 3, 5}, {11, 11, 11}, {11, 13, 17}, {19, 23, 1}}},
+       340,
+       0,
+       "0 3 2 1 0 4"},
+      {"one 11 pays nothing",
+       {{{11, 13, 17}, {19, 23, 1}, {13, 17, 19}, {23, 1, 13}, {17, 19, 23}}},
+       0,
+       0,
        "0 0 0 0 0 1"},
-      {"two 11s pay 60", {{{11, 13, 17}, {19, 23, 1}, {11, 17, 19}, {23, 1, 13}, {17, 19, 23}}}, 120, 0,
+      {"two 11s pay 60",
+       {{{11, 13, 17}, {19, 23, 1}, {11, 17, 19}, {23, 1, 13}, {17, 19, 23}}},
+       120,
+       0,
        "0 0 0 0 0 2"},
       {"a covered reel pays 100; lone 0 cells count nothing",
-       {{{0, 0, 0}, {0, 23, 1}, {13, 0, 19}, {23, 1, 13}, {17, 19, 23}}}, 200, 1, "1 0 0 0 0 0"},
+       {{{0, 0, 0}, {0, 23, 1}, {13, 0, 19}, {23, 1, 13}, {17, 19, 23}}},
+       200,
+       1,
+       "1 0 0 0 0 0"},
   };
   for (bool longIcon : {false, true}) {
     for (const auto& c : cases) {
@@ -376,17 +504,32 @@ TEST(Payout, StarStep) {
   };
   // 23s only on reels 3 to 5, so they start no line.
   const std::vector<Step> steps{
-      {"one 23 counts, pays nothing", {{{13, 17, 19}, {3, 5, 7}, {11, 23, 2}, {17, 19, 13}, {5, 7, 11}}}, 0,
-       {1, 0, 0, 0, 0, 0, 0}, 2},
-      {"two 23s pay 1000", {{{13, 17, 19}, {3, 5, 7}, {11, 23, 2}, {17, 19, 23}, {5, 7, 11}}}, 2000,
-       {1, 0, 0, 1, 0, 0, 0}, 5},
-      {"three 23s pay 60000", {{{13, 17, 19}, {3, 5, 7}, {11, 23, 2}, {17, 19, 23}, {5, 7, 23}}}, 120000,
-       {1, 0, 0, 1, 0, 0, 1}, 5},
-      {"four 23s pay nothing, not counted", {{{13, 17, 19}, {3, 5, 7}, {23, 23, 2}, {17, 19, 23}, {5, 7, 23}}}, 0,
-       {1, 0, 0, 1, 0, 0, 1}, 2},
+      {"one 23 counts, pays nothing",
+       {{{13, 17, 19}, {3, 5, 7}, {11, 23, 2}, {17, 19, 13}, {5, 7, 11}}},
+       0,
+       {1, 0, 0, 0, 0, 0, 0},
+       2},
+      {"two 23s pay 1000",
+       {{{13, 17, 19}, {3, 5, 7}, {11, 23, 2}, {17, 19, 23}, {5, 7, 11}}},
+       2000,
+       {1, 0, 0, 1, 0, 0, 0},
+       5},
+      {"three 23s pay 60000",
+       {{{13, 17, 19}, {3, 5, 7}, {11, 23, 2}, {17, 19, 23}, {5, 7, 23}}},
+       120000,
+       {1, 0, 0, 1, 0, 0, 1},
+       5},
+      {"four 23s pay nothing, not counted",
+       {{{13, 17, 19}, {3, 5, 7}, {23, 23, 2}, {17, 19, 23}, {5, 7, 23}}},
+       0,
+       {1, 0, 0, 1, 0, 0, 1},
+       2},
       // Star payout and a four-cell line of 7s (line 0): only star and five-cell lines pay.
-      {"star payout stops the cascade", {{{7, 17, 19}, {7, 5, 3}, {7, 23, 2}, {7, 19, 23}, {5, 13, 11}}}, 2000,
-       {1, 0, 0, 2, 0, 0, 1}, 5},
+      {"star payout stops the cascade",
+       {{{7, 17, 19}, {7, 5, 3}, {7, 23, 2}, {7, 19, 23}, {5, 13, 11}}},
+       2000,
+       {1, 0, 0, 2, 0, 0, 1},
+       5},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
@@ -447,7 +590,7 @@ TEST(Payout, CollectionCarriesTheExcessAndPaysTwoGroupsAtOnce) {
   Rig rig(f, [](Payout& p) {
     p.count4[1] = 43;  // 45 after the spin: 5 carried
     p.count3[4] = 58;
-    p.count2 = 79;     // group 2 below 80 by itself: counted, no award
+    p.count2 = 79;  // group 2 below 80 by itself: counted, no award
   });
   EXPECT_EQ(rig.Spin(both, 1), 15500 + 300 + 50);
   EXPECT_EQ(rig.payout->_countRemain, (std::array<std::int32_t, 3>{5, 0, 0}));
@@ -510,10 +653,10 @@ TEST(Payout, FastEvaluationMatchesTheLiteralOne) {
   star.star = true;
   count.count = true;
   anyStar.star = true;
-  const std::vector<Machine> machines{{"standard", Standard()}, {"single", SingleJp()}, {"any", AnyMix()},
-                                      {"long icon 9", l9},      {"long icon 10", l10},  {"collection", coll},
-                                      {"star", star},           {"scatter", Scatter()}, {"count", count},
-                                      {"any with star", anyStar}};
+  const std::vector<Machine> machines{
+      {"standard", Standard()}, {"single", SingleJp()},    {"any", AnyMix()}, {"long icon 9", l9},
+      {"long icon 10", l10},    {"collection", coll},      {"star", star},    {"scatter", Scatter()},
+      {"count", count},         {"any with star", anyStar}};
   engine::Debug::SetEnabledOnThisThread(false);
   for (const auto& m : machines) {
     SCOPED_TRACE(m.name);

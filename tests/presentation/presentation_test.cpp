@@ -97,18 +97,18 @@ TEST_P(IconAnimHighlight, LightsExactlyTheWinningLinesAndConsumesTheirFlags) {
   for (int i : tc.won) EXPECT_EQ(animator->GetFloat("L" + std::to_string(i)), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spins, IconAnimHighlight,
-    ::testing::Values(HighlightCase{"NoWin", 0, {}, {0, 0, 0}},
-                      HighlightCase{"Lines1And7FourSymbols", 4, {0, 6}, {1, 1, 0}},
-                      HighlightCase{"TwoSymbols", 2, {3, 11}, {0, 0, 0}},
-                      HighlightCase{"ThreeSymbolsLine10", 3, {9}, {1, 0, 0}},
-                      HighlightCase{"FiveSymbolsLine25", 5, {24}, {1, 1, 1}},
-                      HighlightCase{"AllLines", 5,
-                                    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
-                                     13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24},
-                                    {1, 1, 1}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Spins, IconAnimHighlight,
+                         ::testing::Values(HighlightCase{"NoWin", 0, {}, {0, 0, 0}},
+                                           HighlightCase{"Lines1And7FourSymbols", 4, {0, 6}, {1, 1, 0}},
+                                           HighlightCase{"TwoSymbols", 2, {3, 11}, {0, 0, 0}},
+                                           HighlightCase{"ThreeSymbolsLine10", 3, {9}, {1, 0, 0}},
+                                           HighlightCase{"FiveSymbolsLine25", 5, {24}, {1, 1, 1}},
+                                           HighlightCase{"AllLines",
+                                                         5,
+                                                         {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                                          13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24},
+                                                         {1, 1, 1}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(IconAnim, TakesTheControllerOfItsOwnObjectWhateverTheFieldHeld) {
   engine::Animator* own = nullptr;
@@ -217,7 +217,8 @@ struct LineWorld {
         draw->AnimatedLine = line;
       }
     });
-    for (int e = 0; e < 15; ++e) draw->SetIconCoord(e, 100.0f + static_cast<float>(e), 10.0f * static_cast<float>(e));
+    for (int e = 0; e < 15; ++e)
+      draw->SetIconCoord(e, 100.0f + static_cast<float>(e), 10.0f * static_cast<float>(e));
   }
   [[nodiscard]] std::vector<engine::Vec3> Points() const {
     std::vector<engine::Vec3> out;
@@ -240,8 +241,14 @@ void ExpectPoints(const std::vector<engine::Vec3>& got, const std::vector<int>& 
 }
 
 TEST(RewardLineDraw, LogsAMissingRendererOnlyWhenMissing) {
-  { LineWorld lw(false); EXPECT_TRUE(engine::Debug::Contains("AnimatedLine is missing.")); }
-  { LineWorld lw(true); EXPECT_FALSE(engine::Debug::Contains("AnimatedLine is missing.")); }
+  {
+    LineWorld lw(false);
+    EXPECT_TRUE(engine::Debug::Contains("AnimatedLine is missing."));
+  }
+  {
+    LineWorld lw(true);
+    EXPECT_FALSE(engine::Debug::Contains("AnimatedLine is missing."));
+  }
 }
 
 TEST(RewardLineDraw, AppendsPointsInOrderWithTheRenderersDurationAndDepth) {
@@ -379,8 +386,8 @@ TEST(SoundButton, ASceneEnteredSilentShowsSoundOnAndOnePressTurnsSoundOn) {
 
 TEST(AudioManager, ExactlyZeroGoesToOneAndAnythingElseToZero) {
   AudioManager am;
-  const std::vector<std::pair<float, float>> cases{{1.0f, 0.0f}, {0.0f, 1.0f}, {0.5f, 0.0f},
-                                                   {0.001f, 0.0f}, {-0.0f, 1.0f}};
+  const std::vector<std::pair<float, float>> cases{
+      {1.0f, 0.0f}, {0.0f, 1.0f}, {0.5f, 0.0f}, {0.001f, 0.0f}, {-0.0f, 1.0f}};
   for (const auto& [before, after] : cases) {
     engine::AudioListener::SetVolume(before);
     am.SFX_Swtich();

@@ -73,8 +73,10 @@ TEST(RandomGenerator, DrawFollowsThePoolsAndTheirLimits) {
   engine::RandomSource src(99);
   scene.rng->source = &src;
   const std::array<std::span<const std::int32_t>, 5> pools{
-      std::span<const std::int32_t>(RandomGenerator::pool_1), std::span<const std::int32_t>(RandomGenerator::pool_2),
-      std::span<const std::int32_t>(RandomGenerator::pool_3), std::span<const std::int32_t>(RandomGenerator::pool_4),
+      std::span<const std::int32_t>(RandomGenerator::pool_1),
+      std::span<const std::int32_t>(RandomGenerator::pool_2),
+      std::span<const std::int32_t>(RandomGenerator::pool_3),
+      std::span<const std::int32_t>(RandomGenerator::pool_4),
       std::span<const std::int32_t>(RandomGenerator::pool_5)};
   constexpr int kDraws = 200000;
   std::array<std::map<std::int32_t, int>, 5> seen;
@@ -106,7 +108,8 @@ TEST(RandomGenerator, DrawFollowsThePoolsAndTheirLimits) {
       const double share = static_cast<double>(seen[r][code]) / (3.0 * kDraws);
       EXPECT_NEAR(share, expected, 0.004) << "reel " << r + 1 << " code " << code;
     }
-    for (const auto& [code, n] : seen[r]) EXPECT_TRUE(copies.count(code)) << "reel " << r + 1 << " code " << code;
+    for (const auto& [code, n] : seen[r])
+      EXPECT_TRUE(copies.count(code)) << "reel " << r + 1 << " code " << code;
   }
 }
 
@@ -172,12 +175,13 @@ TEST(RandomGenerator, WithoutAHubTheDrawIsThePlainOne) {
   engine::RandomSource a(3), b(3);
   rng.source = &a;
   const Grid literal = rng.LiteralRNG();
-  EXPECT_EQ(literal, detail::FastDraw(detail::MakeFastPools({std::span<const std::int32_t>(RandomGenerator::pool_1),
-                                                              std::span<const std::int32_t>(RandomGenerator::pool_2),
-                                                              std::span<const std::int32_t>(RandomGenerator::pool_3),
-                                                              std::span<const std::int32_t>(RandomGenerator::pool_4),
-                                                              std::span<const std::int32_t>(RandomGenerator::pool_5)}),
-                                      b));
+  EXPECT_EQ(literal,
+            detail::FastDraw(detail::MakeFastPools({std::span<const std::int32_t>(RandomGenerator::pool_1),
+                                                    std::span<const std::int32_t>(RandomGenerator::pool_2),
+                                                    std::span<const std::int32_t>(RandomGenerator::pool_3),
+                                                    std::span<const std::int32_t>(RandomGenerator::pool_4),
+                                                    std::span<const std::int32_t>(RandomGenerator::pool_5)}),
+                             b));
 }
 
 }  // namespace

@@ -192,7 +192,8 @@ TEST(Canvas, ArcTurnsClockwiseFromTwelve) {
   EXPECT_EQ(c.Pixel(100, 160), kBlack) << "bottom";
   c.BeginFrame();
   c.DrawArc({100, 100}, 60, 0, 2 * pi, 8, {255, 255, 255, 255});
-  for (auto [x, y] : {std::pair{100, 40}, {160, 100}, {100, 160}, {40, 100}}) EXPECT_NE(c.Pixel(x, y), kBlack);
+  for (auto [x, y] : {std::pair{100, 40}, {160, 100}, {100, 160}, {40, 100}})
+    EXPECT_NE(c.Pixel(x, y), kBlack);
   EXPECT_EQ(c.Pixel(100, 100), kBlack);
 }
 
@@ -231,7 +232,8 @@ double Difference(const engine::Sprite& a, const engine::Sprite& b) {
   for (std::size_t k = 0; k < a.pixels.size(); ++k) {
     int worst = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-      const int ca = static_cast<int>((a.pixels[k] >> shift) & 0xff), cb = static_cast<int>((b.pixels[k] >> shift) & 0xff);
+      const int ca = static_cast<int>((a.pixels[k] >> shift) & 0xff),
+                cb = static_cast<int>((b.pixels[k] >> shift) & 0xff);
       worst = std::max(worst, std::abs(ca - cb));
     }
     if (worst > 40) ++differ;
@@ -347,12 +349,13 @@ TEST_P(Clip, IsAValidMonoPcmWav) {
   EXPECT_EQ(SynthesizeWav(k.clip), wav) << "deterministic";
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, Clip,
-                         ::testing::Values(ClipCase{"spin", 0.3, 0.6, false}, ClipCase{"reelstop", 0.08, 0.2, false},
-                                           ClipCase{"win", 0.8, 1.5, false}, ClipCase{"bgm_Evening", 8, 16, true},
-                                           ClipCase{"bgm_Night", 8, 16, true}, ClipCase{"bgm_DayRPG", 8, 16, true},
-                                           ClipCase{"bgm_menu", 8, 16, true}),
-                         [](const ::testing::TestParamInfo<ClipCase>& p) { return std::string(p.param.clip); });
+INSTANTIATE_TEST_SUITE_P(
+    Clips, Clip,
+    ::testing::Values(ClipCase{"spin", 0.3, 0.6, false}, ClipCase{"reelstop", 0.08, 0.2, false},
+                      ClipCase{"win", 0.8, 1.5, false}, ClipCase{"bgm_Evening", 8, 16, true},
+                      ClipCase{"bgm_Night", 8, 16, true}, ClipCase{"bgm_DayRPG", 8, 16, true},
+                      ClipCase{"bgm_menu", 8, 16, true}),
+    [](const ::testing::TestParamInfo<ClipCase>& p) { return std::string(p.param.clip); });
 
 TEST(Sounds, UnknownClipIsEmptyAndThemesHaveTheirOwnMusic) {
   EXPECT_TRUE(SynthesizeWav("").empty());

@@ -1,12 +1,13 @@
+#include "scenes/Scenes.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "account/Game.h"
 #include "account/SaveLoad.h"
@@ -30,7 +31,6 @@
 #include "scenes/Keys.h"
 #include "scenes/Layout.h"
 #include "scenes/SceneParts.h"
-#include "scenes/Scenes.h"
 #include "spin/GameManager.h"
 #include "spin/SpinBtn.h"
 
@@ -43,9 +43,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 class Scenes : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("slots-scenes-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("slots-scenes-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     engine::Application::SetDataDir(dir_.string());
@@ -103,17 +102,14 @@ class Scenes : public ::testing::Test {
   engine::Runtime rt_;
 };
 
-const std::vector<std::string> kMachineObjects{"Spin", "Bet",    "Sound",   "Video",
+const std::vector<std::string> kMachineObjects{"Spin", "Bet",    "Sound",    "Video",
                                                "Back", "Export", "ClearLog", "Paytable"};
 
 TEST_F(Scenes, EverySceneLoadsWithItsNamedObjectsAndDrawsAPicture) {
   const std::map<std::string, std::vector<std::string>> kObjects{
-      {"Start", {"Play", "About"}},
-      {"GameSelect", {"Evening", "Night", "DayRPG", "Back"}},
-      {"About", {"Back"}},
-      {"Evening", kMachineObjects},
-      {"Night", kMachineObjects},
-      {"DayRPG", kMachineObjects},
+      {"Start", {"Play", "About"}}, {"GameSelect", {"Evening", "Night", "DayRPG", "Back"}},
+      {"About", {"Back"}},          {"Evening", kMachineObjects},
+      {"Night", kMachineObjects},   {"DayRPG", kMachineObjects},
   };
   render::Canvas canvas;
   rt_.SetBackend(&canvas);
@@ -198,7 +194,8 @@ TEST_F(Scenes, MachinesAreWiredFromTheirMachineFiles) {
 
     ASSERT_NE(IconPool::instance, nullptr);
     const auto& art = render::ArtFor(m.scene);
-    EXPECT_EQ(IconPool::instance->Gold, std::vector<engine::SpritePtr>(art.symbols.begin(), art.symbols.end()));
+    EXPECT_EQ(IconPool::instance->Gold,
+              std::vector<engine::SpritePtr>(art.symbols.begin(), art.symbols.end()));
     EXPECT_EQ(IconPool::instance->Sound.size(), 2u);
 
     auto& spin = Comp<SpinBtn>("Spin");
@@ -231,8 +228,9 @@ TEST_F(Scenes, MachinesAreWiredFromTheirMachineFiles) {
 
 TEST_F(Scenes, MenuButtonsGoWhereTheySay) {
   const std::tuple<std::string, std::string, std::string> kCases[] = {
-      {"Start", "Play", "GameSelect"},   {"Start", "About", "About"},       {"About", "Back", "Start"},
-      {"GameSelect", "Back", "Start"},   {"GameSelect", "Evening", "Evening"}, {"GameSelect", "Night", "Night"},
+      {"Start", "Play", "GameSelect"},      {"Start", "About", "About"},
+      {"About", "Back", "Start"},           {"GameSelect", "Back", "Start"},
+      {"GameSelect", "Evening", "Evening"}, {"GameSelect", "Night", "Night"},
       {"GameSelect", "DayRPG", "DayRPG"},
   };
   for (const auto& [from, button, to] : kCases) {
@@ -361,10 +359,13 @@ TEST_F(Scenes, ThePayTableShowsEachMachinesTablesJackpotsAndFeatures) {
     std::vector<std::string> features;  // each must appear in the feature lines
   };
   const Case kCases[] = {
-      {"Evening", "5x 1,500   4x 500   3x 100",
+      {"Evening",
+       "5x 1,500   4x 500   3x 100",
        {"Collosal jackpot: five on a line add 10 x 1,500", "Mega jackpot: five on a line add 2 x 500"}},
-      {"Night", "5x 1,000   4x 200   3x 100",
-       {"Collosal jackpot: five on a line add 4.875 x 1,000", "Free spins: 3 / 4 / 5 wilds anywhere give 7 / 35 / 70"}},
+      {"Night",
+       "5x 1,000   4x 200   3x 100",
+       {"Collosal jackpot: five on a line add 4.875 x 1,000",
+        "Free spins: 3 / 4 / 5 wilds anywhere give 7 / 35 / 70"}},
       {"DayRPG", "5x 3,000   4x 600   3x 150", {"Quests: winning lines fill the three symbol groups"}},
   };
   for (const auto& c : kCases) {
@@ -418,13 +419,14 @@ TEST_F(Scenes, TheRewardedVideoCoversTheScreenUntilClosed) {
 
 TEST(Keys, MapToTheControlsOfTheScene) {
   const std::tuple<const char*, const char*, const char*> kCases[] = {
-      {"Start", "Return", "Play"},     {"Start", "a", "About"},       {"GameSelect", "2", "Night"},
-      {"GameSelect", "escape", "Back"}, {"About", "Escape", "Back"},   {"DayRPG", "Space", "Spin"},
-      {"Evening", "p", "Paytable"},    {"Night", "S", "Sound"},       {"Night", "v", "Video"},
-      {"Start", "Space", "Play"},      {"Evening", "1", ""},          {"Start", "Escape", ""},
+      {"Start", "Return", "Play"},      {"Start", "a", "About"},     {"GameSelect", "2", "Night"},
+      {"GameSelect", "escape", "Back"}, {"About", "Escape", "Back"}, {"DayRPG", "Space", "Spin"},
+      {"Evening", "p", "Paytable"},     {"Night", "S", "Sound"},     {"Night", "v", "Video"},
+      {"Start", "Space", "Play"},       {"Evening", "1", ""},        {"Start", "Escape", ""},
       {"Elsewhere", "Space", ""},
   };
-  for (const auto& [scene, key, object] : kCases) EXPECT_EQ(KeyTarget(scene, key), object) << scene << " " << key;
+  for (const auto& [scene, key, object] : kCases)
+    EXPECT_EQ(KeyTarget(scene, key), object) << scene << " " << key;
 }
 
 }  // namespace

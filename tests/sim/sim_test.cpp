@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <map>
 #include <span>
-#include <thread>
-
-#include <sys/wait.h>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "payout/Payout.h"
@@ -46,9 +45,9 @@ const Configure kStarScatter = [](GameManager& h, Payout&) {
 
 TEST(SimDraw, PerReelCodeFrequenciesFollowThePools) {
   SimMachine m(kMulti, 7, 0);
-  const std::array<std::span<const std::int32_t>, 5> pools{
-      RandomGenerator::pool_1, RandomGenerator::pool_2, RandomGenerator::pool_3, RandomGenerator::pool_4,
-      RandomGenerator::pool_5};
+  const std::array<std::span<const std::int32_t>, 5> pools{RandomGenerator::pool_1, RandomGenerator::pool_2,
+                                                           RandomGenerator::pool_3, RandomGenerator::pool_4,
+                                                           RandomGenerator::pool_5};
   constexpr int kGrids = 100000;
   std::array<std::map<std::int32_t, double>, 5> seen;
   for (int g = 0; g < kGrids; ++g) {
@@ -66,7 +65,8 @@ TEST(SimDraw, PerReelCodeFrequenciesFollowThePools) {
       const double d = seen[r][code] - expected;
       chi2 += d * d / expected;
     }
-    for (const auto& [code, n] : seen[r]) EXPECT_TRUE(copies.count(code)) << "reel " << r + 1 << " code " << code;
+    for (const auto& [code, n] : seen[r])
+      EXPECT_TRUE(copies.count(code)) << "reel " << r + 1 << " code " << code;
     // At most 9 degrees of freedom: 27.9 is the 0.1% point.
     EXPECT_LT(chi2, 27.9) << "reel " << r + 1;
   }
@@ -81,10 +81,10 @@ TEST(SimStats, BucketsWinClassesAndTrials) {
     std::size_t bucket;
     int winClass;
   };
-  const std::vector<Case> cases{{0, 0, -1},       {1, 1, -1},      {249, 1, -1},   {250, 2, -1},
-                                {499, 2, -1},     {500, 3, -1},    {749, 3, -1},   {750, 3, 0},
-                                {1249, 3, 0},     {1250, 4, 1},    {2499, 4, 1},   {2500, 5, 2},
-                                {12499, 5, 2},    {12500, 6, 2},   {24999, 6, 2},  {25000, 7, 2}};
+  const std::vector<Case> cases{{0, 0, -1},    {1, 1, -1},    {249, 1, -1},  {250, 2, -1},
+                                {499, 2, -1},  {500, 3, -1},  {749, 3, -1},  {750, 3, 0},
+                                {1249, 3, 0},  {1250, 4, 1},  {2499, 4, 1},  {2500, 5, 2},
+                                {12499, 5, 2}, {12500, 6, 2}, {24999, 6, 2}, {25000, 7, 2}};
   for (const auto& c : cases) {
     Stats s(stake);
     s.Add({c.payout, false, 0, 0, -1, 0});
@@ -201,8 +201,10 @@ TEST(SimFreeSpins, OnlyScatterMachinesPlayThemAndTheyAreAccountedFor) {
     EXPECT_EQ(awarded, played + static_cast<std::uint64_t>(m.pendingFreeSpins())) << c.name;
     EXPECT_EQ(s.freeSpins(), played);
     EXPECT_EQ(s.freeSpinsAwarded(), awarded);
-    if (c.scatter) EXPECT_GT(played, 0u) << c.name;
-    else EXPECT_EQ(played, 0u) << c.name;
+    if (c.scatter)
+      EXPECT_GT(played, 0u) << c.name;
+    else
+      EXPECT_EQ(played, 0u) << c.name;
   }
 }
 
@@ -326,10 +328,10 @@ TEST_F(SimTool, SimulateJsonIsReproducibleAndCountsFreeSpins) {
   ASSERT_EQ(a.status, 0) << a.out;
   EXPECT_EQ(WithoutTiming(a.out), WithoutTiming(b.out));
   EXPECT_NE(WithoutTiming(a.out), WithoutTiming(c.out));
-  for (const char* key : {"\"machine\":", "\"spins\":30000", "\"rtp\":", "\"rtp_ci95\":", "\"hit_rate\":",
-                          "\"volatility_index\":", "\"free_spins_per_trigger\":", "\"Collosal\":",
-                          "\"collection_awards\":", "\"max_win\":", "\"win_classes\":", "\"100+\":",
-                          "\"spins_per_second\":"})
+  for (const char* key :
+       {"\"machine\":", "\"spins\":30000", "\"rtp\":", "\"rtp_ci95\":", "\"hit_rate\":",
+        "\"volatility_index\":", "\"free_spins_per_trigger\":", "\"Collosal\":", "\"collection_awards\":",
+        "\"max_win\":", "\"win_classes\":", "\"100+\":", "\"spins_per_second\":"})
     EXPECT_NE(a.out.find(key), std::string::npos) << key;
   EXPECT_EQ(a.out.find("\"free_spins\":0,"), std::string::npos) << "a wild-scatter machine plays free spins";
 }
@@ -361,8 +363,10 @@ TEST_F(SimTool, LoggedRunPassesAuditAndTamperingFailsIt) {
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::string n = note(lines[i]);
     const std::int64_t left = n.rfind("Free Spin:  ", 0) == 0 ? std::stoll(n.substr(12)) : 0;
-    if (n.empty()) EXPECT_LE(previous, 1) << "line " << i + 1;
-    else EXPECT_GE(left, std::max<std::int64_t>(1, previous - 1)) << "line " << i + 1;
+    if (n.empty())
+      EXPECT_LE(previous, 1) << "line " << i + 1;
+    else
+      EXPECT_GE(left, std::max<std::int64_t>(1, previous - 1)) << "line " << i + 1;
     if (left) ++freeRows;
     previous = left;
   }

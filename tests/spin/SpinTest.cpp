@@ -89,8 +89,7 @@ struct Machine {
   engine::AudioSource* sfxStop = nullptr;
   engine::AudioSource* sfxWin = nullptr;
   engine::Text *wontoday = nullptr, *balance = nullptr, *rtp = nullptr, *progress = nullptr,
-               *betInfo = nullptr, *level = nullptr, *btnText = nullptr, *hint = nullptr,
-               *wonText = nullptr;
+               *betInfo = nullptr, *level = nullptr, *btnText = nullptr, *hint = nullptr, *wonText = nullptr;
   engine::InputField* input = nullptr;
   engine::RadialProgress* bar = nullptr;
   std::array<engine::Image*, 15> imgs{};
@@ -240,9 +239,9 @@ class SpinTest : public ::testing::Test {
   }
   void ExpectReelShows(std::size_t reel, const Grid& g) const {
     for (std::size_t j = 0; j < 3; ++j)
-      EXPECT_EQ(m_.imgs[3 * reel + j]->sprite, SpriteFor(g[3 * reel + j + 1])) << "reel " << reel << " cell " << j;
+      EXPECT_EQ(m_.imgs[3 * reel + j]->sprite, SpriteFor(g[3 * reel + j + 1]))
+          << "reel " << reel << " cell " << j;
   }
-
 
   // Plays one spin of grid g with the frame deltas given by delta(frame), checking that reel r
   // stops once, in the first step whose timer lies in its window, showing its drawn cells.
@@ -328,9 +327,9 @@ TEST(FreeSpinRules, AwardByScatterCount) {
     bool star;
     std::int32_t award;
   };
-  for (const Case& c : {Case{0, false, 0}, Case{2, false, 0}, Case{3, false, 7}, Case{4, false, 35},
-                        Case{5, false, 70}, Case{9, false, 70}, Case{2, true, 0}, Case{3, true, 15},
-                        Case{4, true, 15}, Case{15, true, 15}})
+  for (const Case& c :
+       {Case{0, false, 0}, Case{2, false, 0}, Case{3, false, 7}, Case{4, false, 35}, Case{5, false, 70},
+        Case{9, false, 70}, Case{2, true, 0}, Case{3, true, 15}, Case{4, true, 15}, Case{15, true, 15}})
     EXPECT_EQ(FreeSpinAward(c.scatters, c.star), c.award) << c.scatters << " star " << c.star;
 }
 
@@ -347,14 +346,18 @@ TEST(FreeSpinRules, ScatterCount) {
       {"every cell", kAllSevens, 7, 15},
       {"code 0: only reels holding a 0", {0, 0, 7, 7, 0, 0, 11, 13, 17, 19, 23, 2, 3, 5, 7, 11}, 0, 3},
       {"code 0 on a grid without 0", kLose, 0, 0},
-      {"a 0 cell does not hide a prime scatter on its reel", {0, 0, 19, 19, 0, 0, 0, 7, 7, 7, 7, 7, 7, 7, 7, 7}, 19, 2},
+      {"a 0 cell does not hide a prime scatter on its reel",
+       {0, 0, 19, 19, 0, 0, 0, 7, 7, 7, 7, 7, 7, 7, 7, 7},
+       19,
+       2},
   };
   for (const Case& c : cases) EXPECT_EQ(CountScatters(c.grid, c.icon), c.count) << c.what;
 }
 
 TEST(FreeSpinRules, SpriteIndexOfEachCode) {
   const std::array<std::int32_t, 11> codes{0, 1, 2, 3, 5, 7, 11, 13, 17, 19, 23};
-  for (std::size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(SpinBtn::TranRNGIndex(codes[i]), static_cast<std::int32_t>(i));
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    EXPECT_EQ(SpinBtn::TranRNGIndex(codes[i]), static_cast<std::int32_t>(i));
   for (std::int32_t bad : {4, 6, 24, -1, 29, 1000}) EXPECT_EQ(SpinBtn::TranRNGIndex(bad), -1) << bad;
 }
 
@@ -504,9 +507,9 @@ TEST_F(SpinTest, FrameJumpStopsEverySkippedReelInThatFrame) {
     int stops;     // reels stopped by the jump
     bool settled;
   };
-  for (const Case& c : {Case{"into reel 3's window", 2.2f, 3, false},
-                        Case{"past the fifth window", 0.5f, 5, false},
-                        Case{"past the end of the cycle", -0.4f, 5, true}}) {
+  for (const Case& c :
+       {Case{"into reel 3's window", 2.2f, 3, false}, Case{"past the fifth window", 0.5f, 5, false},
+        Case{"past the end of the cycle", -0.4f, 5, true}}) {
     SCOPED_TRACE(c.what);
     detail::ResetAccountForTests();
     Load();
@@ -548,7 +551,8 @@ TEST_F(SpinTest, RefusedSpinsChangeNothing) {
   };
   const std::string badBet = "Bet must be a whole number from 1 to 85,899,345.";
   const Case cases[] = {
-      {"10000", 249999.0f, "Not enough. Tap below and get free chips!", "Not enough. Tap below to get free chips!"},
+      {"10000", 249999.0f, "Not enough. Tap below and get free chips!",
+       "Not enough. Tap below to get free chips!"},
       {"abc", 1e7f, badBet.c_str(), badBet.c_str()},
       {"0", 1e7f, badBet.c_str(), badBet.c_str()},
       {"-5", 1e7f, badBet.c_str(), badBet.c_str()},
@@ -670,7 +674,8 @@ TEST_F(SpinTest, WinClassesAreCounted) {
   PlaySpin(kAllSevens);
   const std::int32_t mp = m_.spin->payout / 250000;
   std::array<std::int32_t, 3> expected{0, 0, 0};
-  if (WinClass(m_.spin->payout, 250000) >= 0) ++expected[static_cast<std::size_t>(WinClass(m_.spin->payout, 250000))];
+  if (WinClass(m_.spin->payout, 250000) >= 0)
+    ++expected[static_cast<std::size_t>(WinClass(m_.spin->payout, 250000))];
   EXPECT_GE(mp, 10);
   EXPECT_EQ(m_.spin->_winCount, expected);
   m_.spin->CountWin(3);
@@ -721,7 +726,8 @@ TEST_F(SpinTest, RewardDuringAWinningCycleShowsThePayoutOnce) {
   EXPECT_FALSE(AdManager::IsRewarded);
   // Equal up to the rounding of one float step at this size (8 chips above 67,108,864).
   EXPECT_NEAR(m_.spin->_totalBalance, Stored().balance, 8.0f);
-  EXPECT_NEAR(Stored().balance, 10000000.0f - 250000.0f + static_cast<float>(m_.spin->payout) + 12345.0f, 8.0f);
+  EXPECT_NEAR(Stored().balance, 10000000.0f - 250000.0f + static_cast<float>(m_.spin->payout) + 12345.0f,
+              8.0f);
 }
 
 TEST_F(SpinTest, ShownAndStoredAgreeAfterEverySettledSpinWhateverTheInput) {
@@ -736,7 +742,10 @@ TEST_F(SpinTest, ShownAndStoredAgreeAfterEverySettledSpinWhateverTheInput) {
   int settled = 0;
   for (int frame = 0; frame < 6000; ++frame) {
     if (script.Below(25) == 0) {
-      if (down) Release(); else Press();
+      if (down)
+        Release();
+      else
+        Press();
       down = !down;
     }
     if (script.Below(40) == 0) m_.rng->QueueGrid(script.Below(2) ? kAllSevens : kThree19);
@@ -881,7 +890,8 @@ TEST_F(SpinTest, ExportWritesOneLinePerSpinInEveryCulture) {
     const SpinBtn::Odds& jack = m_.spin->outCSV[1];
     EXPECT_EQ(Split(lines[2])[6], "Collosal");
     EXPECT_EQ(Split(lines[2])[4], engine::Culture::Invariant().F3(static_cast<double>(jack.mp)));
-    EXPECT_EQ(Split(lines[3])[3], engine::Culture::Invariant().P2(static_cast<double>(m_.spin->outCSV[2].rtp)));
+    EXPECT_EQ(Split(lines[3])[3],
+              engine::Culture::Invariant().P2(static_cast<double>(m_.spin->outCSV[2].rtp)));
     EXPECT_EQ(lines[3].back(), ',');
     EXPECT_FALSE(fs::exists(SpinBtn::getPath() + ".tmp"));
 
@@ -914,7 +924,8 @@ TEST_F(SpinTest, ExportToAPathThatCannotBeWrittenReportsIt) {
   engine::Debug::Clear();
   EXPECT_FALSE(m_.spin->SaveToFile());
   ASSERT_FALSE(engine::Debug::Lines().empty());
-  EXPECT_EQ(engine::Debug::Lines().back().rfind("Spin log not written to " + SpinBtn::getPath() + ": ", 0), 0u);
+  EXPECT_EQ(engine::Debug::Lines().back().rfind("Spin log not written to " + SpinBtn::getPath() + ": ", 0),
+            0u);
   EXPECT_TRUE(fs::is_directory(SpinBtn::getPath()));
   EXPECT_FALSE(fs::exists(SpinBtn::getPath() + ".tmp"));
 
