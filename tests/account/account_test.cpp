@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -546,7 +547,13 @@ TEST_P(FixtureTest, ReadsTheValuesAndWritesTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTest,
                          ::testing::Values(FixtureCase{"new-player.gd", 0, 0, 0, 0, 0, 0},
                                            FixtureCase{"level3.gd", 3, 6, 1234567, 60000000, 70000000,
-                                                       0.25f}));
+                                                       0.25f}),
+                         [](const auto& p) {
+                           std::string name = p.param.file;  // "new-player.gd" -> "new_player_gd"
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 TEST(Codec, EveryWrittenRecordReadsBackAndRewritesTheSameBytes) {
   const StoredLevel cases[] = {

@@ -128,6 +128,7 @@ TEST_F(Ads, AWatchedVideoRaisesItsEventsInOrderAndLoadsTheNext) {
 }
 
 struct CreditCase {
+  const char* name;
   std::int32_t level;
   double amount;
   float gain;
@@ -161,13 +162,15 @@ TEST_P(Credit, ScalesByLevelFromOneAndShowsTheCredit) {
   EXPECT_EQ(lv.betsCount, bets);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rewards, Credit,
-                         ::testing::Values(CreditCase{0, 50, 50.0f, "Reward:  50", "50 chips"},
-                                           CreditCase{4, 50, 200.0f, "Reward:  200", "50 chips"},
-                                           CreditCase{2, 1234, 2468.0f, "Reward:  2,468", "1234 chips"},
-                                           CreditCase{0, 12.5, 12.5f, "Reward:  13", "12.5 chips"},
-                                           CreditCase{-1, 10, 10.0f, "Reward:  10", "10 chips"},
-                                           CreditCase{3, 2.5, 7.5f, "Reward:  8", "2.5 chips"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rewards, Credit,
+    ::testing::Values(CreditCase{"level_0_counts_as_one", 0, 50, 50.0f, "Reward:  50", "50 chips"},
+                      CreditCase{"level_4_gives_four_times", 4, 50, 200.0f, "Reward:  200", "50 chips"},
+                      CreditCase{"grouped_thousands", 2, 1234, 2468.0f, "Reward:  2,468", "1234 chips"},
+                      CreditCase{"half_rounds_away_from_zero", 0, 12.5, 12.5f, "Reward:  13", "12.5 chips"},
+                      CreditCase{"negative_level_counts_as_one", -1, 10, 10.0f, "Reward:  10", "10 chips"},
+                      CreditCase{"fractional_amount", 3, 2.5, 7.5f, "Reward:  8", "2.5 chips"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Ads, ACreditSurvivesTheReloadOnEnteringTheNextScene) {
   Game::current().lv.balance = 1000.0f;

@@ -266,7 +266,8 @@ TEST_P(ThemeArt, ElevenDistinctSymbolsAndABackground) {
   EXPECT_EQ(art.panel.a > 0, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ThemeArt, ::testing::Values("Evening", "Night", "DayRPG", "Menu"));
+INSTANTIATE_TEST_SUITE_P(Themes, ThemeArt, ::testing::Values("Evening", "Night", "DayRPG", "Menu"),
+                         [](const auto& p) { return std::string(p.param); });
 
 TEST(Artwork, ThemesHaveTheirOwnLookAndUnknownNamesGetTheMenuTheme) {
   const MachineArt& evening = ArtFor("Evening");
