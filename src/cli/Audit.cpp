@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 #include "cli/Command.h"
 #include "sim/MachineSetup.h"
@@ -15,10 +16,26 @@ struct Options {
   std::string file, machine;
   bool json = false;
   std::uint64_t simSpins = 2'000'000;
-  float startWon = 0, startBet = 0;
+  double startWon = 0, startBet = 0;
 };
 
+// A starting total is one of the game's single-precision totals: finite, not negative and
+// within what a float holds (a larger figure would become infinite and match any row).
+bool ToStart(const char* option, double value, float& out) {
+  if (!(value >= 0.0 && value <= static_cast<double>(std::numeric_limits<float>::max())) ||
+      !sim::ValidStart(static_cast<float>(value))) {
+    std::cerr << "audit: " << option << " " << value << " is not a total of chips from 0 to "
+              << std::numeric_limits<float>::max() << "\n";
+    return false;
+  }
+  out = static_cast<float>(value);
+  return true;
+}
+
 int RunAudit(const Options& opt) {
+  sim::LogStart start;
+  if (!ToStart("--start-won", opt.startWon, start.won) || !ToStart("--start-bet", opt.startBet, start.bets))
+    return 2;
   sim::MachineSetup machine;
   std::string error;
   if (!sim::LoadMachine(ResolveMachine(opt.machine), machine, error)) {
@@ -30,7 +47,7 @@ int RunAudit(const Options& opt) {
     std::cerr << "audit: " << opt.file << ": cannot open the file\n";
     return 2;
   }
-  const sim::LogReadResult read = sim::ReadSpinLog(in, opt.file, {opt.startWon, opt.startBet});
+  const sim::LogReadResult read = sim::ReadSpinLog(in, opt.file, start);
   if (!read.summary) {
     std::cerr << "audit: " << read.error << "\n";
     return 2;

@@ -66,6 +66,8 @@ std::int32_t JackpotOf(std::string_view s, bool& ok) {
 
 }  // namespace
 
+bool ValidStart(float total) noexcept { return std::isfinite(total) && total >= 0.0f; }
+
 LogReadResult ReadSpinLog(std::istream& in, const std::string& fileName, const LogStart& start) {
   LogReadResult result;
   auto fail = [&](std::uint64_t line, const std::string& what) {
@@ -80,6 +82,9 @@ LogReadResult ReadSpinLog(std::istream& in, const std::string& fileName, const L
   if (!text.empty() && text.back() == '\r') text.pop_back();
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   if (text != kLogHeader) return fail(1, "expected the header \"" + std::string(kLogHeader) + "\"");
+
+  if (!ValidStart(start.won) || !ValidStart(start.bets))
+    return fail(1, "the starting totals must be finite numbers of chips, not negative");
 
   LogSummary s;
   std::map<std::int32_t, std::uint64_t> betCounts;
@@ -140,8 +145,9 @@ LogReadResult ReadSpinLog(std::istream& in, const std::string& fileName, const L
     won += static_cast<float>(static_cast<std::int32_t>(payout));
     const float rtp = won / bets;
     const double shown = static_cast<double>(rtp) * 100.0;
-    // The column holds the game's value rounded to two decimals.
-    if (!(std::fabs(rtpPercent - shown) <= 0.005 + 1e-9 * std::fabs(shown) + 1e-9))
+    // The column holds the game's value rounded to two decimals. A replay whose totals left
+    // the finite range can match no written figure.
+    if (!std::isfinite(shown) || !(std::fabs(rtpPercent - shown) <= 0.005 + 1e-9 * std::fabs(shown) + 1e-9))
       inconsistent("running RTP " + std::string(f[3]) +
                    " does not follow from the rows so far (expected about " +
                    std::to_string(std::round(shown * 100.0) / 100.0).substr(0, 12) + "%)");

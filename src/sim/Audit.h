@@ -21,6 +21,8 @@ struct LogStart {
   float won = 0;
   float bets = 0;
 };
+// A starting total the game's shown totals can hold: finite and not negative.
+[[nodiscard]] bool ValidStart(float total) noexcept;
 
 struct LogSummary {
   std::uint64_t rows = 0, paidRows = 0, freeRows = 0, hits = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <span>
 #include <sstream>
@@ -260,6 +261,17 @@ TEST(SpinLogRead, FlagsRowsThatDoNotFollowFromTheRowsBefore) {
   EXPECT_EQ(r.summary->inconsistentRows, 0u) << r.summary->firstInconsistency;
 }
 
+TEST(SpinLogRead, RefusesStartingTotalsNoAccountHolds) {
+  // An infinite start makes every expected RTP infinite, which would match any row.
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<LogStart> starts{{inf, 0}, {0, inf}, {nan, 0}, {0, nan}, {-1, 0}, {0, -250}};
+  for (const auto& start : starts) {
+    const auto r = ReadText("No,Bet,Payout,RTP(Till now)\n0,10,900,100.00%,1.000,,\n", start);
+    EXPECT_FALSE(r.summary) << start.won << " / " << start.bets;
+    EXPECT_NE(r.error.find("starting totals"), std::string::npos) << r.error;
+  }
+}
+
 TEST(SpinLogRead, UnreadableFilesNameTheLine) {
   struct Case {
     std::string text;
@@ -395,6 +407,39 @@ TEST_F(SimTool, LoggedRunPassesAuditAndTamperingFailsIt) {
   EXPECT_EQ(outside.status, 1) << outside.out;
   EXPECT_NE(outside.out.find("\"rows_consistent\":true"), std::string::npos) << outside.out;
   EXPECT_NE(outside.out.find("\"inside_band\":false"), std::string::npos) << outside.out;
+}
+
+// A played log with one payout raised by 500,000,000 and that row's RTP made to match; the
+// rows after it still show the true figures, and the raised RTP stays inside the band.
+TEST_F(SimTool, NoStartingTotalLetsAForgedLogPass) {
+  const std::string forged = std::string(SLOTS_FIXTURES_DIR) + "/audit/forged-Evening.csv";
+  ASSERT_TRUE(fs::is_regular_file(forged)) << forged << " is missing";
+  const std::string args = "audit " + forged + " --machine Evening --sim-spins 10000 --json";
+  struct Case {
+    const char* options;
+    int status;
+  };
+  const std::vector<Case> cases{
+      {"", 1},
+      {"--start-won inf", 2},
+      {"--start-won 1e39", 2},
+      {"--start-won nan", 2},
+      {"--start-won -1e9", 2},
+      {"--start-bet inf", 2},
+      {"--start-bet 1e39", 2},
+      {"--start-won 3e38 --start-bet 1", 1},
+      {"--start-won 3.4e38 --start-bet 3.4e38", 1},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunTool(args + " " + c.options);
+    EXPECT_EQ(r.status, c.status) << c.options << "\n" << r.out;
+    const char* says = c.status == 1 ? "\"rows_consistent\":false" : "is not a total of chips";
+    EXPECT_NE(r.out.find(says), std::string::npos) << c.options << "\n" << r.out;
+  }
+  // The band alone would pass it: the row check catches the forgery on the row after it.
+  const auto row = RunTool(args);
+  EXPECT_NE(row.out.find("\"first_inconsistent_line\":93"), std::string::npos) << row.out;
+  EXPECT_NE(row.out.find("\"inside_band\":true"), std::string::npos) << row.out;
 }
 
 TEST_F(SimTool, LoggedRewardIsMarkedOnItsRow) {
