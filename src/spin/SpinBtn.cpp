@@ -323,14 +323,15 @@ bool SpinBtn::SpinOnce() {
   }
   bet = parsed;
   const std::int32_t stake = bet * kLines;
-  if (_totalBalance - static_cast<float>(stake) < 0.0f) {
+  // A free spin charges nothing, so it needs no funds.
+  const bool free = times_FreeSpin >= 1;
+  if (!free && _totalBalance - static_cast<float>(stake) < 0.0f) {
     RefuseSpin("Not enough. Tap below and get free chips!", "Not enough. Tap below to get free chips!");
     return false;
   }
   if (hub && hub->SFX_Spin) hub->SFX_Spin->Play();
   if (_timerDelay) return false;  // nothing charged, so nothing may be paid either
 
-  const bool free = times_FreeSpin >= 1;
   if (free) {
     if (Odds* row = LogRow()) row->freespin = {Odds::FreeSpinNote::Kind::FreeSpin, times_FreeSpin};
     times_FreeSpin = times_FreeSpin - 1;

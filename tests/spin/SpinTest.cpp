@@ -647,6 +647,34 @@ TEST_F(SpinTest, FreeSpinsChargeNothingAndAreLogged) {
   EXPECT_EQ(m_.spin->_freespinCount, 14);
 }
 
+TEST_F(SpinTest, FreeSpinsPlayWhateverTheBalance) {
+  Load(Night());
+  PlaySpin(kThreeWilds);
+  ASSERT_EQ(m_.spin->times_FreeSpin, 7);
+  // Too little left for one stake: the free spins still play, then the next paid one is refused.
+  m_.spin->_totalBalance = 1000.0f;
+  Game::current().lv.balance = 1000.0f;
+  const float bets = Stored().betsCount;
+  for (int k = 7; k >= 1; --k) {
+    SCOPED_TRACE(k);
+    PlaySpin(kLose);
+    EXPECT_EQ(m_.spin->times_FreeSpin, k - 1);
+    EXPECT_EQ(m_.betInfo->text, "Total bets on 25-Line:  250,000");
+  }
+  EXPECT_EQ(m_.spin->_betTimes, 8);
+  EXPECT_EQ(m_.spin->_totalBalance, 1000.0f);
+  EXPECT_EQ(Stored().balance, 1000.0f);
+  EXPECT_EQ(Stored().betsCount, bets);
+  EXPECT_EQ(m_.spin->outCSV[7].freespinText(), "Free Spin:  1");
+
+  Click();
+  Steps(3);
+  EXPECT_FALSE(m_.spin->_timerON);
+  EXPECT_EQ(m_.betInfo->text, "Not enough. Tap below and get free chips!");
+  EXPECT_EQ(m_.spin->_betTimes, 8);
+  EXPECT_EQ(Stored().balance, 1000.0f);
+}
+
 TEST_F(SpinTest, RewardedNoteOnlyInMachinesWithoutScatter) {
   for (bool scatter : {false, true}) {
     SCOPED_TRACE(scatter);
