@@ -38,7 +38,7 @@ struct MachineConfig {
   } payout;
   // [SpinBtn] scene fields; the scene builder copies them into the spin controller.
   struct SpinBtnFields {
-    float _spinTime = 3.5f;
+    float _spinTime = 4.0f;
     float _reelStopInterval = 0.5f;
     std::optional<float> _totalBalance;
     std::optional<std::int32_t> _freespinCount;

@@ -1,13 +1,25 @@
 #include "presentation/IconSwitch.h"
 
+#include "engine/Audio.h"
 #include "presentation/IconPool.h"
 
 namespace slots {
+namespace {
+[[nodiscard]] bool SoundIsOn() noexcept { return engine::AudioListener::volume() != 0.0f; }
+}  // namespace
 
 void IconSwitch::Start() {
   if (!_image) _image = GetComponent<engine::Image>();
-  Show(0);
-  _SFXON = true;
+  _SFXON = SoundIsOn();
+  Show(_SFXON ? 0 : 1);
+}
+
+// The volume is process-wide and may change without this button (another scene, a key): the
+// picture follows it on the next frame.
+void IconSwitch::Update() {
+  if (_SFXON == SoundIsOn()) return;
+  _SFXON = !_SFXON;
+  Show(_SFXON ? 0 : 1);
 }
 
 void IconSwitch::Icon_Switch() {

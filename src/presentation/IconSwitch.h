@@ -1,5 +1,5 @@
-// The sound button's picture: starts as sound-on in every scene and flips between the pool's
-// sound-on and sound-off sprites on each press.
+// The sound button's picture: shows the pool's sound-on or sound-off sprite as the game's volume
+// is, from the scene's first frame on, and flips on each press.
 #pragma once
 
 #include "engine/Object.h"
@@ -10,6 +10,7 @@ namespace slots {
 class IconSwitch : public engine::Component {
  public:
   void Start() override;
+  void Update() override;
   void Icon_Switch();  // bound to the sound button
 
   [[nodiscard]] bool soundOnShown() const noexcept { return _SFXON; }

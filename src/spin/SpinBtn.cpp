@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <span>
 
 #include "account/Game.h"
 #include "account/SaveLoad.h"
@@ -16,6 +17,7 @@
 #include "payout/Payout.h"
 #include "presentation/IconAnim.h"
 #include "presentation/IconPool.h"
+#include "reels/RandomGenerator.h"
 #include "spin/CsvFile.h"
 #include "spin/FreeSpins.h"
 #include "spin/GameManager.h"
@@ -37,6 +39,11 @@ void ShowProgress(engine::RadialProgress* bar, float fraction) {
 }
 
 std::string IntText(std::int64_t v) { return engine::Culture::Current().Int(v); }
+
+// Total won over total bet; an account that has bet nothing yet has a return of 0.
+float ReturnToPlayer(float won, float bets) noexcept { return bets > 0.0f ? won / bets : 0.0f; }
+
+std::string RtpText(float rtp) { return "RTP:  " + engine::Culture::Current().P2(static_cast<double>(rtp)); }
 
 }  // namespace
 
@@ -100,7 +107,7 @@ void SpinBtn::Start() {
   GameManager* hub = GameManager::instance;
   SetLabel(_balance, "Your Chips: " + CoinShow(_totalBalance));
   SetLabel(_wontoday, "Won Total: " + CoinShow(_wonToday));
-  SetLabel(RTP_, "RTP:  " + engine::Culture::Current().General(_betsCount));
+  SetLabel(RTP_, RtpText(ReturnToPlayer(_wonToday, _betsCount)));
   SetLabel(_progress, "Progress:  " + IntText(hub && hub->payout ? hub->payout->Progress : 0));
   SetLabel(_testLevel, IntText(Game::current().lv.lv_current));
   if (!hub) return;
@@ -120,6 +127,8 @@ void SpinBtn::SetUpState() {
   engine::Screen::sleepTimeout = engine::Screen::SystemSetting;
   SetLabel(_btnText, "SPIN");
   SetLabel(_hintText, "Click to spin, hold for auto.");
+  autoRun_ = false;
+  stopShown_ = false;
   _autoStart = true;
   if (_timerON) {
     _timerDelay = true;
@@ -171,15 +180,37 @@ void SpinBtn::Update() {
         _autoStart = true;
         _timerON = true;
         _timerDelay = false;
+        autoRun_ = true;
       }
-      engine::Screen::sleepTimeout = engine::Screen::NeverSleep;
-      SetLabel(_btnText, "AUTO");
-      SetLabel(_hintText, "Click to stop");
+      // A hold during a clicked spin leaves its stop requested: the button keeps saying SPIN.
+      if (autoRun_) {
+        engine::Screen::sleepTimeout = engine::Screen::NeverSleep;
+        SetLabel(_btnText, "AUTO");
+        SetLabel(_hintText, "Click to stop");
+        stopShown_ = true;
+      }
       _btnTimerON = false;
       _btnPressedCount = 0;
     }
   }
 
+  StepRun(dt);
+  ShowTapAction();
+}
+
+// The caption and hint say what a tap does now: stop a running auto-spin, or spin. An auto-spin
+// that ends without a tap (a refused spin, a negative balance) goes back to SPIN and lets the
+// screen sleep again.
+void SpinBtn::ShowTapAction() {
+  if (!_timerON || _timerDelay) autoRun_ = false;
+  if (autoRun_ == stopShown_) return;
+  stopShown_ = autoRun_;
+  engine::Screen::sleepTimeout = autoRun_ ? engine::Screen::NeverSleep : engine::Screen::SystemSetting;
+  SetLabel(_btnText, autoRun_ ? "AUTO" : "SPIN");
+  SetLabel(_hintText, autoRun_ ? "Click to stop" : "Click to spin, hold for auto.");
+}
+
+void SpinBtn::StepRun(float dt) {
   if (!_timerON) return;
   if (_totalBalance < 0.0f) {
     _timerON = false;
@@ -292,9 +323,12 @@ bool SpinBtn::ParseBet(std::int32_t& out) const {
   };
   while (b < e && blank(text[b])) ++b;
   while (e > b && blank(text[e - 1])) --e;
+  // One leading sign, then digits only: the number reader would take a second sign itself.
   bool negative = false;
   if (b < e && (text[b] == '+' || text[b] == '-')) negative = text[b++] == '-';
   if (b == e) return false;
+  for (std::size_t k = b; k < e; ++k)
+    if (text[k] < '0' || text[k] > '9') return false;
   std::int64_t v = 0;
   const auto [end, ec] = std::from_chars(text.data() + b, text.data() + e, v);
   if (ec != std::errc{} || end != text.data() + e) return false;
@@ -361,14 +395,23 @@ std::string SpinBtn::CoinShow(float amount) {
 
 // --- reel display ---
 
+// A rolling reel shows only symbols it can land, about as often as it lands them: each image
+// takes a random code of its reel's pool. The long-icon cover is not in any pool, so only a
+// drawn result can show it.
 void SpinBtn::ShowRandom(std::int32_t reelindex) {
   if (reelindex < 0 || reelindex > 4) return;
   IconPool* pool = IconPool::instance;
   if (!pool || pool->Gold.empty()) return;
-  const auto n = static_cast<std::int32_t>(pool->Gold.size());
+  static constexpr std::array<std::span<const std::int32_t>, 5> kReelCodes{
+      RandomGenerator::pool_1, RandomGenerator::pool_2, RandomGenerator::pool_3, RandomGenerator::pool_4,
+      RandomGenerator::pool_5};
   for (std::size_t k = static_cast<std::size_t>(3 * reelindex); k < _imgs.size(); ++k) {
-    const auto pick = static_cast<std::size_t>(engine::Random::Range(0, n));
-    if (_imgs[k]) _imgs[k]->sprite = pool->Gold[pick];
+    const std::span<const std::int32_t> codes = kReelCodes[k / 3];
+    const auto pick =
+        static_cast<std::size_t>(engine::Random::Range(0, static_cast<std::int32_t>(codes.size())));
+    const std::int32_t idx = TranRNGIndex(codes[pick]);
+    if (_imgs[k] && idx >= 0 && static_cast<std::size_t>(idx) < pool->Gold.size())
+      _imgs[k]->sprite = pool->Gold[static_cast<std::size_t>(idx)];
   }
 }
 
@@ -402,7 +445,7 @@ void SpinBtn::UpdatePayoutUI() {
   if (!_isScatter && p && p->Rewarded && row) row->freespin = {Odds::FreeSpinNote::Kind::Rewarded, 0};
   _wonToday = _wonToday + static_cast<float>(payout);
   _totalBalance = _totalBalance + static_cast<float>(payout);
-  const float rtp = _wonToday / _betsCount;
+  const float rtp = ReturnToPlayer(_wonToday, _betsCount);
   if (row) {
     row->bet = bet;
     row->payout = payout;
@@ -412,7 +455,7 @@ void SpinBtn::UpdatePayoutUI() {
   }
   SetLabel(_balance, "Your Chips: " + CoinShow(_totalBalance));
   SetLabel(_wontoday, "Won Total: " + CoinShow(_wonToday));
-  SetLabel(RTP_, "RTP:  " + engine::Culture::Current().P2(static_cast<double>(rtp)));
+  SetLabel(RTP_, RtpText(rtp));
   SetLabel(_progress, "Progress:  " + IntText(p ? p->Progress : 0));
   _betTimes = _betTimes + 1;
   const Level& lv = Game::current().lv;
@@ -459,7 +502,7 @@ void SpinBtn::UpdateUIFromLoad() {
   _wonToday = lv.totalWon;
   SetLabel(_balance, "Your Chips: " + CoinShow(_totalBalance));
   SetLabel(_wontoday, "Won Total: " + CoinShow(_wonToday));
-  SetLabel(RTP_, "RTP:  " + engine::Culture::Current().P2(static_cast<double>(_wonToday / _betsCount)));
+  SetLabel(RTP_, RtpText(ReturnToPlayer(_wonToday, _betsCount)));
   const Level& loadedLv = SaveLoad::savedGames ? SaveLoad::savedGames->lv : lv;
   SetLabel(_testLevel, IntText(loadedLv.lv_current));
   ShowProgress(ProgressBar, loadedLv.exp_percent);

@@ -170,6 +170,8 @@ class SpinBtn : public engine::Component {
   static bool WriteLog(const std::string& path, const OddsLog& log, std::size_t rows);
 
  private:
+  void StepRun(float dt);
+  void ShowTapAction();
   void RunCycle(float dt);
   void StopReel(std::size_t reel);
   void Settle();
@@ -178,6 +180,8 @@ class SpinBtn : public engine::Component {
   [[nodiscard]] Odds* LogRow();
 
   bool cyclePending_ = false;     // an accepted spin awaits its end-of-cycle settle
+  bool autoRun_ = false;          // the run was started by a hold and no stop is requested
+  bool stopShown_ = false;        // the button says "AUTO" / "Click to stop"
   bool logFullReported_ = false;  // the full-log debug line was written
 };
 

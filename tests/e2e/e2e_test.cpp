@@ -135,13 +135,13 @@ TEST_F(EndToEnd, EveryScenesScreenshotIsAPicture) {
 }
 
 TEST_F(EndToEnd, AHoldStartsAutoSpinAndATapStopsItAfterTheRunningSpin) {
-  // Held from 0.5 s to 2.5 s: auto-spin from 2.0 s, one spin every 3.5 s; the tap at 10 s asks
-  // the third spin to be the last.
+  // Held from 0.5 s to 2.5 s: auto-spin from 2.0 s, one spin about every 4 s; the tap at 11 s
+  // asks the third spin to be the last.
   const Result r = Game(
       "0.1 type Bet 100\n"
       "0.5 press Spin\n"
       "2.5 release Spin\n"
-      "10 tap Spin\n"
+      "11 tap Spin\n"
       "20 tap Export\n"
       "20.5 quit\n",
       "--scene Night");
@@ -154,7 +154,7 @@ TEST_F(EndToEnd, TheGamesExportPassesTheAuditAndATamperedCopyFailsIt) {
   const Result r = Game(
       "0.5 press Spin\n"
       "2.5 release Spin\n"
-      "33 tap Spin\n"
+      "37 tap Spin\n"
       "45 tap Export\n"
       "45.5 quit\n",
       "--scene Evening");

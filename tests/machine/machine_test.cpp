@@ -44,7 +44,7 @@ TEST(MachineFile, ShippedMachinesLoadWithTheirFeatures) {
     const MachineLoad load = LoadMachineFile((kMachines / c.file).string());
     ASSERT_TRUE(load.ok()) << load.error;
     EXPECT_EQ(load.config->name, c.name);
-    EXPECT_FLOAT_EQ(load.config->spinBtn._spinTime, 3.5f);
+    EXPECT_FLOAT_EQ(load.config->spinBtn._spinTime, 4.0f);
     EXPECT_FLOAT_EQ(load.config->spinBtn._reelStopInterval, 0.5f);
     MachineScene scene(*load.config);
     EXPECT_EQ(scene.payout().mp_Hit5.front(), c.hit5First);

@@ -375,13 +375,29 @@ TEST(SoundButton, PictureAndVolumeFlipTogetherFromFullVolume) {
   EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
 }
 
-TEST(SoundButton, ASceneEnteredSilentShowsSoundOnAndOnePressTurnsSoundOn) {
+TEST(SoundButton, ASceneEnteredSilentShowsSoundOffAndOnePressTurnsSoundOn) {
   engine::AudioListener::SetVolume(0.0f);
   SoundScene sc;
-  EXPECT_EQ(sc.Shown(), "on");
-  sc.Press();
-  EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
   EXPECT_EQ(sc.Shown(), "off");
+  EXPECT_FALSE(sc.sw->soundOnShown());
+  sc.Press();
+  sc.w->Steps(1);
+  EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
+  EXPECT_EQ(sc.Shown(), "on");
+  engine::AudioListener::SetVolume(1.0f);
+}
+
+// The volume changed by something other than this button: the picture follows on the next frame.
+TEST(SoundButton, PictureFollowsTheVolumeWhoeverChangesIt) {
+  engine::AudioListener::SetVolume(1.0f);
+  SoundScene sc;
+  for (float v : {0.0f, 1.0f, 0.0f, 0.5f}) {
+    engine::AudioListener::SetVolume(v);
+    sc.w->Steps(1);
+    EXPECT_EQ(sc.Shown(), v == 0.0f ? "off" : "on") << "volume " << v;
+    EXPECT_EQ(sc.sw->soundOnShown(), v != 0.0f);
+  }
+  engine::AudioListener::SetVolume(1.0f);
 }
 
 TEST(AudioManager, ExactlyZeroGoesToOneAndAnythingElseToZero) {

@@ -199,7 +199,7 @@ TEST_F(Scenes, MachinesAreWiredFromTheirMachineFiles) {
     EXPECT_EQ(IconPool::instance->Sound.size(), 2u);
 
     auto& spin = Comp<SpinBtn>("Spin");
-    EXPECT_EQ(spin._spinTime, 3.5f);
+    EXPECT_EQ(spin._spinTime, 4.0f);
     EXPECT_EQ(spin._reelStopInterval, 0.5f);
     std::set<engine::Image*> cells(spin._imgs.begin(), spin._imgs.end());
     EXPECT_EQ(cells.size(), 15u);
@@ -253,7 +253,7 @@ TEST_F(Scenes, MachineControlsDoTheirJobs) {
   rt_.QueuePointerUp(Obj("Spin"));
   Steps(1);
   EXPECT_TRUE(spin._timerON);
-  Seconds(4.0f);
+  Seconds(4.5f);
   EXPECT_FALSE(spin._timerON);
   EXPECT_EQ(spin._betTimes, 1);
 
@@ -312,7 +312,7 @@ TEST_F(Scenes, AWinLightsItsCellsAndDrawsItsLinesUntilTheNextSpin) {
   auto& cells = Comp<ui::WinCells>("IconAnim");
   auto& lines = Comp<RewardLineDraw>("RewardLine");
   Tap("Spin");
-  Seconds(2.2f);  // past the fifth stop
+  Seconds(2.7f);  // past the fifth stop
   const auto lit = cells.Lit();
   for (int i = 0; i < 15; ++i) EXPECT_EQ(lit[static_cast<std::size_t>(i)], i % 3 == 0) << i;
   ASSERT_EQ(lines.queuedLines().size(), 1u);

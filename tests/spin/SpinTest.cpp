@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -367,7 +369,7 @@ TEST_F(SpinTest, SetUpFillsTheLabels) {
   Load(Night());
   EXPECT_EQ(m_.balance->text, "Your Chips: 10,000,000");
   EXPECT_EQ(m_.wontoday->text, "Won Total: 0");
-  EXPECT_EQ(m_.rtp->text, "RTP:  0");
+  EXPECT_EQ(m_.rtp->text, "RTP:  0.00%");
   EXPECT_EQ(m_.progress->text, "Progress:  0");
   EXPECT_EQ(m_.level->text, "0");
   EXPECT_EQ(m_.spin->_scatterIndex, 1);
@@ -391,6 +393,27 @@ TEST_F(SpinTest, ShowRandomChangesOnlyTheReelsFromItsIndex) {
     for (std::size_t k = 0; k < 15; ++k)
       EXPECT_EQ(m_.imgs[k]->sprite != nullptr, k >= c.first) << "reel " << c.reel << " image " << k;
   }
+}
+
+// Rolling reels show only sprites of codes their own pool holds: never the long-icon cover, and
+// no wild on reels 1 and 5, whose pools hold none.
+TEST_F(SpinTest, RollingReelsShowOnlyWhatEachReelCanLand) {
+  Load();
+  const std::array<std::span<const std::int32_t>, 5> pools{RandomGenerator::pool_1, RandomGenerator::pool_2,
+                                                           RandomGenerator::pool_3, RandomGenerator::pool_4,
+                                                           RandomGenerator::pool_5};
+  std::array<std::set<const engine::Sprite*>, 5> seen;
+  for (int n = 0; n < 400; ++n) {
+    m_.spin->ShowRandom(0);
+    for (std::size_t k = 0; k < 15; ++k) seen[k / 3].insert(m_.imgs[k]->sprite.get());
+  }
+  for (std::size_t r = 0; r < 5; ++r) {
+    std::set<const engine::Sprite*> allowed;
+    for (std::int32_t code : pools[r]) allowed.insert(SpriteFor(code).get());
+    EXPECT_EQ(seen[r], allowed) << "reel " << r + 1;
+    EXPECT_FALSE(seen[r].count(sprites_[0].get())) << "the long-icon cover on reel " << r + 1;
+  }
+  EXPECT_FALSE(seen[0].count(SpriteFor(1).get())) << "reel 1 lands no wild";
 }
 
 TEST_F(SpinTest, ShowRNGResultShowsTheDrawnCellsOfOneReel) {
@@ -474,18 +497,45 @@ TEST_F(SpinTest, HoldStartsAutoSpinAndAClickEndsItAfterTheCurrentCycle) {
   ExpectShownMatchesStored();
 }
 
-TEST_F(SpinTest, HoldDuringACycleLetsItEndFirst) {
+// The caption and hint say what a tap does now. A hold completed during a clicked spin starts no
+// auto-spin (the click's stop request holds), so the button must keep saying SPIN.
+TEST_F(SpinTest, HoldDuringACycleLetsItEndFirstAndTheButtonKeepsSayingSpin) {
   Load();
   m_.rng->QueueGrid(kLose);
   Click();
   Step();
   Press();
-  Steps(100);  // the hold completes at 1.5 s while the clicked cycle runs
-  EXPECT_EQ(m_.btnText->text, "AUTO");
+  for (int frame = 0; frame < 100; ++frame) {  // the hold completes at 1.5 s while the cycle runs
+    Step();
+    ASSERT_EQ(m_.btnText->text, "SPIN") << "frame " << frame;
+    ASSERT_EQ(m_.hint->text, "Click to spin, hold for auto.") << "frame " << frame;
+  }
+  EXPECT_FALSE(m_.spin->_btnTimerON) << "the hold completed";
   EXPECT_EQ(m_.sfxSpin->playCount(), 1);
   RunUntilIdle();  // the click's stop request still holds
   EXPECT_EQ(m_.spin->_betTimes, 1);
   EXPECT_EQ(m_.sfxSpin->playCount(), 1);
+  EXPECT_EQ(m_.btnText->text, "SPIN");
+  EXPECT_EQ(engine::Screen::sleepTimeout, engine::Screen::SystemSetting);
+}
+
+// An auto-spin that a refused spin ends goes back to SPIN and lets the screen sleep again.
+TEST_F(SpinTest, AutoSpinEndedByARefusedSpinSaysSpinAgain) {
+  Config c;
+  c.balance = 600000.0f;  // two stakes of 250,000 and not a third
+  Load(c);
+  m_.rng->QueueGrid(kLose);
+  m_.rng->QueueGrid(kLose);
+  Press();
+  while (m_.sfxSpin->playCount() == 0) Step();
+  EXPECT_EQ(m_.btnText->text, "AUTO");
+  Release();
+  RunUntilIdle();
+  EXPECT_EQ(m_.spin->_betTimes, 2);
+  EXPECT_EQ(m_.betInfo->text, "Not enough. Tap below and get free chips!");
+  EXPECT_EQ(m_.btnText->text, "SPIN");
+  EXPECT_EQ(m_.hint->text, "Click to spin, hold for auto.");
+  EXPECT_EQ(engine::Screen::sleepTimeout, engine::Screen::SystemSetting);
 }
 
 TEST_F(SpinTest, ReelsStopOnTheirWindowsAtFixedFrames) {
@@ -556,6 +606,13 @@ TEST_F(SpinTest, RefusedSpinsChangeNothing) {
       {"abc", 1e7f, badBet.c_str(), badBet.c_str()},
       {"0", 1e7f, badBet.c_str(), badBet.c_str()},
       {"-5", 1e7f, badBet.c_str(), badBet.c_str()},
+      {"--5", 1e7f, badBet.c_str(), badBet.c_str()},
+      {"-+5", 1e7f, badBet.c_str(), badBet.c_str()},
+      {"+-5", 1e7f, badBet.c_str(), badBet.c_str()},
+      {"++5", 1e7f, badBet.c_str(), badBet.c_str()},
+      {"+ 5", 1e7f, badBet.c_str(), badBet.c_str()},
+      {"5 5", 1e7f, badBet.c_str(), badBet.c_str()},
+      {"5-", 1e7f, badBet.c_str(), badBet.c_str()},
       {"12.5", 1e7f, badBet.c_str(), badBet.c_str()},
       {"   ", 1e7f, badBet.c_str(), badBet.c_str()},
       {"85899346", 3e9f, badBet.c_str(), badBet.c_str()},
@@ -594,8 +651,8 @@ TEST_F(SpinTest, AcceptedBetTexts) {
     std::int32_t bet;
     const char* fieldAfter;
   };
-  for (const Case& c : {Case{"", 10000, "10000"}, Case{" +7 ", 7, " +7 "}, Case{"1", 1, "1"},
-                        Case{"85899345", 85899345, "85899345"}}) {
+  for (const Case& c : {Case{"", 10000, "10000"}, Case{" +7 ", 7, " +7 "}, Case{"007", 7, "007"},
+                        Case{"1", 1, "1"}, Case{"85899345", 85899345, "85899345"}}) {
     SCOPED_TRACE(c.text);
     detail::ResetAccountForTests();
     Config cfg;
@@ -890,6 +947,24 @@ TEST_F(SpinTest, LoadRefreshesTheShownCounters) {
   EXPECT_EQ(m_.progress->text, "Progress:  4");
   ExpectShownMatchesStored();
   SaveLoad::savedGames = nullptr;
+}
+
+// An account that has bet nothing yet (a new player, or one who only watched videos) shows a
+// return of 0 in the form a spin leaves, never the text of 0 / 0 or of x / 0.
+TEST_F(SpinTest, LoadedAccountWithoutBetsShowsAReturnOfZero) {
+  for (const float won : {0.0f, 5000.0f}) {
+    SCOPED_TRACE(won);
+    Load();
+    Level& lv = Game::current().lv;
+    lv.UpdateFromLoad(0, 0, 2500000.0f, won, 0.0f);
+    static Game loadedCopy;
+    loadedCopy.lv = lv;
+    SaveLoad::savedGames = &loadedCopy;
+    SaveLoad::loaded = true;
+    Step();
+    EXPECT_EQ(m_.rtp->text, "RTP:  0.00%");
+    SaveLoad::savedGames = nullptr;
+  }
 }
 
 // --- the spin log files ---
