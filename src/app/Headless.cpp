@@ -116,6 +116,22 @@ Script ParseScript(std::istream& in) {
 
 namespace {
 
+// Why a screenshot cannot go to this path, or "" when it can be tried: the folders on the way
+// are made, and the system's own reason (a name too long, a link loop) is reported.
+std::string ScreenshotPathProblem(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path file(name);
+  if (file.has_parent_path()) {
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) return ec.message();
+  }
+  const fs::file_status st = fs::status(file, ec);
+  if (fs::is_directory(st)) return "it is a folder";
+  if (ec && ec != std::errc::no_such_file_or_directory) return ec.message();
+  return {};
+}
+
 // Plays a script against a runtime, one fixed frame at a time.
 class ScriptPlayer {
  public:
@@ -138,8 +154,9 @@ class ScriptPlayer {
       }
       rt_.Step(kFrameSeconds);
       ++frame_;
+      const std::vector<std::string> failed = rt_.TakeFailedCaptures();
       for (const auto& [line, file] : std::exchange(shots_, {})) {
-        if (!std::filesystem::exists(file)) {
+        if (std::find(failed.begin(), failed.end(), file) != failed.end()) {
           err_ << "script line " << line << ": the screenshot \"" << file << "\" could not be written\n";
           return 2;
         }
@@ -211,11 +228,8 @@ class ScriptPlayer {
         return true;
       }
       case K::Screenshot: {
-        const std::filesystem::path file(c.name);
-        if (file.has_parent_path()) {
-          std::error_code ec;
-          std::filesystem::create_directories(file.parent_path(), ec);
-        }
+        if (const std::string why = ScreenshotPathProblem(c.name); !why.empty())
+          return Fail(c, "the screenshot \"" + c.name + "\" cannot be written: " + why);
         rt_.RequestCapture(c.name);
         shots_.emplace_back(c.line, c.name);
         return true;
@@ -266,8 +280,9 @@ int Bench(engine::Runtime& rt, const HeadlessOptions& o, std::ostream& out, std:
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
   Script script;
   if (options.benchFrames <= 0) {
+    std::error_code ec;
     std::ifstream in(options.scriptFile);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(options.scriptFile, ec)) {
       err << "cannot read the script \"" << options.scriptFile << "\"\n";
       return 2;
     }

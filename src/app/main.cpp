@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -30,6 +31,15 @@ bool DisplayNamed() {
   return false;
 }
 
+// Why the folder cannot hold the game's files, or "" when it exists or was just made.
+std::string UsableFolder(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return ec.message();
+  if (!std::filesystem::is_directory(dir, ec)) return ec ? ec.message() : "it is not a folder";
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +64,13 @@ int main(int argc, char** argv) {
   }
 
   engine::Debug::SetEcho(true);
-  if (!dataDir.empty()) engine::Application::SetDataDir(dataDir);
+  if (!dataDir.empty()) {
+    if (const std::string why = UsableFolder(dataDir); !why.empty()) {
+      std::cerr << "--data-dir \"" << dataDir << "\": " << why << "\n";
+      return 2;
+    }
+    engine::Application::SetDataDir(dataDir);
+  }
   if (*seedOpt) engine::Random::InitState(seed);
   if (!locale.empty()) engine::Culture::SetCurrent(locale);
 

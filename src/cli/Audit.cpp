@@ -1,6 +1,7 @@
 // slots-cli audit: checks a spin log against itself and against the machine's mathematics.
 #include "sim/Audit.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -42,8 +43,9 @@ int RunAudit(const Options& opt) {
     std::cerr << "audit: " << error << "\n";
     return 2;
   }
+  std::error_code ec;
   std::ifstream in(opt.file, std::ios::binary);
-  if (!in) {
+  if (!in || std::filesystem::is_directory(opt.file, ec)) {
     std::cerr << "audit: " << opt.file << ": cannot open the file\n";
     return 2;
   }

@@ -12,14 +12,17 @@ std::vector<Command>& Registry() {
   return r;
 }
 
+// Paths come from the command line: the non-throwing queries keep a name the system refuses
+// (too long, a link loop) an ordinary "not this one".
 std::string ResolveMachine(const std::string& nameOrFile) {
   namespace fs = std::filesystem;
-  if (fs::exists(nameOrFile) && fs::is_regular_file(nameOrFile)) return nameOrFile;
+  std::error_code ec;
+  if (fs::is_regular_file(nameOrFile, ec)) return nameOrFile;
   for (const fs::path& dir : {fs::path(SLOTS_MACHINES_DIR), fs::path(SLOTS_MACHINES_DIR) / "examples"}) {
     const fs::path p = dir / (nameOrFile + ".toml");
-    if (fs::exists(p)) return p.string();
+    if (fs::is_regular_file(p, ec)) return p.string();
   }
-  return nameOrFile;  // the loader reports what is missing
+  return nameOrFile;  // the loader reports what is wrong with it
 }
 
 }  // namespace slots::cli

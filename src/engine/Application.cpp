@@ -17,7 +17,9 @@ std::string Ensure(const std::filesystem::path& p) {
 std::filesystem::path XdgData() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "slots";
   if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/slots";
-  return std::filesystem::temp_directory_path() / "slots";
+  std::error_code ec;
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+  return (ec ? std::filesystem::path("/tmp") : tmp) / "slots";
 }
 }  // namespace
 

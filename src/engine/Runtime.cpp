@@ -169,7 +169,8 @@ void Runtime::Render() {
         if (c->enabled()) c->Render(*backend_);
   }
   backend_->EndFrame();
-  for (auto& path : TakeCaptures()) backend_->SavePng(path);
+  for (auto& path : TakeCaptures())
+    if (!backend_->SavePng(path)) failedCaptures_.push_back(std::move(path));
 }
 
 float Time::deltaTime() noexcept { return g_current ? g_current->deltaTime() : 0.0f; }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Event.h"
 #include "engine/Geometry.h"
@@ -73,6 +74,8 @@ class Runtime {
   // Screen captures asked for during a frame, saved by the backend after rendering.
   void RequestCapture(std::string path) { captures_.push_back(std::move(path)); }
   [[nodiscard]] std::deque<std::string> TakeCaptures() { return std::exchange(captures_, {}); }
+  // Paths whose capture the backend could not write since the last call, oldest first.
+  [[nodiscard]] std::vector<std::string> TakeFailedCaptures() { return std::exchange(failedCaptures_, {}); }
 
  private:
   struct InputEvent {
@@ -88,6 +91,7 @@ class Runtime {
   std::string pendingLoad_;
   std::deque<InputEvent> input_;
   std::deque<std::string> captures_;
+  std::vector<std::string> failedCaptures_;
   IRenderBackend* backend_ = nullptr;
   Runtime* previous_ = nullptr;
   bool inFrame_ = false;

@@ -162,8 +162,13 @@ std::string Where(const std::string& path, const toml::source_region& src) {
 MachineLoad LoadMachineFile(const std::string& path) {
   MachineLoad result;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    result.error = path + ": no such machine file";
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::is_regular_file(status)) {
+    const bool absent = !ec || ec == std::errc::no_such_file_or_directory;
+    result.error = path + ": " +
+                   (std::filesystem::is_directory(status) ? std::string("is a folder, not a machine file")
+                    : absent                              ? std::string("no such machine file")
+                                                          : "cannot read the machine file: " + ec.message());
     return result;
   }
   toml::table root;

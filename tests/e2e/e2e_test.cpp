@@ -216,6 +216,65 @@ TEST_F(EndToEnd, BadScriptsAndOptionsStopWithStatusTwoAndSayWhy) {
       << missing.err;
 }
 
+// Names the system refuses (longer than a file name may be, a symbolic link to itself, a folder
+// where a file belongs) end every command with status 2 and the reason, never an abort.
+TEST_F(EndToEnd, PathsTheSystemRefusesGetAClearErrorInEveryCommand) {
+  fs::create_symlink("loop", dir_ / "loop");
+  fs::create_directories(dir_ / "folder");
+  const std::string tooLong(300, 'a');
+  const std::string game = std::string("'") + SLOTS_BIN + "' --headless --data-dir data --script ";
+  auto shot = [&](const std::string& name, const char* file) {
+    std::ofstream(dir_ / file) << "0.5 screenshot " << name << "\n1 quit\n";
+    return game + file;
+  };
+  struct Case {
+    std::string command, says;
+  };
+  const std::vector<Case> table{
+      {"eval --machine " + tooLong + " </dev/null", "File name too long"},
+      {"eval --machine loop </dev/null", "Too many levels of symbolic links"},
+      {"eval --machine folder </dev/null", "is a folder"},
+      {"simulate --spins 10 --machine " + tooLong, "File name too long"},
+      {"simulate --spins 10 --machine loop", "Too many levels of symbolic links"},
+      {"audit x.csv --machine " + tooLong, "File name too long"},
+      {"audit x.csv --machine loop", "Too many levels of symbolic links"},
+      {"audit " + tooLong + " --machine Evening", "cannot open"},
+      {"audit loop --machine Evening", "cannot open"},
+      {"audit folder --machine Evening", "cannot open"},
+      {"simulate --spins 10 --machine Evening --log loop/x.csv", "cannot write"},
+      {"save show " + tooLong, "File name too long"},
+      {"save show loop", "Too many levels of symbolic links"},
+  };
+  for (const auto& c : table) {
+    const Result r = Cli(c.command);
+    EXPECT_EQ(r.status, 2) << c.command.substr(0, 60) << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.command.substr(0, 60) << " gave:\n" << r.err;
+  }
+  const std::vector<Case> games{
+      {shot(tooLong + ".png", "long.txt"),
+       "script line 1: the screenshot \"" + tooLong + ".png\" cannot be written: File name too long"},
+      {shot("loop/x.png", "loop-dir.txt"),
+       "script line 1: the screenshot \"loop/x.png\" cannot be written: Too many levels of symbolic links"},
+      {shot("loop", "loop.txt"), "script line 1: the screenshot \"loop\" cannot be written: Too many levels"},
+      {shot("folder", "folder.txt"),
+       "script line 1: the screenshot \"folder\" cannot be written: it is a folder"},
+      {shot("/proc/slots-shot.png", "proc.txt"),
+       "script line 1: the screenshot \"/proc/slots-shot.png\" could not be written"},
+      {std::string("'") + SLOTS_BIN + "' --headless --data-dir loop/data --script long.txt",
+       "--data-dir \"loop/data\": Too many levels"},
+      {std::string("'") + SLOTS_BIN + "' --headless --data-dir " + tooLong + " --script long.txt",
+       "File name too long"},
+      {std::string("'") + SLOTS_BIN + "' --headless --data-dir long.txt --script long.txt",
+       "Not a directory"},
+      {game + "folder", "cannot read the script \"folder\""},
+  };
+  for (const auto& c : games) {
+    const Result r = Shell(c.command);
+    EXPECT_EQ(r.status, 2) << c.command.substr(0, 80) << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.command.substr(0, 80) << " gave:\n" << r.err;
+  }
+}
+
 TEST_F(EndToEnd, WithoutADisplayTheGameSaysHowToRunIt) {
   const Result r =
       Shell(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") + SLOTS_BIN + "'");
