@@ -1,9 +1,10 @@
 #include "account/Nrbf.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
+
+#include "engine/Bits.h"
 
 namespace slots::detail {
 namespace {
@@ -49,7 +50,7 @@ class Out {
     const auto u = static_cast<std::uint32_t>(v);
     for (int s = 0; s < 32; s += 8) b_.push_back(static_cast<std::uint8_t>(u >> s));
   }
-  void F32(float v) { I32(std::bit_cast<std::int32_t>(v)); }
+  void F32(float v) { I32(engine::BitCast<std::int32_t>(v)); }
   // Length-prefixed string: the byte count in 7-bit groups, low group first.
   void Str(std::string_view s) {
     auto n = static_cast<std::uint32_t>(s.size());
@@ -349,11 +350,11 @@ class Reader {
     auto bits = [&](std::size_t i) { return found[i]->bits; };
     s.lv_current = static_cast<std::int32_t>(bits(0));
     s.exp_current = static_cast<std::int32_t>(bits(1));
-    s.balance = std::bit_cast<float>(bits(2));
-    s.totalWon = std::bit_cast<float>(bits(3));
-    s.betsCount = std::bit_cast<float>(bits(4));
-    s.exp_percent = std::bit_cast<float>(bits(5));
-    s.mul = std::bit_cast<float>(bits(8));
+    s.balance = engine::BitCast<float>(bits(2));
+    s.totalWon = engine::BitCast<float>(bits(3));
+    s.betsCount = engine::BitCast<float>(bits(4));
+    s.exp_percent = engine::BitCast<float>(bits(5));
+    s.mul = engine::BitCast<float>(bits(8));
 
     const Object* arrays[2] = {};
     for (std::size_t k = 0; k < 2; ++k) {
@@ -368,7 +369,7 @@ class Reader {
     }
     for (std::size_t k = 0; k < s.exp_limit.size(); ++k) {
       s.exp_limit[k] = static_cast<std::int32_t>(arrays[0]->elems[k]);
-      s.totalWon_limit[k] = std::bit_cast<float>(arrays[1]->elems[k]);
+      s.totalWon_limit[k] = engine::BitCast<float>(arrays[1]->elems[k]);
     }
     // Everything in the file must belong to the account: Game, Level and the two tables.
     if (objects_.size() != 4) return Bad("the file holds objects that are not part of the account");

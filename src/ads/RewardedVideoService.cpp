@@ -1,7 +1,6 @@
 #include "ads/RewardedVideoService.h"
 
 #include <atomic>
-#include <charconv>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -9,6 +8,7 @@
 
 #include "ads/DemoRewardedVideo.h"
 #include "engine/Debug.h"
+#include "engine/NumberText.h"
 #include "engine/Runtime.h"
 
 namespace slots {
@@ -49,9 +49,7 @@ const char* Env(const char* name) {
 template <class T>
 std::optional<T> Number(const char* name, std::string_view text) {
   T value{};
-  const auto* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc{} || p != end || value < T{}) {
+  if (!engine::ParseNumber(text, value) || value < T{}) {
     engine::Debug::Log(std::string("Ignoring ") + name + "=" + std::string(text) +
                        ": not a non-negative number");
     return std::nullopt;

@@ -3,10 +3,11 @@
 // between frames once its wait has elapsed, and destroys it unresumed with its owner.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <string>
 #include <utility>
+
+#include "engine/Coroutine.h"
 
 namespace engine {
 
@@ -15,16 +16,16 @@ class Routine {
   struct promise_type {
     float wait = 0.0f;
     Routine get_return_object() noexcept {
-      return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+      return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)};
     }
-    std::suspend_never initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_never initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { std::terminate(); }
   };
 
   Routine() noexcept = default;
-  explicit Routine(std::coroutine_handle<promise_type> h) noexcept : handle_(h) {}
+  explicit Routine(coro::coroutine_handle<promise_type> h) noexcept : handle_(h) {}
   Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})), name_(std::move(o.name_)) {}
   Routine& operator=(Routine&& o) noexcept {
     if (this != &o) {
@@ -58,7 +59,7 @@ class Routine {
     if (handle_) handle_.destroy();
     handle_ = {};
   }
-  std::coroutine_handle<promise_type> handle_{};
+  coro::coroutine_handle<promise_type> handle_{};
   std::string name_;
 };
 
@@ -66,7 +67,7 @@ class Routine {
 struct WaitForSeconds {
   float seconds;
   [[nodiscard]] bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
     h.promise().wait = seconds;
   }
   void await_resume() const noexcept {}

@@ -1,8 +1,9 @@
 #include "json/Json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "engine/NumberText.h"
 
 namespace slots::json {
 
@@ -42,9 +43,7 @@ namespace {
 template <class T>
 std::string Shortest(T v) {
   if (!std::isfinite(v)) return "null";
-  char buf[32];
-  const auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, p) : std::string("null");
+  return engine::ShortestText(v, engine::NumberForm::Shortest);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/Bits.h"
 #include "engine/Debug.h"
 #include "reels/RandomGenerator.h"
 #include "spin/GameManager.h"
@@ -177,7 +178,7 @@ constexpr std::array<std::uint64_t, 256> kFlagBytes = [] {
   for (std::size_t b = 0; b < 256; ++b) {
     std::array<std::uint8_t, 8> bytes{};
     for (std::size_t k = 0; k < 8; ++k) bytes[k] = static_cast<std::uint8_t>((b >> k) & 1u);
-    t[b] = std::bit_cast<std::uint64_t>(bytes);
+    t[b] = engine::BitCast<std::uint64_t>(bytes);
   }
   return t;
 }();

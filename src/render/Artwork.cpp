@@ -1137,7 +1137,7 @@ void DayMushroom(cairo_t* cr) {
 
 // ---- backgrounds --------------------------------------------------------------------------
 
-constexpr double W = 720, H = 1280;
+constexpr double W = kBackgroundWidth, H = kBackgroundHeight;
 
 void Stars(cairo_t* cr, std::uint32_t seed, int count, double maxY, double alpha) {
   Lcg rng{seed};
@@ -1353,51 +1353,47 @@ void Speaker(cairo_t* cr) {
 
 const MachineArt& ArtFor(std::string_view theme) {
   using Painters = std::array<void (*)(cairo_t*), 11>;
-  auto build = [](const char* name, const Painters& p, void (*bg)(cairo_t*), engine::Color accent,
-                  engine::Color text, engine::Color panel) {
+  auto build = [](std::string_view set, const Painters& p, void (*bg)(cairo_t*)) {
     MachineArt art;
-    static constexpr std::array<int, 11> codes{0, 1, 2, 3, 5, 7, 11, 13, 17, 19, 23};
-    for (std::size_t k = 0; k < p.size(); ++k)
-      art.symbols[k] = Symbol(std::string(name) + "/" + std::to_string(codes[k]), p[k]);
-    art.background = Paint(std::string(name) + "/background", static_cast<int>(W), static_cast<int>(H), bg);
-    art.accent = accent;
-    art.text = text;
-    art.panel = panel;
+    for (std::size_t k = 0; k < p.size(); ++k) art.symbols[k] = Symbol(SymbolSpriteName(set, k), p[k]);
+    art.background = Paint(BackgroundSpriteName(set), kBackgroundWidth, kBackgroundHeight, bg);
+    const ThemeColours c = ColoursFor(set);
+    art.accent = c.accent;
+    art.text = c.text;
+    art.panel = c.panel;
     return art;
   };
   static const Painters evening{EveningBanner,   EveningWild,  EveningDiamond, EveningCrown,
                                 EveningSeven,    EveningBell,  EveningBar,     EveningStar,
                                 EveningCherries, EveningLemon, EveningGrapes};
-  if (theme == "Evening") {
-    static const MachineArt art = build("Evening", evening, EveningBackground, {255, 176, 64, 255},
-                                        {255, 244, 230, 255}, {54, 16, 60, 210});
+  const std::string_view set = ArtSetFor(theme);
+  if (set == "Evening") {
+    static const MachineArt art = build(set, evening, EveningBackground);
     return art;
   }
-  if (theme == "Night") {
+  if (set == "Night") {
     static const MachineArt art =
-        build("Night",
+        build(set,
               {NightBanner, NightWild, NightStar, NightCrystal, NightPlanet, NightOwl, NightLantern,
                NightComet, [](cairo_t* cr) { NeonLetter(cr, "A", Hex(0x30e0d0)); },
                [](cairo_t* cr) { NeonLetter(cr, "K", Hex(0xb080ff)); },
                [](cairo_t* cr) { NeonLetter(cr, "Q", Hex(0xff70c0)); }},
-              NightBackground, {130, 190, 255, 255}, {232, 240, 255, 255}, {8, 16, 48, 215});
+              NightBackground);
     return art;
   }
-  if (theme == "DayRPG") {
-    static const MachineArt art =
-        build("DayRPG",
-              {DayBanner, DayWild, DayChest, DayOrb, DayGoblet, DaySword, DayShield, DayBook, DayPotion,
-               DayKey, DayMushroom},
-              DayBackground, {255, 200, 40, 255}, {255, 250, 235, 255}, {70, 44, 20, 215});
+  if (set == "DayRPG") {
+    static const MachineArt art = build(set,
+                                        {DayBanner, DayWild, DayChest, DayOrb, DayGoblet, DaySword, DayShield,
+                                         DayBook, DayPotion, DayKey, DayMushroom},
+                                        DayBackground);
     return art;
   }
-  static const MachineArt art =
-      build("Menu", evening, MenuBackground, {255, 205, 70, 255}, {255, 255, 255, 255}, {40, 10, 60, 210});
+  static const MachineArt art = build(set, evening, MenuBackground);
   return art;
 }
 
 engine::SpritePtr SoundOnSprite() {
-  static const engine::SpritePtr sp = Paint("SoundOn", 256, 256, [](cairo_t* cr) {
+  static const engine::SpritePtr sp = Paint("SoundOn", kSoundIconSize, kSoundIconSize, [](cairo_t* cr) {
     Speaker(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (double r : {40.0, 72.0, 104.0}) {
@@ -1415,7 +1411,7 @@ engine::SpritePtr SoundOnSprite() {
 }
 
 engine::SpritePtr SoundOffSprite() {
-  static const engine::SpritePtr sp = Paint("SoundOff", 256, 256, [](cairo_t* cr) {
+  static const engine::SpritePtr sp = Paint("SoundOff", kSoundIconSize, kSoundIconSize, [](cairo_t* cr) {
     Speaker(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, 146, 88);
