@@ -18,6 +18,7 @@
 #include "presentation/IconSwitch.h"
 #include "presentation/RewardLineDraw.h"
 #include "presentation/TextAnim.h"
+#include "recall/GameRecall.h"
 #include "reels/RandomGenerator.h"
 #include "scenes/Common.h"
 #include "scenes/Layout.h"
@@ -252,6 +253,13 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   auto& notice = s.CreateObject("NoticeTimer").AddComponent<ui::Notice>();
   notice.label = &noticeLabel;
   notice.seconds = 4.0f;
+
+  // The last spins of this machine, kept across runs.
+  auto& recallObj = s.CreateObject("GameRecall");
+  auto& recall = recallObj.AddComponent<recall::GameRecall>();
+  recall.machine = theme;
+  recall.onProblem = [&notice](const std::string& text) { notice.Show(text); };
+  spin.recorder = &recall;
 
   auto& exportBtn = ui::AddButton(s, "Export", {362, 1096, 166, 92}, "EXPORT LOG", Look(art, 22), 3);
   exportBtn.onClick.push_back([&spin, &notice] {

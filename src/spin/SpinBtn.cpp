@@ -306,6 +306,11 @@ void SpinBtn::StopReel(std::size_t reel) {
 void SpinBtn::Settle() {
   UpdatePayoutUI();
   cyclePending_ = false;
+  if (recorder) {
+    settling_.payout = payout;
+    settling_.balance = _totalBalance;
+    recorder->SpinSettled(settling_);
+  }
   SetLabel(_wonText, "");
   if (_timerDelay)
     _timerON = false;
@@ -366,11 +371,17 @@ bool SpinBtn::SpinOnce() {
   if (hub && hub->SFX_Spin) hub->SFX_Spin->Play();
   if (_timerDelay) return false;  // nothing charged, so nothing may be paid either
 
+  settling_ = SettledSpin{};
+  settling_.bet = bet;
   if (free) {
+    ++freeRun_;
+    settling_.freeSpin = freeRun_;
+    settling_.freeSpins = freeRun_ + times_FreeSpin - 1;
     if (Odds* row = LogRow()) row->freespin = {Odds::FreeSpinNote::Kind::FreeSpin, times_FreeSpin};
     times_FreeSpin = times_FreeSpin - 1;
     if (_betsCount == 0.0f) _betsCount = 1;
   } else {
+    freeRun_ = 0;
     _totalBalance = _totalBalance - static_cast<float>(stake);
     _betsCount = _betsCount + static_cast<float>(stake);
   }
@@ -383,7 +394,16 @@ bool SpinBtn::SpinOnce() {
 
 void SpinBtn::CalPayout() {
   GameManager* hub = GameManager::instance;
-  payout = hub && hub->payout ? hub->payout->GetPayout_25(bet) : 0;
+  Payout* p = hub ? hub->payout : nullptr;
+  if (p) settling_.before = CaptureFeatureState(*p);
+  payout = p ? p->GetPayout_25(bet) : 0;
+  if (p) {
+    // Taken now: the win highlight clears the line flags before the spin settles.
+    settling_.grid = p->generated;
+    settling_.lines = p->_lines25;
+    settling_.hits = p->Hits;
+    settling_.jackpot = p->JackPot;
+  }
   Game::current().lv.BalanceUpdate(0, payout);
 }
 

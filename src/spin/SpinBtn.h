@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "reels/Grid.h"
+#include "spin/SettledSpin.h"
 
 namespace engine {
 class Text;
@@ -107,6 +108,9 @@ class SpinBtn : public engine::Component {
   bool _reelroll = false;           // all reels roll (before reel 1 stops)
   std::array<bool, 5> _reelStop{};  // per reel: its stop is still to be shown
 
+  // Told of every spin once it has settled; set by the scene, may stay null.
+  SpinRecorder* recorder = nullptr;
+
   // Largest bet per line whose stake (bet x 25) fits a 32-bit integer.
   static constexpr std::int32_t kMaxBet = 85'899'345;
 
@@ -182,6 +186,8 @@ class SpinBtn : public engine::Component {
   bool cyclePending_ = false;     // an accepted spin awaits its end-of-cycle settle
   bool autoRun_ = false;          // the run was started by a hold and no stop is requested
   bool stopShown_ = false;        // the button says "AUTO" / "Click to stop"
+  SettledSpin settling_;          // the running spin as the recorder will be told of it
+  std::int32_t freeRun_ = 0;      // free spins played since the last paid spin
   bool logFullReported_ = false;  // the full-log debug line was written
 };
 

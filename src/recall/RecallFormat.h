@@ -1,0 +1,50 @@
+// The byte format of a machine's recall file, and its reader, which treats the bytes as
+// untrusted: a file it accepts decodes to at most RecallLog::kKept valid records.
+//
+// Layout, little-endian: "SLRC", version u16 (1), record count u16, machine name (u8 length,
+// then that many bytes of [A-Za-z0-9_-]), the records (kRecordSize bytes each, newest first),
+// and the CRC-32 of every byte before it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recall/SpinRecord.h"
+
+namespace slots::recall {
+
+inline constexpr std::uint16_t kFormatVersion = 1;
+inline constexpr std::size_t kMaxMachineName = 64;
+inline constexpr std::size_t kRecordSize = 66;
+// The largest file the format can produce; a reader reads no more than this.
+inline constexpr std::size_t kMaxFileSize =
+    4 + 2 + 2 + 1 + kMaxMachineName + RecallLog::kKept * kRecordSize + 4;
+
+// A machine name the file can hold: 1 to kMaxMachineName letters, digits, '_' or '-'.
+[[nodiscard]] bool ValidMachineName(std::string_view name) noexcept;
+// Why a record cannot have come from a spin; nullopt when it could.
+[[nodiscard]] std::optional<std::string> ValidateRecord(const SpinRecord& r);
+
+struct RecallData {
+  std::string machine;
+  std::vector<SpinRecord> records;  // newest first
+};
+
+// The file's bytes; the records beyond kKept are not written.
+[[nodiscard]] std::vector<std::uint8_t> EncodeRecall(std::string_view machine,
+                                                     std::span<const SpinRecord> records);
+
+struct RecallDecode {
+  std::optional<RecallData> data;  // set when the bytes are a whole, valid recall file
+  std::string error;               // why not, with the byte offset where it was found
+};
+[[nodiscard]] RecallDecode DecodeRecall(std::span<const std::uint8_t> bytes);
+
+[[nodiscard]] std::uint32_t Crc32(std::span<const std::uint8_t> bytes) noexcept;
+
+}  // namespace slots::recall

@@ -1,0 +1,399 @@
+// Game recall: the record file's format and its reader against damage, the ring of the last
+// spins, and the machine scene recording its settled spins across a restart.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "account/AtomicFile.h"
+#include "account/SaveLoad.h"
+#include "ads/AdManager.h"
+#include "engine/Application.h"
+#include "engine/Culture.h"
+#include "engine/Debug.h"
+#include "engine/Runtime.h"
+#include "engine/UI.h"
+#include "machine/Machine.h"
+#include "machine/MachineScene.h"
+#include "payout/Payout.h"
+#include "recall/GameRecall.h"
+#include "recall/RecallFile.h"
+#include "recall/RecallFormat.h"
+#include "reels/RandomGenerator.h"
+#include "scenes/Scenes.h"
+#include "spin/GameManager.h"
+#include "spin/SpinBtn.h"
+
+namespace slots::recall {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+SpinRecord Sample(std::int64_t at) {
+  SpinRecord r;
+  r.playedAt = at;
+  r.bet = 10000;
+  r.cells = {17, 19, 13, 11, 19, 23, 13, 19, 17, 23, 7, 11, 7, 13, 23};
+  r.lines = (1u << 1) | (1u << 20);
+  r.hits = 3;
+  r.payout = 20000;
+  r.balance = 9770000.0f;
+  return r;
+}
+
+std::vector<SpinRecord> Samples() {
+  std::vector<SpinRecord> v;
+  SpinRecord lost = Sample(1'800'000'300);
+  lost.lines = 0;
+  lost.hits = 0;
+  lost.payout = 0;
+  v.push_back(lost);
+  SpinRecord free = Sample(1'800'000'200);
+  free.freeSpin = 3;
+  free.freeSpins = 7;
+  free.jackpot = "Collosal";
+  free.cells = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+  free.lines = (1u << 25) - 1;
+  free.hits = 5;
+  free.payout = 2'000'000'000;
+  v.push_back(free);
+  SpinRecord quest = Sample(1'800'000'100);
+  quest.before = FeatureState{true, {39, 0, 79}, false, 0};
+  quest.cells[0] = 0;
+  v.push_back(quest);
+  return v;
+}
+
+Bytes Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void Put(const fs::path& p, const Bytes& b) {
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// The checksum over everything before it, written again after a deliberate change.
+void Reseal(Bytes& b) {
+  const std::uint32_t c = Crc32(std::span(b).first(b.size() - 4));
+  for (int i = 0; i < 4; ++i)
+    b[b.size() - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c >> (8 * i));
+}
+
+TEST(RecallFormat, EveryRecordKindReadsBackAsWritten) {
+  const auto records = Samples();
+  const RecallDecode d = DecodeRecall(EncodeRecall("Evening", records));
+  ASSERT_TRUE(d.data) << d.error;
+  EXPECT_EQ(d.data->machine, "Evening");
+  EXPECT_EQ(d.data->records, records);
+  EXPECT_TRUE(DecodeRecall(EncodeRecall("Night", {})).data) << "a file with no spin yet";
+}
+
+TEST(RecallFormat, ChecksumIsTheStandardCrc32) {
+  const std::string text = "123456789";
+  EXPECT_EQ(Crc32(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())), 0xCBF43926u);
+}
+
+// One kind of damage: how the good bytes are changed, and what the reason must name.
+struct Damage {
+  const char* name;
+  std::function<void(Bytes&)> apply;
+  const char* reason;
+};
+
+const Damage kDamages[] = {
+    {"empty", [](Bytes& b) { b.clear(); }, "truncated"},
+    {"header_cut", [](Bytes& b) { b.resize(6); }, "truncated"},
+    {"record_cut", [](Bytes& b) { b.resize(b.size() - 30); }, "truncated"},
+    {"checksum_cut", [](Bytes& b) { b.pop_back(); }, "truncated"},
+    {"trailing_bytes", [](Bytes& b) { b.push_back(0); }, "trailing bytes"},
+    {"bad_magic", [](Bytes& b) { b[0] = 'X'; }, "bad magic"},
+    {"other_format", [](Bytes& b) { b = Bytes{0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}; },
+     "bad magic"},
+    {"newer_version", [](Bytes& b) { b[4] = 2; }, "version 2"},
+    {"version_zero", [](Bytes& b) { b[4] = 0; }, "version 0"},
+    {"flipped_payout_bit", [](Bytes& b) { b[b.size() - 30] ^= 0x10; }, "bad checksum"},
+    {"flipped_checksum", [](Bytes& b) { b.back() ^= 0x80; }, "bad checksum"},
+    {"count_eleven",
+     [](Bytes& b) {
+       b[6] = 11;
+       b[7] = 0;
+     },
+     "more than the 10"},
+    {"count_absurd",
+     [](Bytes& b) {
+       b[6] = 0xFF;
+       b[7] = 0xFF;
+     },
+     "65535 records"},
+    {"count_above_content", [](Bytes& b) { b[6] = 4; }, "truncated"},
+    {"name_empty",
+     [](Bytes& b) {
+       b[8] = 0;
+       Reseal(b);
+     },
+     "machine name of 0"},
+    {"name_absurd", [](Bytes& b) { b[8] = 200; }, "machine name of 200"},
+    {"name_not_a_name",
+     [](Bytes& b) {
+       b[9] = '/';
+       Reseal(b);
+     },
+     "machine name holds"},
+    {"cell_not_a_code",
+     [](Bytes& b) {
+       b[9 + 7 + 20] = 4;  // the first cell of the first record
+       Reseal(b);
+     },
+     "not a symbol code"},
+    {"bet_zero",
+     [](Bytes& b) {
+       for (std::size_t i = 0; i < 4; ++i) b[9 + 7 + 8 + i] = 0;
+       Reseal(b);
+     },
+     "bet per line 0"},
+    {"jackpot_code",
+     [](Bytes& b) {
+       b[9 + 7 + 8 + 12 + 15 + 4 + 1 + 4] = 9;
+       Reseal(b);
+     },
+     "jackpot code 9"},
+};
+
+class DamagedRecall : public ::testing::TestWithParam<Damage> {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("slots-recall-" + std::to_string(::getpid()) + "-" + GetParam().name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_P(DamagedRecall, IsRefusedWithItsReasonAndSetAside) {
+  Bytes bytes = EncodeRecall("Evening", Samples());
+  GetParam().apply(bytes);
+  const RecallDecode d = DecodeRecall(bytes);
+  EXPECT_FALSE(d.data);
+  EXPECT_NE(d.error.find(GetParam().reason), std::string::npos) << d.error;
+
+  const std::string path = RecallPath(dir_.string(), "Evening");
+  Put(path, bytes);
+  const RecallRead read = ReadRecall(path, "Evening", true);
+  EXPECT_TRUE(read.log.empty());
+  EXPECT_NE(read.error.find(GetParam().reason), std::string::npos) << read.error;
+  ASSERT_FALSE(read.asideAs.empty()) << read.error;
+  EXPECT_FALSE(fs::exists(path)) << "the damaged file still blocks its name";
+  EXPECT_EQ(Slurp(read.asideAs), bytes) << "the damaged file was not kept as it was";
+
+  // The next spin writes a good file in its place.
+  std::string error;
+  ASSERT_TRUE(WriteRecall(path, "Evening", Samples(), error)) << error;
+  EXPECT_EQ(ReadRecall(path, "Evening", true).log.records(), Samples());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedRecall, ::testing::ValuesIn(kDamages),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+class RecallFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("slots-recall-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    detail::SetFileOpsForTests(nullptr);
+    fs::remove_all(dir_);
+  }
+  fs::path dir_;
+};
+
+TEST_F(RecallFiles, MissingFileIsAnEmptyHistoryAndNoProblem) {
+  const RecallRead read = ReadRecall(RecallPath(dir_.string(), "Night"), "Night", true);
+  EXPECT_TRUE(read.log.empty());
+  EXPECT_TRUE(read.error.empty()) << read.error;
+}
+
+TEST_F(RecallFiles, AnotherMachinesFileIsSetAside) {
+  const std::string path = RecallPath(dir_.string(), "Night");
+  std::string error;
+  ASSERT_TRUE(WriteRecall(path, "Evening", Samples(), error)) << error;
+  const RecallRead read = ReadRecall(path, "Night", true);
+  EXPECT_TRUE(read.log.empty());
+  EXPECT_NE(read.error.find("\"Evening\""), std::string::npos) << read.error;
+  EXPECT_FALSE(read.asideAs.empty());
+}
+
+TEST_F(RecallFiles, OversizedFileIsRefusedWithoutReadingIt) {
+  const std::string path = RecallPath(dir_.string(), "Night");
+  Put(path, Bytes(kMaxFileSize * 50, 'S'));
+  const RecallRead read = ReadRecall(path, "Night", true);
+  EXPECT_NE(read.error.find("larger than"), std::string::npos) << read.error;
+  EXPECT_FALSE(read.asideAs.empty());
+}
+
+TEST_F(RecallFiles, InvalidRecordIsNeverWrittenOverAGoodFile) {
+  const std::string path = RecallPath(dir_.string(), "Night");
+  std::string error;
+  ASSERT_TRUE(WriteRecall(path, "Night", Samples(), error)) << error;
+  auto bad = Samples();
+  bad[0].bet = 0;
+  EXPECT_FALSE(WriteRecall(path, "Night", bad, error));
+  EXPECT_NE(error.find("record 1"), std::string::npos) << error;
+  EXPECT_EQ(ReadRecall(path, "Night", true).log.records(), Samples());
+}
+
+TEST(RecallLogRing, KeepsTheTenNewestNewestFirst) {
+  RecallLog log;
+  for (int i = 1; i <= 12; ++i) {
+    log.Add(Sample(i));
+    ASSERT_EQ(log.size(), std::min<std::size_t>(static_cast<std::size_t>(i), RecallLog::kKept));
+    EXPECT_EQ(log.records().front().playedAt, i);
+  }
+  for (std::size_t k = 0; k < log.size(); ++k)
+    EXPECT_EQ(log.records()[k].playedAt, static_cast<std::int64_t>(12 - k)) << "position " << k;
+  EXPECT_EQ(RecallLog(std::vector<SpinRecord>(15, Sample(1))).size(), RecallLog::kKept);
+}
+
+// A machine scene played frame by frame, with grids chosen by the test.
+class RecallScene : public RecallFiles {
+ protected:
+  void SetUp() override {
+    RecallFiles::SetUp();
+    engine::Application::SetDataDir(dir_.string());
+    engine::Culture::SetCurrent("en_US");
+    slots::detail::ResetAccountForTests();
+    AdManager::IsRewarded = false;
+    engine::Debug::Clear();
+    RegisterScenes(rt_, ScenesOptions{SLOTS_MACHINES_DIR});
+  }
+  void TearDown() override {
+    engine::Application::SetDataDir("");
+    RecallFiles::TearDown();
+  }
+  void Load(const std::string& scene) {
+    ASSERT_TRUE(rt_.LoadScene(scene));
+    rt_.Step(kFrame);
+  }
+  engine::GameObject& Obj(const std::string& name) { return *rt_.ActiveScene()->Find(name); }
+  GameRecall& Recall() { return *Obj("GameRecall").GetComponent<GameRecall>(); }
+  // One click of the spin button on this grid, played to the end of its cycle.
+  void SpinOn(const Grid& g) {
+    GameManager::instance->RNG->QueueGrid(g);
+    rt_.QueuePointerDown(Obj("Spin"));
+    rt_.Step(kFrame);
+    rt_.QueuePointerUp(Obj("Spin"));
+    for (int i = 0; i < 5 * 60; ++i) rt_.Step(kFrame);
+  }
+  std::string NoticeText() { return Obj("Notice").GetComponent<engine::Text>()->text; }
+
+  static constexpr float kFrame = 1.0f / 60.0f;
+  engine::Runtime rt_;
+};
+
+// Three wilds on reels 2, 3 and 4: Night's scatter, seven free spins.
+constexpr Grid kThreeWilds{0, 17, 17, 17, 1, 19, 19, 1, 23, 23, 1, 13, 13, 11, 11, 11};
+// Only cells 2, 5 and 8 hold 19: lines 2 and 21 pay three 19s.
+constexpr Grid kThree19{0, 17, 19, 13, 11, 19, 23, 13, 19, 17, 23, 7, 11, 7, 13, 23};
+constexpr Grid kLose{0, 17, 17, 17, 19, 19, 19, 23, 23, 23, 13, 13, 13, 11, 11, 11};
+
+TEST_F(RecallScene, SettledSpinsAreRecordedAsPlayedAndKeptAcrossARestart) {
+  Load("Night");
+  Recall().clock = [] { return std::int64_t{1'800'000'000}; };
+  const std::vector<Grid> grids{kThreeWilds, kThree19, kLose};
+  for (const Grid& g : grids) SpinOn(g);
+  const float shown = Obj("Spin").GetComponent<SpinBtn>()->_totalBalance;
+
+  const auto played = Recall().log().records();
+  ASSERT_EQ(played.size(), grids.size());
+  // What each grid pays on the machine, for comparison (a second hub: only after the play).
+  std::vector<std::int32_t> pays;
+  std::vector<std::uint32_t> lines;
+  {
+    const MachineLoad load = LoadMachineFile(std::string(SLOTS_MACHINES_DIR) + "/Night.toml");
+    MachineScene night(*load.config);
+    for (const Grid& g : grids) {
+      night.rng().QueueGrid(g);
+      pays.push_back(night.payout().GetPayout_25(10000));
+      std::uint32_t bits = 0;
+      for (std::size_t i = 0; i < 25; ++i) bits |= night.payout()._lines25[i] ? 1u << i : 0;
+      night.payout()._lines25.fill(false);
+      lines.push_back(bits);
+    }
+  }
+  for (std::size_t k = 0; k < grids.size(); ++k) {
+    const SpinRecord& r = played[grids.size() - 1 - k];  // newest first
+    SCOPED_TRACE("spin " + std::to_string(k + 1));
+    for (std::size_t c = 0; c < 15; ++c) EXPECT_EQ(r.cells[c], grids[k][c + 1]);
+    EXPECT_EQ(r.bet, 10000);
+    EXPECT_EQ(r.payout, pays[k]);
+    EXPECT_EQ(r.lines, lines[k]);
+    EXPECT_EQ(r.playedAt, 1'800'000'000);
+  }
+  EXPECT_EQ(played[1].hits, 3);
+  EXPECT_EQ(played[2].freeSpin, 0) << "the first spin was paid";
+  EXPECT_EQ(played[1].freeSpin, 1);
+  EXPECT_EQ(played[1].freeSpins, 7);
+  EXPECT_EQ(played[0].freeSpin, 2);
+  EXPECT_EQ(played[0].freeSpins, 7);
+  EXPECT_EQ(played[0].balance, shown);
+
+  // A new run: the scene reads the same spins back from its file.
+  slots::detail::ResetAccountForTests();
+  Load("Evening");
+  EXPECT_TRUE(Recall().log().empty()) << "each machine keeps its own spins";
+  Load("Night");
+  EXPECT_EQ(Recall().log().records(), played);
+  EXPECT_TRUE(NoticeText().empty()) << NoticeText();
+}
+
+TEST_F(RecallScene, DamagedFileIsSetAsideAndPlayGoesOn) {
+  const std::string path = RecallPath(dir_.string(), "Evening");
+  Put(path, Bytes{'S', 'L', 'R', 'C', 1, 0, 3});
+  Load("Evening");
+  EXPECT_EQ(NoticeText(), "The spin history was damaged and has been set aside.");
+  EXPECT_TRUE(Recall().log().empty());
+  SpinOn(kThree19);
+  ASSERT_EQ(Recall().log().size(), 1u);
+  const RecallRead again = ReadRecall(path, "Evening", false);
+  EXPECT_TRUE(again.error.empty()) << again.error;
+  EXPECT_EQ(again.log.records(), Recall().log().records());
+  int aside = 0;
+  for (const auto& e : fs::directory_iterator(dir_))
+    aside += e.path().filename().string().starts_with("recall-Evening.bin.damaged-") ? 1 : 0;
+  EXPECT_EQ(aside, 1);
+}
+
+// Every rename fails: the history cannot be kept on disk.
+class NoRename : public slots::detail::FileOps {
+ public:
+  int Rename(const char*, const char*) override {
+    errno = EACCES;
+    return -1;
+  }
+};
+
+TEST_F(RecallScene, UnwritableFileIsReportedAndTheSpinStillSettles) {
+  Load("Evening");
+  NoRename ops;
+  slots::detail::SetFileOpsForTests(&ops);
+  SpinOn(kThree19);
+  slots::detail::SetFileOpsForTests(nullptr);
+  EXPECT_EQ(NoticeText(), "The spin history could not be saved.");
+  EXPECT_EQ(Recall().log().size(), 1u) << "the spin stays in this run's history";
+  EXPECT_EQ(Obj("Spin").GetComponent<SpinBtn>()->_betTimes, 1);
+}
+
+}  // namespace
+}  // namespace slots::recall
