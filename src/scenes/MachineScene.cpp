@@ -1,5 +1,5 @@
 // A machine scene: the hub with the machine file's flags, the evaluator and the draw, the spin
-// controller with its 15 reel images and counters, the win presentation, sound, the rewarded
+// controller with its 15 reel images and counters, the win presentation, free spins, sound, the rewarded
 // video, the spin log buttons, the pay table and the way back.
 #include <filesystem>
 
@@ -21,6 +21,7 @@
 #include "recall/GameRecall.h"
 #include "reels/RandomGenerator.h"
 #include "scenes/Common.h"
+#include "scenes/FreeSpinsView.h"
 #include "scenes/Layout.h"
 #include "scenes/MachineFile.h"
 #include "scenes/SceneParts.h"
@@ -218,9 +219,9 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   spin.ProgressBar = &ring;
   spin._imgs = cells;
 
-  // The banner of a big win, over the reels.
+  // The banner of a big win, in the won amount's row: the lit cells below it stay in sight.
   auto& bannerObj = s.CreateObject("TextAnim");
-  bannerObj.rect = {60, 470, 600, 220};
+  bannerObj.rect = {40, 270, 640, 104};
   bannerObj.sortOrder = 8;
   auto& bannerAnimator = bannerObj.AddComponent<engine::Animator>();
   auto& textAnim = bannerObj.AddComponent<TextAnim>();
@@ -230,6 +231,15 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   banner.amount = &wonText;
   banner.color = art.accent;
   hub.TA = &textAnim;
+
+  // Free spins: the award and how many are left.
+  auto& freeObj = s.CreateObject("FreeSpins");
+  freeObj.sortOrder = 9;
+  auto& freeSpins = freeObj.AddComponent<ui::FreeSpinsView>();
+  freeSpins.spin = &spin;
+  freeSpins.wonAmount = &wonText;
+  freeSpins.accent = art.accent;
+  freeSpins.panel = ui::WithAlpha(art.panel, 245);
 
   auto& watcher = s.CreateObject("WinLines").AddComponent<ui::WinLines>();
   watcher.icons = &iconAnimator;

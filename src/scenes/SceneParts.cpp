@@ -111,12 +111,13 @@ void QuestBars::Render(engine::IRenderBackend& b) const {
 void Banner::Render(engine::IRenderBackend& b) const {
   if (!anim || !anim->GetBool("Play")) return;
   const engine::Rect r = gameObject().rect;
-  b.DrawRect(r, engine::Color{40, 10, 60, 225}, 28, 0);
+  b.DrawRect(r, engine::Color{40, 10, 60, 255}, 28, 0);
   b.DrawRect(r, color, 28, 5);
-  b.DrawText("BIG WIN", {r.x, r.y + 10, r.w, r.h * 0.5f}, 64, color, engine::TextAlign::Center, true);
+  b.DrawText("BIG WIN", {r.x, r.y + r.h * 0.06f, r.w, r.h * 0.46f}, r.h * 0.4f, color,
+             engine::TextAlign::Center, true);
   if (amount && !amount->text.empty())
-    b.DrawText(amount->text, {r.x, r.y + r.h * 0.5f, r.w, r.h * 0.42f}, 48, engine::Color{255, 255, 255, 255},
-               engine::TextAlign::Center, true);
+    b.DrawText(amount->text, {r.x, r.y + r.h * 0.52f, r.w, r.h * 0.42f}, r.h * 0.34f,
+               engine::Color{255, 255, 255, 255}, engine::TextAlign::Center, true);
 }
 
 std::vector<std::string> PaytableView::Rows() const {

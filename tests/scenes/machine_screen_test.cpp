@@ -1,10 +1,13 @@
 // What the player sees on the real machine scenes, frame by frame: the reel schedule of the
-// three machines, the return of a new account and the sound picture.
+// three machines, the return of a new account, the sound picture, free spins and the big-win
+// banner.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "account/Game.h"
 #include "account/SaveLoad.h"
@@ -16,8 +19,11 @@
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 #include "presentation/IconSwitch.h"
+#include "reels/RandomGenerator.h"
 #include "render/Artwork.h"
 #include "scenes/Common.h"
+#include "scenes/Layout.h"
+#include "scenes/SceneParts.h"
 #include "scenes/Scenes.h"
 #include "spin/GameManager.h"
 #include "spin/SpinBtn.h"
@@ -27,6 +33,50 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60.0f;
+
+// Grids (cell 0 unused). Five 7s on every line: a win of far more than ten stakes.
+constexpr Grid kAllSevens{0, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
+// Wilds on reels 2, 3 and 4: three scatters in the Night machine.
+constexpr Grid kThreeWilds{0, 17, 17, 17, 1, 19, 19, 1, 23, 23, 1, 13, 13, 11, 11, 11};
+// No line pays, no wild.
+constexpr Grid kLose{0, 17, 17, 17, 19, 19, 19, 23, 23, 23, 13, 13, 13, 11, 11, 11};
+
+// What one frame drew: its texts and where.
+class Recorder : public engine::IRenderBackend {
+ public:
+  struct Text {
+    std::string text;
+    engine::Rect box;
+  };
+  std::vector<Text> texts;
+  void BeginFrame() override { texts.clear(); }
+  void DrawSprite(const engine::Sprite&, engine::Rect, float) override {}
+  void DrawRect(engine::Rect, engine::Color, float, float) override {}
+  void DrawText(std::string_view utf8, engine::Rect box, float, engine::Color, engine::TextAlign,
+                bool) override {
+    texts.push_back({std::string(utf8), box});
+  }
+  void DrawLine(engine::Vec2, engine::Vec2, float, engine::Color) override {}
+  void DrawArc(engine::Vec2, float, float, float, float, engine::Color) override {}
+  void EndFrame() override {}
+  bool SavePng(const std::string&) override { return false; }
+  [[nodiscard]] const Text* Find(std::string_view text) const {
+    for (const auto& t : texts)
+      if (t.text == text) return &t;
+    return nullptr;
+  }
+  // Every text of the frame that holds `part`.
+  [[nodiscard]] std::vector<std::string> Matching(std::string_view part) const {
+    std::vector<std::string> out;
+    for (const auto& t : texts)
+      if (t.text.find(part) != std::string::npos) out.push_back(t.text);
+    return out;
+  }
+};
+
+[[nodiscard]] bool Overlap(const engine::Rect& a, const engine::Rect& b) noexcept {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
 
 class MachineScreen : public ::testing::Test {
  protected:
@@ -77,6 +127,14 @@ class MachineScreen : public ::testing::Test {
     rt_.QueuePointerUp(Obj(name));
     rt_.Step(kFrame);
   }
+  // A tap on Spin, then frames until the run has ended.
+  void PlaySpin() {
+    Tap("Spin");
+    auto& spin = Comp<SpinBtn>("Spin");
+    for (int i = 0; i < 1200 && spin._timerON; ++i) Steps(1);
+    ASSERT_FALSE(spin._timerON);
+  }
+
   fs::path dir_;
   engine::Runtime rt_;
 };
@@ -138,6 +196,76 @@ TEST_F(MachineScreen, SoundPictureShowsTheMutedStateInANewScene) {
   Tap("Sound");
   EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
   EXPECT_EQ(Comp<engine::Image>("Sound").sprite, render::SoundOnSprite());
+}
+
+}  // namespace
+}  // namespace slots
+
+namespace slots {
+namespace {
+
+// Three wilds in the Night machine award seven free spins: the screen says so, and counts them
+// down while they run; the log keeps its "Free Spin:  N" rows.
+TEST_F(MachineScreen, FreeSpinsShowTheirAwardAndHowManyAreLeft) {
+  Recorder screen;
+  rt_.SetBackend(&screen);
+  Load("Night");
+  auto* rng = GameManager::instance->RNG;
+  rng->QueueGrid(kThreeWilds);
+  for (int k = 0; k < 7; ++k) rng->QueueGrid(kLose);
+  auto& spin = Comp<SpinBtn>("Spin");
+
+  PlaySpin();
+  Steps(1);
+  EXPECT_EQ(screen.Matching("FREE SPIN"),
+            (std::vector<std::string>{"7 FREE SPINS WON!", "FREE SPINS LEFT: 7"}));
+  for (int k = 1; k <= 7; ++k) {
+    SCOPED_TRACE("free spin " + std::to_string(k));
+    Tap("Spin");
+    Steps(30);  // the free spin rolls
+    ASSERT_TRUE(spin._timerON);
+    const std::string left = k == 7 ? "LAST FREE SPIN" : "FREE SPINS LEFT: " + std::to_string(7 - k);
+    std::vector<std::string> counts = screen.Matching("LEFT:");
+    for (const auto& t : screen.Matching("LAST FREE SPIN")) counts.push_back(t);
+    EXPECT_EQ(counts, std::vector<std::string>{left});
+    for (int i = 0; i < 600 && spin._timerON; ++i) Steps(1);
+    EXPECT_EQ(spin.outCSV[static_cast<std::size_t>(k)].freespinText(),
+              "Free Spin:  " + std::to_string(8 - k));
+  }
+  Steps(1);
+  EXPECT_TRUE(screen.Matching("FREE SPIN").empty()) << "no free spins left";
+  EXPECT_EQ(spin._betTimes, 8);
+}
+
+// A win of ten stakes or more shows the banner while the winning cells are lit, and the banner
+// covers none of them.
+TEST_F(MachineScreen, TheBigWinBannerLeavesTheLitCellsInSight) {
+  Recorder screen;
+  rt_.SetBackend(&screen);
+  for (const auto& m : scenes::kMachines) {
+    SCOPED_TRACE(std::string(m.scene));
+    Load(std::string(m.scene));
+    GameManager::instance->RNG->QueueGrid(kAllSevens);
+    auto& cells = Comp<ui::WinCells>("IconAnim");
+    const engine::Rect banner = Obj("TextAnim").rect;
+    Tap("Spin");
+    int both = 0;
+    for (int frame = 0; frame < 360; ++frame) {
+      Steps(1);
+      const Recorder::Text* title = screen.Find("BIG WIN");
+      const auto lit = cells.Lit();
+      if (!title) continue;
+      EXPECT_TRUE(Overlap(title->box, banner)) << "the banner is drawn in its rectangle";
+      bool any = false;
+      for (int i = 0; i < 15; ++i) {
+        if (!lit[static_cast<std::size_t>(i)]) continue;
+        any = true;
+        EXPECT_FALSE(Overlap(banner, layout::CellRect(i))) << "lit cell " << i << " at frame " << frame;
+      }
+      both += any ? 1 : 0;
+    }
+    EXPECT_GE(both, 80) << "frames showing the banner and the lit cells together";
+  }
 }
 
 }  // namespace
