@@ -1,14 +1,19 @@
 #include "account/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace slots::detail {
 namespace {
+constexpr int kNameAttempts = 16;
 FileOps g_real;
 FileOps* g_ops = &g_real;
 
@@ -26,11 +31,41 @@ int FileOps::Unlink(const char* path) { return ::unlink(path); }
 
 void SetFileOpsForTests(FileOps* ops) noexcept { g_ops = ops ? ops : &g_real; }
 
+void RemoveStaleTemporaries(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  const std::string prefix = target.filename().string() + ".tmp.";
+  const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    pid_t pid = 0;
+    const auto [p, err] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (err != std::errc() || p == rest.data() || *p != '.' || pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) != 0 && errno == ESRCH) stale.push_back(it->path());
+  }
+  for (const auto& file : stale) (void)g_ops->Unlink(file.c_str());
+}
+
+std::string TemporaryNameFor(const std::string& path) {
+  static std::atomic<std::uint64_t> count{0};
+  return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(count++);
+}
+
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
   FileOps& ops = *g_ops;
-  // One fixed temporary name: a crash leaves at most one stale file, which the next write replaces.
-  const std::string tmp = path + ".tmp";
-  const int fd = ops.Open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A name of this write alone, created exclusively: a file left by a crashed process of the same
+  // id is stepped over, never written through.
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
+    tmp = TemporaryNameFor(path);
+    fd = ops.Open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     error = Reason("cannot create", tmp, errno);
     return false;
@@ -77,6 +112,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     error = Reason("cannot sync folder", dir, syncErr);
     return false;
   }
+  RemoveStaleTemporaries(path);
   return true;
 }
 

@@ -26,6 +26,15 @@ class FileOps {
 // The operations in use; nullptr restores the real ones.
 void SetFileOpsForTests(FileOps* ops) noexcept;
 
+// A temporary name next to path that no other write uses: the process's id and a count within
+// the process. Two games sharing a data folder then never write through each other's temporary
+// file. A crash can leave one such file behind; it is never mistaken for the target.
+[[nodiscard]] std::string TemporaryNameFor(const std::string& path);
+
+// Removes the temporary files next to path that processes no longer running left behind (a crash
+// between create and rename). A running process's file, such as another game's write, stays.
+void RemoveStaleTemporaries(const std::string& path);
+
 // Writes bytes to path atomically. On failure returns false with a message naming the step,
 // the path and the system's reason in error, and removes the temporary file; the target is then
 // untouched unless only the final folder sync failed (the new content is in place but may not

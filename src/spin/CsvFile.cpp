@@ -5,17 +5,24 @@
 #include <cerrno>
 #include <cstring>
 
+#include "account/AtomicFile.h"
 #include "engine/Debug.h"
 
 namespace slots::detail {
 
 bool WriteTextFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& body) {
-  const std::string tmp = path + ".tmp";
   const auto fail = [&](int err) {
     engine::Debug::Log("Spin log not written to " + path + ": " + std::strerror(err));
     return false;
   };
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  // A temporary file of this write alone ("x": created exclusively), as for the save file.
+  std::string tmp;
+  std::FILE* f = nullptr;
+  for (int attempt = 0; attempt < 16 && !f; ++attempt) {
+    tmp = TemporaryNameFor(path);
+    f = std::fopen(tmp.c_str(), "wbx");
+    if (!f && errno != EEXIST) break;
+  }
   if (!f) return fail(errno);
   errno = 0;
   bool ok = body(f) && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
@@ -28,7 +35,10 @@ bool WriteTextFileAtomically(const std::string& path, const std::function<bool(s
     ok = false;
     err = errno;
   }
-  if (ok) return true;
+  if (ok) {
+    RemoveStaleTemporaries(path);
+    return true;
+  }
   std::remove(tmp.c_str());
   return fail(err);
 }

@@ -87,6 +87,13 @@ class AccountTest : public ::testing::Test {
       if (e.path().filename().string().rfind("savedGame.gd.damaged-", 0) == 0) out.push_back(e.path());
     return out;
   }
+  // Temporary files of writes, left in the data folder.
+  [[nodiscard]] std::vector<fs::path> TemporaryFiles() const {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().find(".tmp") != std::string::npos) out.push_back(e.path());
+    return out;
+  }
   [[nodiscard]] StoredLevel FileRecord() const {
     const auto r = slots::detail::DecodeSave(ReadBytes(SaveFile()));
     EXPECT_TRUE(r.level) << r.error;
@@ -442,7 +449,7 @@ TEST_F(AccountTest, AFailureAtAnyWriteStepKeepsTheOldFileAndReportsIt) {
     EXPECT_TRUE(LogMentions("not saved"));
     EXPECT_TRUE(LogMentions("No space left on device"));
     EXPECT_EQ(lv.balance, static_cast<float>(1000 + failAt));  // memory keeps the account
-    EXPECT_FALSE(fs::exists(dir_ / "savedGame.gd.tmp"));
+    EXPECT_TRUE(TemporaryFiles().empty());
     if (failAt <= renameStep) {
       EXPECT_EQ(ReadBytes(SaveFile()), old);
     } else {
@@ -521,6 +528,40 @@ TEST_F(AccountTest, KilledWhileSavingLeavesACompleteRecord) {
   SaveLoad::Load();
   EXPECT_TRUE(SaveLoad::loaded);
   EXPECT_TRUE(DamagedFiles().empty());
+  // The temporary files of the killed writers go with the next save.
+  ASSERT_TRUE(SaveLoad::Save());
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+// Two games on one data folder: each save of either one succeeds, and the file always holds a
+// complete record of one of them.
+TEST_F(AccountTest, TwoGamesSavingToOneFolderNeverFailEachOther) {
+  constexpr int kSaves = 400;
+  pid_t games[2];
+  for (int g = 0; g < 2; ++g) {
+    games[g] = fork();
+    ASSERT_GE(games[g], 0);
+    if (games[g] == 0) {
+      Level& lv = Game::current().lv;
+      int failures = 0;
+      for (int i = 1; i <= kSaves; ++i) {
+        lv.balance = static_cast<float>(g * 100000 + i);
+        lv.totalWon = 2 * lv.balance;
+        if (!SaveLoad::Save()) ++failures;
+      }
+      _exit(std::min(failures, 100));
+    }
+  }
+  for (int g = 0; g < 2; ++g) {
+    int status = 0;
+    waitpid(games[g], &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "game " << g;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "saves of game " << g << " failed";
+  }
+  const StoredLevel last = FileRecord();
+  EXPECT_TRUE(last.balance == kSaves || last.balance == 100000 + kSaves) << last.balance;
+  EXPECT_EQ(last.totalWon, 2 * last.balance);
+  EXPECT_TRUE(TemporaryFiles().empty());
 }
 
 // ---------------------------------------------------------------- the codec

@@ -79,7 +79,8 @@ TEST_F(SaveCliTest, WriteMakesANewRecordWithTheGivenFields) {
   expected.betsCount = 70000000;
   expected.exp_percent = 0.25f;
   EXPECT_EQ(*r.level, expected);
-  EXPECT_FALSE(fs::exists(dir_ / "s.gd.tmp"));
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
 
   // Fields not given keep the new record's values; show reads what write wrote.
   ASSERT_EQ(Run("save write " + Path("t.gd") + " balance=-0.5"), 0) << err_;

@@ -1,7 +1,10 @@
 // The spin controller driven frame by frame in a small machine scene, the free-spin rules and
 // the spin log files.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -229,6 +232,13 @@ class SpinTest : public ::testing::Test {
     EXPECT_EQ(m_.spin->_totalBalance, Stored().balance);
     EXPECT_EQ(m_.spin->_wonToday, Stored().totalWon);
     EXPECT_EQ(m_.spin->_betsCount, Stored().betsCount);
+  }
+  // Temporary files of writes, left in the data folder.
+  [[nodiscard]] std::vector<fs::path> TemporaryFiles() const {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().find(".tmp") != std::string::npos) out.push_back(e.path());
+    return out;
   }
   [[nodiscard]] std::vector<std::string> ReadLines(const std::string& path) const {
     std::ifstream in(path);
@@ -996,7 +1006,7 @@ TEST_F(SpinTest, ExportWritesOneLinePerSpinInEveryCulture) {
     EXPECT_EQ(Split(lines[3])[3],
               engine::Culture::Invariant().P2(static_cast<double>(m_.spin->outCSV[2].rtp)));
     EXPECT_EQ(lines[3].back(), ',');
-    EXPECT_FALSE(fs::exists(SpinBtn::getPath() + ".tmp"));
+    EXPECT_TRUE(TemporaryFiles().empty());
 
     ASSERT_TRUE(m_.csv->SaveToFile());
     EXPECT_EQ(ReadLines(CSVHandler::getPath()), std::vector<std::string>{"No,Bet,Payout,RTP(Till now)"});
@@ -1008,6 +1018,31 @@ TEST_F(SpinTest, ExportWithoutSpinsIsTheHeaderAlone) {
   ASSERT_TRUE(m_.spin->SaveToFile());
   EXPECT_EQ(ReadLines(SpinBtn::getPath()), std::vector<std::string>{"No,Bet,Payout,RTP(Till now)"});
   EXPECT_EQ(SpinBtn::getPath(), (dir_ / "Saved_CSV.csv").string());
+}
+
+// Two games on one data folder exporting at once: neither write fails because of the other.
+TEST_F(SpinTest, TwoGamesExportingToOneFolderNeverFailEachOther) {
+  Load();
+  PlaySpin(kLose);
+  pid_t games[2];
+  for (auto& game : games) {
+    game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+      int failures = 0;
+      for (int i = 0; i < 300; ++i)
+        if (!m_.spin->SaveToFile()) ++failures;
+      _exit(std::min(failures, 100));
+    }
+  }
+  for (const pid_t game : games) {
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "exports failed";
+  }
+  EXPECT_EQ(ReadLines(SpinBtn::getPath()).size(), 2u);
+  EXPECT_TRUE(TemporaryFiles().empty());
 }
 
 TEST_F(SpinTest, ExportToAPathThatCannotBeWrittenReportsIt) {
@@ -1030,7 +1065,7 @@ TEST_F(SpinTest, ExportToAPathThatCannotBeWrittenReportsIt) {
   EXPECT_EQ(engine::Debug::Lines().back().rfind("Spin log not written to " + SpinBtn::getPath() + ": ", 0),
             0u);
   EXPECT_TRUE(fs::is_directory(SpinBtn::getPath()));
-  EXPECT_FALSE(fs::exists(SpinBtn::getPath() + ".tmp"));
+  EXPECT_TRUE(TemporaryFiles().empty());
 
   // Nothing was lost: the rows are written once the folder is usable again.
   engine::Application::SetDataDir(dir_.string());
