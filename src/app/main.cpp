@@ -6,14 +6,14 @@
 #include <iostream>
 #include <string>
 
-#include "app/Headless.h"
-#include "app/SdlPlatform.h"
 #include "engine/Application.h"
 #include "engine/Culture.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "navigation/ScreenShot.h"
+#include "platform/headless/Headless.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "render/Canvas.h"
 #include "scenes/Scenes.h"
 
@@ -79,14 +79,15 @@ int main(int argc, char** argv) {
       std::cerr << "--headless needs --script FILE (or --bench-frames N)\n";
       return 2;
     }
-    slots::app::HeadlessOptions o;
+    slots::platform::HeadlessOptions o;
     o.scene = scene;
     o.scriptFile = script;
     o.machinesDir = SLOTS_MACHINES_DIR;
     o.benchFrames = benchFrames;
-    return slots::app::RunHeadless(o, std::cout, std::cerr);
+    o.onScreenshot = [] { (void)slots::ScreenShot::Screenshot(); };
+    return slots::platform::RunHeadless(o, std::cout, std::cerr);
   }
-  if (!DisplayNamed() || !slots::app::DisplayAvailable()) {
+  if (!DisplayNamed() || !slots::platform::DisplayAvailable()) {
     std::cerr << kNoDisplay;
     return 2;
   }
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
     std::cerr << "unknown scene \"" << scene << "\" (Start, GameSelect, About, Evening, Night, DayRPG)\n";
     return 2;
   }
-  slots::app::WindowOptions window;
+  slots::platform::WindowOptions window;
   window.onScreenshot = [] { (void)slots::ScreenShot::Screenshot(); };
-  return slots::app::RunWindowed(rt, canvas, window);
+  return slots::platform::RunWindowed(rt, canvas, window);
 }

@@ -31,6 +31,9 @@ class Component {
   virtual void Update() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The application went to the background (true) or came back (false), and is about to quit.
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
   // Draws the component; called once per rendered frame for enabled components of active objects.
   virtual void Render(IRenderBackend& /*backend*/) const {}
 

@@ -75,18 +75,58 @@ void Runtime::DoLoad(const std::string& name) {
   sceneLoaded.Invoke(*scene_, LoadSceneMode::Single);
 }
 
-void Runtime::QueuePointerDown(GameObject& target) {
-  input_.push_back({InputEvent::Down, target.name(), {}});
+void Runtime::QueuePointerDown(GameObject& target, bool throughModal) {
+  input_.push_back({InputEvent::Down, target.name(), {}, throughModal});
 }
-void Runtime::QueuePointerUp(GameObject& target) { input_.push_back({InputEvent::Up, target.name(), {}}); }
+void Runtime::QueuePointerUp(GameObject& target, bool throughModal) {
+  input_.push_back({InputEvent::Up, target.name(), {}, throughModal});
+}
 void Runtime::QueueText(GameObject& target, std::string text) {
   input_.push_back({InputEvent::Text, target.name(), std::move(text)});
+}
+
+GameObject* Runtime::Modal() const {
+  if (!scene_) return nullptr;
+  GameObject* top = nullptr;
+  for (const auto& o : scene_->objects()) {
+    if (!o->activeInHierarchy() || (top && o->sortOrder < top->sortOrder)) continue;
+    for (const auto& c : o->components())
+      if (auto* m = dynamic_cast<const ModalLayer*>(c.get()); m && m->enabled() && m->Blocking()) {
+        top = o.get();
+        break;
+      }
+  }
+  return top;
+}
+
+bool Runtime::Blocked(const GameObject& object) const {
+  const GameObject* modal = Modal();
+  return modal && &object != modal && object.sortOrder <= modal->sortOrder;
+}
+
+void Runtime::ApplicationPause(bool paused) {
+  if (!scene_) return;
+  Runtime* const outer = g_current;
+  g_current = this;
+  for (auto* c : scene_->AllComponents())
+    if (c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy()) c->OnApplicationPause(paused);
+  g_current = outer ? outer : this;
+}
+
+void Runtime::ApplicationQuit() {
+  if (!scene_) return;
+  Runtime* const outer = g_current;
+  g_current = this;
+  for (auto* c : scene_->AllComponents())
+    if (c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy()) c->OnApplicationQuit();
+  g_current = outer ? outer : this;
 }
 
 void Runtime::Deliver(const InputEvent& e) {
   if (!scene_) return;
   GameObject* o = scene_->Find(e.target);
   if (!o || !o->activeInHierarchy()) return;
+  if (!e.throughModal && Blocked(*o)) return;
   if (e.kind == InputEvent::Text) {
     if (auto* f = o->GetComponent<InputField>()) f->SetText(e.text);
     return;
@@ -101,10 +141,12 @@ void Runtime::Deliver(const InputEvent& e) {
 
 GameObject* Runtime::HitTest(Vec2 p) const {
   if (!scene_) return nullptr;
+  const GameObject* modal = Modal();
   GameObject* best = nullptr;
   for (const auto& o : scene_->objects()) {
     auto* b = o->GetComponent<Button>();
     if (!b || !b->enabled() || !b->interactable || !o->activeInHierarchy() || !o->rect.Contains(p)) continue;
+    if (modal && o.get() != modal && o->sortOrder <= modal->sortOrder) continue;
     if (!best || o->sortOrder >= best->sortOrder) best = o.get();
   }
   return best;

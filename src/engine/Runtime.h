@@ -52,12 +52,23 @@ class Runtime {
   void Step(float dt);
   [[nodiscard]] bool InFrame() const noexcept { return inFrame_; }
 
-  // Input, queued and delivered at the start of the next frame.
-  void QueuePointerDown(GameObject& target);
-  void QueuePointerUp(GameObject& target);
+  // Input, queued and delivered at the start of the next frame. A control beneath a blocking
+  // modal layer (at delivery time) gets nothing, unless the event is sent through it (the
+  // mute key).
+  void QueuePointerDown(GameObject& target, bool throughModal = false);
+  void QueuePointerUp(GameObject& target, bool throughModal = false);
   void QueueText(GameObject& target, std::string text);
-  // Pointer at a canvas position: the topmost active control under it.
+  // Pointer at a canvas position: the topmost active control under it that a modal layer does
+  // not cover.
   [[nodiscard]] GameObject* HitTest(Vec2 canvasPoint) const;
+  // The object of the topmost blocking modal layer, or null when none is up.
+  [[nodiscard]] GameObject* Modal() const;
+  // Whether a blocking modal layer covers this object.
+  [[nodiscard]] bool Blocked(const GameObject& object) const;
+
+  // The application's life, told to every active component of the scene.
+  void ApplicationPause(bool paused);
+  void ApplicationQuit();
 
   void SetBackend(IRenderBackend* backend) noexcept { backend_ = backend; }
   [[nodiscard]] IRenderBackend* backend() const noexcept { return backend_; }
@@ -82,6 +93,7 @@ class Runtime {
     enum Kind { Down, Up, Text } kind;
     std::string target;
     std::string text;
+    bool throughModal = false;
   };
   void DoLoad(const std::string& name);
   void Deliver(const InputEvent& e);

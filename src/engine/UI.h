@@ -60,6 +60,13 @@ class RadialProgress : public Component {
   void Render(IRenderBackend& b) const override;
 };
 
+// A layer that takes all input while it blocks: pointers reach only controls sorted above its
+// object (and its object itself); everything beneath gets nothing until it stops blocking.
+class ModalLayer : public Component {
+ public:
+  [[nodiscard]] virtual bool Blocking() const { return true; }
+};
+
 class Button : public Component {
  public:
   bool interactable = true;

@@ -22,11 +22,10 @@ constexpr std::array kSelect{Binding{"1", "Evening"}, Binding{"2", "Night"}, Bin
                              Binding{"Escape", "Back"}, Binding{"Backspace", "Back"}};
 constexpr std::array kAbout{Binding{"Escape", "Back"}, Binding{"Backspace", "Back"},
                             Binding{"Return", "Back"}};
-constexpr std::array kMachine{Binding{"Space", "Spin"},  Binding{"Return", "Spin"},
-                              Binding{"Escape", "Back"}, Binding{"Backspace", "Back"},
-                              Binding{"S", "Sound"},     Binding{"M", "Sound"},
-                              Binding{"V", "Video"},     Binding{"P", "Paytable"},
-                              Binding{"E", "Export"},    Binding{"C", "ClearLog"}};
+// Digits and Backspace edit the bet in a machine, so neither is bound here.
+constexpr std::array kMachine{Binding{"Space", "Spin"}, Binding{"Return", "Spin"}, Binding{"Escape", "Back"},
+                              Binding{"S", "Sound"},    Binding{"M", "Sound"},     Binding{"V", "Video"},
+                              Binding{"P", "Paytable"}, Binding{"E", "Export"},    Binding{"C", "ClearLog"}};
 
 template <std::size_t N>
 std::string Lookup(const std::array<Binding, N>& table, std::string_view key) {

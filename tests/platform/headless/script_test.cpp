@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "app/Headless.h"
+#include "platform/headless/Headless.h"
 
-namespace slots::app {
+namespace slots::platform {
 namespace {
 
 using K = ScriptCommand::Kind;
@@ -64,4 +64,4 @@ TEST(Script, AMalformedLineIsAnErrorNamingIt) {
 }
 
 }  // namespace
-}  // namespace slots::app
+}  // namespace slots::platform

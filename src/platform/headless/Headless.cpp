@@ -1,4 +1,4 @@
-#include "app/Headless.h"
+#include "platform/headless/Headless.h"
 
 #include <sys/resource.h>
 
@@ -13,11 +13,12 @@
 
 #include "engine/Runtime.h"
 #include "engine/UI.h"
+#include "platform/Termination.h"
+#include "platform/input/Input.h"
 #include "render/Canvas.h"
-#include "scenes/Keys.h"
 #include "scenes/Scenes.h"
 
-namespace slots::app {
+namespace slots::platform {
 namespace {
 
 std::string Trim(std::string_view s) {
@@ -35,7 +36,8 @@ struct Verb {
 constexpr Verb kVerbs[] = {
     {"press", ScriptCommand::Kind::Press, 1}, {"release", ScriptCommand::Kind::Release, 1},
     {"tap", ScriptCommand::Kind::Tap, 1},     {"type", ScriptCommand::Kind::Type, 2},
-    {"key", ScriptCommand::Kind::Key, 1},     {"screenshot", ScriptCommand::Kind::Screenshot, 1},
+    {"key", ScriptCommand::Kind::Key, 1},     {"keydown", ScriptCommand::Kind::KeyDown, 1},
+    {"keyup", ScriptCommand::Kind::KeyUp, 1}, {"screenshot", ScriptCommand::Kind::Screenshot, 1},
     {"quit", ScriptCommand::Kind::Quit, 0},
 };
 
@@ -72,9 +74,10 @@ Script ParseScript(std::istream& in) {
         std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const Verb& v) { return v.word == verbWord; });
     if (verb == std::end(kVerbs)) {
       s.error = LineError(lineNo, line,
-                          verbWord.empty() ? "a command is missing"
-                                           : "unknown command \"" + verbWord +
-                                                 "\" (press, release, tap, type, key, screenshot, quit)");
+                          verbWord.empty()
+                              ? "a command is missing"
+                              : "unknown command \"" + verbWord +
+                                    "\" (press, release, tap, type, key, keydown, keyup, screenshot, quit)");
       return s;
     }
     c.kind = verb->kind;
@@ -91,11 +94,14 @@ Script ParseScript(std::istream& in) {
       std::getline(r, c.text);
       c.text = Trim(c.text);
       if (c.name.empty()) {
-        s.error = LineError(lineNo, line,
-                            "\"" + verbWord + "\" needs " +
-                                (verb->kind == ScriptCommand::Kind::Screenshot ? "a file"
-                                 : verb->kind == ScriptCommand::Kind::Key      ? "a key"
-                                                                               : "an object name"));
+        s.error = LineError(
+            lineNo, line,
+            "\"" + verbWord + "\" needs " +
+                (verb->kind == ScriptCommand::Kind::Screenshot ? "a file"
+                 : verb->kind == ScriptCommand::Kind::Key || verb->kind == ScriptCommand::Kind::KeyDown ||
+                         verb->kind == ScriptCommand::Kind::KeyUp
+                     ? "a key"
+                     : "an object name"));
         return s;
       }
       if (verb->args == 1 && !c.text.empty()) {
@@ -132,17 +138,18 @@ std::string ScreenshotPathProblem(const std::string& name) {
   return {};
 }
 
-// Plays a script against a runtime, one fixed frame at a time.
+// Plays a script against a runtime through the input layer, one fixed frame at a time.
 class ScriptPlayer {
  public:
-  ScriptPlayer(engine::Runtime& rt, std::ostream& err) : rt_(rt), err_(err) {}
+  ScriptPlayer(engine::Runtime& rt, Input& input, std::ostream& err) : rt_(rt), input_(input), err_(err) {}
 
   int Play(const std::vector<ScriptCommand>& commands) {
     std::size_t next = 0;
     bool quit = false;
-    while (!quit && (next < commands.size() || !releases_.empty() || !shots_.empty())) {
-      for (auto& name : std::exchange(releases_, {}))
-        if (auto* o = Find(name)) rt_.QueuePointerUp(*o);
+    while (!quit && (next < commands.size() || !releases_.empty() || !keyUps_.empty() || !shots_.empty())) {
+      if (TerminationRequested()) break;  // the system ends the process: quit as the game would
+      for (auto& name : std::exchange(releases_, {})) (void)input_.ReleaseObject(name);
+      for (Key k : std::exchange(keyUps_, {})) (void)input_.OnKey({k, {}, false, false});
       const double clock = static_cast<double>(frame_) * kFrameSeconds;
       while (next < commands.size() && commands[next].time <= clock + 1e-9) {
         const auto& c = commands[next++];
@@ -152,7 +159,9 @@ class ScriptPlayer {
         }
         if (!Run(c)) return 2;
       }
+      if (quit) break;
       rt_.Step(kFrameSeconds);
+      input_.AfterFrame();
       ++frame_;
       const std::vector<std::string> failed = rt_.TakeFailedCaptures();
       for (const auto& [line, file] : std::exchange(shots_, {})) {
@@ -195,6 +204,17 @@ class ScriptPlayer {
     return o;
   }
 
+  bool RunKey(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    const Key key = KeyNamed(c.name);
+    if (key == Key::Unknown) return Fail(c, "unknown key \"" + c.name + "\"");
+    const bool down = c.kind != K::KeyUp;
+    if (!input_.OnKey({key, {}, down, false}) && down)
+      return Fail(c, "the key \"" + c.name + "\" does nothing in scene \"" + SceneName() + "\"");
+    if (c.kind == K::Key) keyUps_.push_back(key);
+    return true;
+  }
+
   bool Run(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     switch (c.kind) {
@@ -204,23 +224,17 @@ class ScriptPlayer {
         auto* o = Control(c, c.name, false);
         if (!o) return false;
         if (c.kind == K::Release) {
-          rt_.QueuePointerUp(*o);
+          (void)input_.ReleaseObject(c.name);
         } else {
-          rt_.QueuePointerDown(*o);
+          (void)input_.PressObject(c.name);
           if (c.kind == K::Tap) releases_.push_back(c.name);
         }
         return true;
       }
-      case K::Key: {
-        const std::string target = KeyTarget(SceneName(), c.name);
-        if (target.empty())
-          return Fail(c, "the key \"" + c.name + "\" does nothing in scene \"" + SceneName() + "\"");
-        auto* o = Control(c, target, false);
-        if (!o) return false;
-        rt_.QueuePointerDown(*o);
-        releases_.push_back(target);
-        return true;
-      }
+      case K::Key:
+      case K::KeyDown:
+      case K::KeyUp:
+        return RunKey(c);
       case K::Type: {
         auto* o = Control(c, c.name, true);
         if (!o) return false;
@@ -241,9 +255,11 @@ class ScriptPlayer {
   }
 
   engine::Runtime& rt_;
+  Input& input_;
   std::ostream& err_;
   long frame_ = 0;
   std::vector<std::string> releases_;
+  std::vector<Key> keyUps_;
   std::vector<std::pair<int, std::string>> shots_;
 };
 
@@ -301,7 +317,17 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     err << "unknown scene \"" << options.scene << "\" (Start, GameSelect, About, Evening, Night, DayRPG)\n";
     return 2;
   }
-  return ScriptPlayer(rt, err).Play(script.commands);
+  InputHooks hooks;
+  hooks.screenshot = options.onScreenshot;
+  Input input(rt, std::move(hooks));
+  int status = 0;
+  {
+    const TerminationGuard termination;
+    status = ScriptPlayer(rt, input, err).Play(script.commands);
+  }
+  // Whatever ended the run (the script's end, quit, a bad line, SIGTERM), the game quits.
+  input.OnLifecycle(Lifecycle::Quit);
+  return status;
 }
 
-}  // namespace slots::app
+}  // namespace slots::platform

@@ -1,4 +1,4 @@
-#include "app/SdlAudio.h"
+#include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -10,7 +10,7 @@
 #include "engine/Debug.h"
 #include "render/Sounds.h"
 
-namespace slots::app {
+namespace slots::platform {
 namespace {
 
 // A source's channel hint picks a mixer channel; hints grow with every scene, so they wrap.
@@ -76,4 +76,4 @@ void SdlAudio::SetMasterVolume(float volume) {
   if (open_) Mix_Volume(-1, static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
 }
 
-}  // namespace slots::app
+}  // namespace slots::platform

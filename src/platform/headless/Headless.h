@@ -1,18 +1,21 @@
 // The game without a window: frames stepped at a fixed 60 per second of game time into the
-// software canvas, driven by a script of timed input commands, with PNG screenshots.
+// software canvas, driven by a script of timed input commands fed to the shared input layer,
+// with PNG screenshots. The script's end, `quit` and SIGTERM all quit the game (it saves).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace slots::app {
+namespace slots::platform {
 
 // One script line: `<seconds> <command> [arguments]`.
 struct ScriptCommand {
-  enum class Kind { Press, Release, Tap, Type, Key, Screenshot, Quit };
+  // Key: down now, up on the next frame; KeyDown and KeyUp: one each, for holds.
+  enum class Kind { Press, Release, Tap, Type, Key, KeyDown, KeyUp, Screenshot, Quit };
   double time = 0;
   Kind kind = Kind::Quit;
   std::string name;  // object name, key name or file
@@ -33,7 +36,8 @@ struct HeadlessOptions {
   std::string scene = "Start";
   std::string scriptFile;
   std::string machinesDir;
-  long benchFrames = 0;  // > 0: measure frame time while auto-spin runs instead of a script
+  long benchFrames = 0;                // > 0: measure frame time while auto-spin runs instead of a script
+  std::function<void()> onScreenshot;  // F12
 };
 
 inline constexpr float kFrameSeconds = 1.0f / 60.0f;
@@ -42,4 +46,4 @@ inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 // written to err.
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
 
-}  // namespace slots::app
+}  // namespace slots::platform

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/SdlAudio.h"
-#include "app/SdlPlatform.h"
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "render/Canvas.h"
 
-namespace slots::app {
+namespace slots::platform {
 namespace {
 
 // Pushes scripted SDL events at chosen frames, from inside the running loop.
@@ -142,6 +142,8 @@ TEST_F(Window, KeysPressSpinEditTheBetAndTapButtons) {
        {3, Key(SDL_KEYDOWN, SDLK_BACKSPACE)},
        {4, Key(SDL_KEYDOWN, SDLK_ESCAPE)},
        {4, Key(SDL_KEYDOWN, SDLK_m)},
+       {5, Key(SDL_KEYUP, SDLK_ESCAPE)},
+       {5, Key(SDL_KEYUP, SDLK_m)},
        {5, Key(SDL_KEYDOWN, SDLK_F12)},
        {5, Key(SDL_KEYDOWN, SDLK_a)}});
   EXPECT_EQ(counts.spinDown, 1);
@@ -232,4 +234,4 @@ TEST(SdlAudio, PlaysClipsOnTheHintedChannelsAndMuteSilencesAll) {
 }
 
 }  // namespace
-}  // namespace slots::app
+}  // namespace slots::platform

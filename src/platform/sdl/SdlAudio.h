@@ -9,7 +9,7 @@
 
 struct Mix_Chunk;
 
-namespace slots::app {
+namespace slots::platform {
 
 class SdlAudio final : public engine::IAudioBackend {
  public:
@@ -33,4 +33,4 @@ class SdlAudio final : public engine::IAudioBackend {
   std::map<std::string, Mix_Chunk*> chunks_;  // null for a clip that has no sound
 };
 
-}  // namespace slots::app
+}  // namespace slots::platform

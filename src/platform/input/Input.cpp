@@ -1,0 +1,265 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/UI.h"
+#include "scenes/Keys.h"
+
+namespace slots::platform {
+namespace {
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(Key::F12) + 1> kNames{
+    "",     "Space", "Return", "Escape",   "Backspace", "Tab", "Delete", "Left", "Right", "Up", "Down",
+    "Home", "End",   "PageUp", "PageDown", "0",         "1",   "2",      "3",    "4",     "5",  "6",
+    "7",    "8",     "9",      "A",        "B",         "C",   "D",      "E",    "F",     "G",  "H",
+    "I",    "J",     "K",      "L",        "M",         "N",   "O",      "P",    "Q",     "R",  "S",
+    "T",    "U",     "V",      "W",        "X",         "Y",   "Z",      "F1",   "F2",    "F3", "F4",
+    "F5",   "F6",    "F7",     "F8",       "F9",        "F10", "F11",    "F12"};
+
+bool SameName(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+[[nodiscard]] bool IsDigit(Key k) noexcept { return k >= Key::Digit0 && k <= Key::Digit9; }
+
+// The game's own keys, the same in every scene that has their control.
+[[nodiscard]] std::string_view FixedTarget(Key k) noexcept {
+  switch (k) {
+    case Key::Space:
+      return "Spin";
+    case Key::Escape:
+      return "Back";
+    case Key::M:
+      return "Sound";
+    default:
+      return {};
+  }
+}
+
+// The mute control: the one control a key reaches through a modal layer.
+constexpr std::string_view kSoundControl = "Sound";
+constexpr std::string_view kBetField = "Bet";
+
+}  // namespace
+
+std::string_view KeyName(Key key) noexcept {
+  const auto i = static_cast<std::size_t>(key);
+  return i < kNames.size() ? kNames[i] : std::string_view{};
+}
+
+Key KeyNamed(std::string_view name) noexcept {
+  if (name.empty()) return Key::Unknown;
+  for (std::size_t i = 1; i < kNames.size(); ++i)
+    if (SameName(kNames[i], name)) return static_cast<Key>(i);
+  if (SameName(name, "Enter")) return Key::Return;
+  return Key::Unknown;
+}
+
+Input::Input(engine::Runtime& runtime, InputHooks hooks) : rt_(runtime), hooks_(std::move(hooks)) {}
+
+engine::GameObject* Input::Find(std::string_view name) const {
+  engine::Scene* s = rt_.ActiveScene();
+  if (!s || name.empty()) return nullptr;
+  engine::GameObject* o = s->Find(std::string(name));
+  return o && o->activeInHierarchy() ? o : nullptr;
+}
+
+engine::InputField* Input::Field(std::string_view name) const {
+  engine::GameObject* o = Find(name);
+  auto* f = o ? o->GetComponent<engine::InputField>() : nullptr;
+  return f && f->enabled() ? f : nullptr;
+}
+
+engine::InputField* Input::Focused() const { return focused_.empty() ? nullptr : Field(focused_); }
+
+engine::GameObject* Input::FieldAt(engine::Vec2 p) const {
+  engine::Scene* s = rt_.ActiveScene();
+  if (!s) return nullptr;
+  engine::GameObject* best = nullptr;
+  for (const auto& o : s->objects()) {
+    auto* f = o->GetComponent<engine::InputField>();
+    if (!f || !f->enabled() || !o->activeInHierarchy() || !o->rect.Contains(p) || rt_.Blocked(*o)) continue;
+    if (!best || o->sortOrder >= best->sortOrder) best = o.get();
+  }
+  return best;
+}
+
+void Input::AfterFrame() {
+  const void* now = rt_.ActiveScene();
+  if (now == scene_) return;
+  scene_ = now;
+  pressed_.clear();
+  held_.clear();
+  Focus(nullptr);
+}
+
+void Input::Focus(engine::GameObject* field) {
+  const std::string name = field ? field->name() : std::string();
+  if (name == focused_) return;
+  if (engine::InputField* old = Focused()) old->focused = false;
+  const bool was = !focused_.empty();
+  focused_ = name;
+  if (field) field->GetComponent<engine::InputField>()->focused = true;
+  if (hooks_.textInput && was != !focused_.empty()) hooks_.textInput(!focused_.empty());
+}
+
+// --- pointers ---
+
+void Input::OnPointerDown(PointerId id, engine::Vec2 p) {
+  AfterFrame();
+  std::erase_if(pressed_, [id](const Press& x) { return x.id == id; });
+  if (!rt_.Modal()) Focus(FieldAt(p));
+  engine::GameObject* hit = rt_.HitTest(p);
+  if (!hit) return;
+  rt_.QueuePointerDown(*hit);
+  pressed_.push_back({id, hit->name()});
+}
+
+void Input::OnPointerMove(PointerId /*id*/, engine::Vec2 /*p*/) {
+  // A press stays with the control that got it wherever the pointer goes, as a button does.
+}
+
+void Input::OnPointerUp(PointerId id, engine::Vec2 /*p*/) {
+  AfterFrame();
+  for (auto it = pressed_.begin(); it != pressed_.end(); ++it)
+    if (it->id == id) {
+      if (engine::GameObject* o = Find(it->name)) rt_.QueuePointerUp(*o);
+      pressed_.erase(it);
+      return;
+    }
+}
+
+bool Input::PressObject(std::string_view name) {
+  AfterFrame();
+  engine::GameObject* o = Find(name);
+  if (!o) return false;
+  rt_.QueuePointerDown(*o);
+  return true;
+}
+
+bool Input::ReleaseObject(std::string_view name) {
+  AfterFrame();
+  engine::GameObject* o = Find(name);
+  if (!o) return false;
+  rt_.QueuePointerUp(*o);
+  return true;
+}
+
+// --- text ---
+
+void Input::OnText(std::string_view text) {
+  AfterFrame();
+  if (engine::InputField* f = Focused(); f && !rt_.Blocked(f->gameObject()))
+    f->SetText(f->text() + std::string(text));
+}
+
+void Input::OnFieldText(std::string_view text) {
+  AfterFrame();
+  if (engine::InputField* f = Focused(); f && !rt_.Blocked(f->gameObject())) f->SetText(std::string(text));
+}
+
+// --- keys ---
+
+std::string Input::Binding(Key key) const {
+  engine::Scene* s = rt_.ActiveScene();
+  if (!s) return {};
+  std::string target = KeyTarget(s->name(), KeyName(key));
+  if (target.empty()) target = FixedTarget(key);
+  return Find(target) ? target : std::string();
+}
+
+void Input::EditField(Key key) {
+  engine::InputField* f = Focused();
+  if (!f) f = Field(kBetField);
+  if (!f || rt_.Blocked(f->gameObject())) return;
+  std::string t = f->text();
+  if (key == Key::Backspace) {
+    if (t.empty()) return;
+    t.pop_back();
+  } else {
+    t.push_back(static_cast<char>('0' + (static_cast<int>(key) - static_cast<int>(Key::Digit0))));
+  }
+  f->SetText(t);
+}
+
+bool Input::OnKey(const KeyEvent& e) {
+  AfterFrame();
+  return e.down ? KeyDown(e) : KeyUp(e);
+}
+
+bool Input::KeyDown(const KeyEvent& e) {
+  if (e.key == Key::F12) {
+    if (!e.repeat && hooks_.screenshot) hooks_.screenshot();
+    return true;
+  }
+  const bool modal = rt_.Modal() != nullptr;
+  // A focused field gets its digits as text (OnText), so their key downs are not typed twice;
+  // Backspace edits it (and repeats while held), Return ends the typing.
+  if (Focused() && (IsDigit(e.key) || e.key == Key::Backspace || e.key == Key::Return)) {
+    if (modal) return true;
+    if (e.key == Key::Backspace) EditField(e.key);
+    if (e.key == Key::Return && !e.repeat) Focus(nullptr);
+    return true;
+  }
+  // Without a focused field, digits and Backspace edit the scene's bet.
+  if ((IsDigit(e.key) || e.key == Key::Backspace) && Field(kBetField)) {
+    if (!modal && (!e.repeat || e.key == Key::Backspace)) EditField(e.key);
+    return true;
+  }
+  const std::string target = Binding(e.key);
+  if (!target.empty()) {
+    const bool through = target == kSoundControl;
+    if (e.repeat || (modal && !through)) return true;
+    if (std::any_of(held_.begin(), held_.end(), [&](const HeldKey& h) { return h.key == e.key; }))
+      return true;
+    if (engine::GameObject* o = Find(target)) {
+      rt_.QueuePointerDown(*o, through);
+      held_.push_back({e.key, target});
+    }
+    return true;
+  }
+  if (modal) return false;
+  return hooks_.onKey && hooks_.onKey(e);
+}
+
+bool Input::KeyUp(const KeyEvent& e) {
+  for (auto it = held_.begin(); it != held_.end(); ++it)
+    if (it->key == e.key) {
+      const std::string name = std::move(it->name);
+      held_.erase(it);
+      if (engine::GameObject* o = Find(name)) rt_.QueuePointerUp(*o, name == kSoundControl);
+      return true;
+    }
+  if (rt_.Modal()) return false;
+  return hooks_.onKey && hooks_.onKey(e);
+}
+
+// --- lifecycle ---
+
+void Input::OnLifecycle(Lifecycle event) {
+  switch (event) {
+    case Lifecycle::Background:
+    case Lifecycle::Foreground: {
+      // Platforms may report one change more than once (about to and did enter the background).
+      const bool background = event == Lifecycle::Background;
+      if (background == background_) return;
+      background_ = background;
+      rt_.ApplicationPause(background);
+      break;
+    }
+    case Lifecycle::Quit:
+      if (quit_) return;
+      quit_ = true;
+      rt_.ApplicationQuit();
+      break;
+  }
+}
+
+}  // namespace slots::platform

@@ -1,0 +1,267 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/Debug.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/UI.h"
+#include "platform/Termination.h"
+#include "platform/input/Input.h"
+#include "platform/sdl/SdlAudio.h"
+#include "render/Canvas.h"
+
+namespace slots::platform {
+namespace {
+
+constexpr float kMaxFrameTime = 0.1f;
+constexpr int kStillFrames = 30;  // frames without change before the loop waits for events
+constexpr int kIdleWaitMs = 100;
+
+void LogSdl(const std::string& what) { engine::Debug::Log(what + ": " + SDL_GetError()); }
+
+// The SDL objects of one window, released in reverse order.
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  ~Window() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+Key ToKey(SDL_Keycode k) noexcept {
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+    return static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_KP_1));
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_KP_0:
+      return Key::Digit0;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
+    default:
+      return Key::Unknown;
+  }
+}
+
+}  // namespace
+
+bool FeedEvent(Input& input, const SDL_Event& e, engine::Vec2 canvasSize) {
+  switch (e.type) {
+    case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM
+    case SDL_APP_TERMINATING:
+      return false;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) input.OnLifecycle(Lifecycle::Background);
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED) input.OnLifecycle(Lifecycle::Foreground);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      input.OnLifecycle(Lifecycle::Background);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      input.OnLifecycle(Lifecycle::Foreground);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // Touches arrive as finger events; SDL's mouse copies of them are skipped.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      // With a logical size set, SDL reports mouse positions in canvas units already.
+      const engine::Vec2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        input.OnPointerDown(kMouse, p);
+      else
+        input.OnPointerUp(kMouse, p);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        input.OnPointerMove(kMouse, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // SDL's renderer already maps touch positions onto the logical canvas (0 to 1 across it,
+      // letterbox bars outside that range).
+      const engine::Vec2 p{e.tfinger.x * canvasSize.x, e.tfinger.y * canvasSize.y};
+      const auto id = static_cast<PointerId>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN)
+        input.OnPointerDown(id, p);
+      else if (e.type == SDL_FINGERUP)
+        input.OnPointerUp(id, p);
+      else
+        input.OnPointerMove(id, p);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      input.OnText(e.text.text);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const Uint16 mod = e.key.keysym.mod;
+      KeyEvent k;
+      k.key = ToKey(e.key.keysym.sym);
+      k.mods = {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
+      k.down = e.type == SDL_KEYDOWN;
+      k.repeat = e.key.repeat != 0;
+      if (k.key != Key::Unknown) (void)input.OnKey(k);
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+bool DisplayAvailable() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the front-end's own handlers quit the game
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+int RunWindowed(engine::Runtime& rt, render::Canvas& canvas, const WindowOptions& opt) {
+  // SIGTERM and SIGINT end the loop between frames, like a closed window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const TerminationGuard termination;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    LogSdl("cannot start the video system");
+    return 1;
+  }
+  int status = 0;
+  {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // smooth scaling of the canvas
+    Window w;
+    w.window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, opt.width), std::max(1, opt.height),
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (w.window) {
+      w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (w.renderer) {
+      SDL_RenderSetLogicalSize(w.renderer, canvas.width(), canvas.height());
+      w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    canvas.width(), canvas.height());
+    }
+    if (!w.texture) {
+      LogSdl("cannot open the game window");
+      status = 1;
+    } else {
+      SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
+      SDL_StopTextInput();  // desktop SDL starts with text input on; a tapped field turns it on
+      std::unique_ptr<SdlAudio> audio;
+      engine::IAudioBackend* previousAudio = engine::AudioListener::backend();
+      if (opt.sound && !previousAudio) {
+        audio = std::make_unique<SdlAudio>();
+        if (audio->open()) engine::AudioListener::SetBackend(audio.get());
+      }
+      rt.SetBackend(&canvas);
+
+      InputHooks hooks;
+      hooks.screenshot = opt.onScreenshot;
+      hooks.textInput = [](bool on) {
+        if (on)
+          SDL_StartTextInput();  // the on-screen keyboard where the platform has one
+        else
+          SDL_StopTextInput();
+      };
+      Input input(rt, std::move(hooks));
+      const engine::Vec2 size{static_cast<float>(canvas.width()), static_cast<float>(canvas.height())};
+      const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+      std::uint64_t last = SDL_GetPerformanceCounter();
+      std::optional<std::uint64_t> shown;  // hash of the frame in the texture
+      int still = 0;
+      bool running = true, redraw = true;
+      for (long frame = 0; running && (opt.maxFrames <= 0 || frame < opt.maxFrames); ++frame) {
+        SDL_Event e;
+        bool events = false;
+        // Nothing moved for a while: sleep until input arrives or the wait runs out.
+        auto handle = [&](const SDL_Event& ev) {
+          events = true;
+          running = FeedEvent(input, ev, size);
+          // The window was shown, resized or lost its texture: present the frame again.
+          if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET ||
+              ev.type == SDL_RENDER_DEVICE_RESET)
+            redraw = true;
+        };
+        if (still >= kStillFrames && SDL_WaitEventTimeout(&e, kIdleWaitMs)) handle(e);
+        while (running && SDL_PollEvent(&e)) handle(e);
+        if (!running || TerminationRequested()) break;
+        if (engine::Screen::sleepTimeout == engine::Screen::NeverSleep)
+          SDL_DisableScreenSaver();
+        else
+          SDL_EnableScreenSaver();
+
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const float dt =
+            std::clamp(static_cast<float>(static_cast<double>(now - last) / freq), 0.0f, kMaxFrameTime);
+        last = now;
+        rt.Step(dt);  // renders into the canvas
+        input.AfterFrame();
+
+        const std::uint64_t hash = canvas.Hash();
+        const bool changed = !shown || *shown != hash;
+        still = changed || events ? 0 : still + 1;
+        if (changed || redraw) {
+          SDL_UpdateTexture(w.texture, nullptr, canvas.data(), canvas.stride());
+          shown = hash;
+        }
+        if (changed || redraw || still < kStillFrames) {
+          SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+          SDL_RenderClear(w.renderer);
+          SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+          SDL_RenderPresent(w.renderer);
+        }
+        redraw = false;
+      }
+      input.OnLifecycle(Lifecycle::Quit);
+      if (rt.backend() == &canvas) rt.SetBackend(nullptr);
+      if (audio && engine::AudioListener::backend() == audio.get())
+        engine::AudioListener::SetBackend(previousAudio);
+    }
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return status;
+}
+
+}  // namespace slots::platform

@@ -1,0 +1,321 @@
+// The input layer on the game's real scenes: raw event sequences, as a front-end delivers them,
+// and the game actions they cause, stepped at a fixed 60 frames per second.
+#include "platform/input/Input.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "account/Game.h"
+#include "account/SaveLoad.h"
+#include "ads/AdManager.h"
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Culture.h"
+#include "engine/Debug.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/UI.h"
+#include "scenes/Scenes.h"
+#include "spin/SpinBtn.h"
+
+namespace slots::platform {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// One raw event (or a wait) of a sequence. Pointer events aim at the centre of the named
+// object's rectangle as the scene lays it out.
+struct Op {
+  enum Kind { Down, Move, Up, KeyDown, KeyUp, Text, Wait } kind;
+  std::string object;  // pointer target
+  Key key = Key::Unknown;
+  std::string text;
+  float seconds = 0;
+};
+Op Down(std::string object) { return {Op::Down, std::move(object), Key::Unknown, {}, 0}; }
+Op Move(std::string object) { return {Op::Move, std::move(object), Key::Unknown, {}, 0}; }
+Op Up(std::string object) { return {Op::Up, std::move(object), Key::Unknown, {}, 0}; }
+Op Press(Key k) { return {Op::KeyDown, {}, k, {}, 0}; }
+Op Release(Key k) { return {Op::KeyUp, {}, k, {}, 0}; }
+Op Typed(std::string t) { return {Op::Text, {}, Key::Unknown, std::move(t), 0}; }
+Op Wait(float s) { return {Op::Wait, {}, Key::Unknown, {}, s}; }
+
+class InputLayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("slots-input-" + std::to_string(::getpid()));
+    engine::Application::SetDataDir(dir_.string());
+    engine::Culture::SetCurrent("en_US");
+    RegisterScenes(rt_, ScenesOptions{SLOTS_MACHINES_DIR});
+    Fresh();
+  }
+  // A new player with sound on, an empty data folder and a fixed seed.
+  void Fresh() {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    engine::AudioListener::SetVolume(1.0f);
+    engine::Random::InitState(7);
+    detail::ResetAccountForTests();
+    AdManager::IsRewarded = false;
+    engine::Debug::Clear();
+    screenshots_ = 0;
+  }
+  void TearDown() override {
+    engine::Application::SetDataDir("");
+    fs::remove_all(dir_);
+  }
+
+  void Step() {
+    rt_.Step(kFrame);
+    input_.AfterFrame();
+  }
+  void Seconds(float s) {
+    for (int i = 0, n = static_cast<int>(s * 60.0f + 0.5f); i < n; ++i) Step();
+  }
+  engine::GameObject* Obj(const std::string& name) const {
+    return rt_.ActiveScene() ? rt_.ActiveScene()->Find(name) : nullptr;
+  }
+  engine::Vec2 At(const std::string& name) const {
+    const engine::GameObject* o = Obj(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o ? o->rect.Center() : engine::Vec2{-1, -1};
+  }
+  // Enters a machine with a bet of 1 per line.
+  void EnterMachine(const std::string& scene) {
+    ASSERT_TRUE(rt_.LoadScene(scene));
+    Seconds(0.5f);
+    Obj("Bet")->GetComponent<engine::InputField>()->SetText("1");
+  }
+  // Each event is one frame apart, as separate platform events would be.
+  void Play(const std::vector<Op>& ops) {
+    for (const Op& op : ops) {
+      switch (op.kind) {
+        case Op::Down:
+          input_.OnPointerDown(kMouse, At(op.object));
+          break;
+        case Op::Move:
+          input_.OnPointerMove(kMouse, At(op.object));
+          break;
+        case Op::Up:
+          input_.OnPointerUp(kMouse, At(op.object));
+          break;
+        case Op::KeyDown:
+          (void)input_.OnKey({op.key, {}, true, false});
+          break;
+        case Op::KeyUp:
+          (void)input_.OnKey({op.key, {}, false, false});
+          break;
+        case Op::Text:
+          input_.OnText(op.text);
+          break;
+        case Op::Wait:
+          Seconds(op.seconds);
+          continue;
+      }
+      Step();
+    }
+  }
+  std::string Scene() const { return rt_.ActiveScene() ? rt_.ActiveScene()->name() : ""; }
+  SpinBtn* Spin() const {
+    engine::GameObject* o = Obj("Spin");
+    return o ? o->GetComponent<SpinBtn>() : nullptr;
+  }
+  // Spins charged at a bet of 1 per line (25 a spin), from the controller's total bet.
+  int SpinsCharged() const {
+    const SpinBtn* s = Spin();
+    return s ? static_cast<int>(s->_betsCount / 25.0f + 0.5f) : -1;
+  }
+  std::string BetText() const {
+    engine::GameObject* o = Obj("Bet");
+    return o ? o->GetComponent<engine::InputField>()->text() : "";
+  }
+  [[nodiscard]] static bool Muted() { return engine::AudioListener::volume() == 0.0f; }
+
+  fs::path dir_;
+  engine::Runtime rt_;
+  int screenshots_ = 0;
+  Input input_{rt_, InputHooks{[this] { ++screenshots_; }, {}, {}}};
+};
+
+TEST_F(InputLayer, SpinControllerFindsItsObject) {
+  EnterMachine("Evening");
+  ASSERT_NE(Spin(), nullptr) << "the machine scene's spin controller sits on \"Spin\"";
+  EXPECT_EQ(SpinsCharged(), 0);
+}
+
+struct MachineCase {
+  const char* name;
+  std::vector<Op> ops;
+  const char* scene;  // scene after the sequence
+  int spins;          // spins charged (-1: at least two, auto-spin)
+  const char* bet;    // the bet field's text, "" when the scene has none
+  bool muted;
+  int screenshots;
+};
+
+TEST_F(InputLayer, RawEventSequencesInAMachineGiveTheirGameActions) {
+  const MachineCase kCases[] = {
+      {"space tap spins once",
+       {Press(Key::Space), Release(Key::Space), Wait(8)},
+       "Evening",
+       1,
+       "1",
+       false,
+       0},
+      {"space held 1.6 s is auto-spin",
+       {Press(Key::Space), Wait(1.6f), Release(Key::Space), Wait(10)},
+       "Evening",
+       -1,
+       "1",
+       false,
+       0},
+      {"space held 1.3 s is still a tap",
+       {Press(Key::Space), Wait(1.3f), Release(Key::Space), Wait(8)},
+       "Evening",
+       1,
+       "1",
+       false,
+       0},
+      {"click on spin spins once", {Down("Spin"), Up("Spin"), Wait(8)}, "Evening", 1, "1", false, 0},
+      {"pointer held on spin is auto-spin",
+       {Down("Spin"), Wait(1.6f), Up("Spin"), Wait(10)},
+       "Evening",
+       -1,
+       "1",
+       false,
+       0},
+      {"a press on spin released over back stays with spin",
+       {Down("Spin"), Move("Back"), Up("Back"), Wait(8)},
+       "Evening",
+       1,
+       "1",
+       false,
+       0},
+      {"digits and backspace edit the bet",
+       {Press(Key::Digit2), Release(Key::Digit2), Press(Key::Backspace), Press(Key::Backspace),
+        Press(Key::Digit7), Press(Key::Digit5)},
+       "Evening",
+       0,
+       "75",
+       false,
+       0},
+      {"a tap on the bet field then text types into it",
+       {Down("Bet"), Up("Bet"), Typed("3"), Press(Key::Digit9), Typed("x"), Press(Key::Return)},
+       "Evening",
+       0,
+       "13",
+       false,
+       0},
+      {"escape goes back",
+       {Press(Key::Escape), Release(Key::Escape), Wait(0.2f)},
+       "GameSelect",
+       0,
+       "",
+       false,
+       0},
+      {"a click on back goes back", {Down("Back"), Up("Back"), Wait(0.2f)}, "GameSelect", 0, "", false, 0},
+      {"m mutes", {Press(Key::M), Release(Key::M)}, "Evening", 0, "1", true, 0},
+      {"m twice unmutes",
+       {Press(Key::M), Release(Key::M), Press(Key::M), Release(Key::M)},
+       "Evening",
+       0,
+       "1",
+       false,
+       0},
+      {"f12 takes a screenshot", {Press(Key::F12), Release(Key::F12)}, "Evening", 0, "1", false, 1},
+      {"an unbound key does nothing", {Press(Key::Q), Release(Key::Q), Wait(1)}, "Evening", 0, "1", false, 0},
+  };
+  for (const MachineCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    EnterMachine("Evening");
+    Play(c.ops);
+    EXPECT_EQ(Scene(), c.scene);
+    if (std::string(c.scene) == "Evening") {
+      if (c.spins < 0)
+        EXPECT_GE(SpinsCharged(), 2);
+      else
+        EXPECT_EQ(SpinsCharged(), c.spins);
+    }
+    EXPECT_EQ(BetText(), c.bet);
+    EXPECT_EQ(Muted(), c.muted);
+    EXPECT_EQ(screenshots_, c.screenshots);
+  }
+}
+
+struct MenuCase {
+  const char* name;
+  const char* start;
+  std::vector<Op> ops;
+  const char* scene;
+};
+
+TEST_F(InputLayer, KeysAndPointersMoveBetweenMenuScenes) {
+  const MenuCase kCases[] = {
+      {"return on the title plays", "Start", {Press(Key::Return), Release(Key::Return)}, "GameSelect"},
+      {"space on the title plays", "Start", {Press(Key::Space), Release(Key::Space)}, "GameSelect"},
+      {"a click on play", "Start", {Down("Play"), Up("Play")}, "GameSelect"},
+      {"a on the title opens about", "Start", {Press(Key::A), Release(Key::A)}, "About"},
+      {"escape on the title does nothing", "Start", {Press(Key::Escape), Release(Key::Escape)}, "Start"},
+      {"2 in the selection picks the second machine",
+       "GameSelect",
+       {Press(Key::Digit2), Release(Key::Digit2)},
+       "Night"},
+      {"escape in the selection goes back",
+       "GameSelect",
+       {Press(Key::Escape), Release(Key::Escape)},
+       "Start"},
+      {"a key only pressed does not click", "GameSelect", {Press(Key::Digit3), Wait(1)}, "GameSelect"},
+      {"escape on about goes back", "About", {Press(Key::Escape), Release(Key::Escape)}, "Start"},
+  };
+  for (const MenuCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(rt_.LoadScene(c.start));
+    Step();
+    Play(c.ops);
+    Seconds(0.2f);
+    EXPECT_EQ(Scene(), c.scene);
+  }
+}
+
+TEST_F(InputLayer, AKeyMeansSomethingOnlyWhereItHasAControl) {
+  struct Case {
+    const char* scene;
+    Key key;
+    bool means;
+  };
+  const Case kCases[] = {
+      {"Start", Key::Return, true},      {"Start", Key::Escape, false}, {"Start", Key::F12, true},
+      {"GameSelect", Key::Digit1, true}, {"GameSelect", Key::Q, false}, {"Evening", Key::Digit4, true},
+      {"Evening", Key::Backspace, true}, {"Evening", Key::Tab, false},  {"Night", Key::V, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + std::string(KeyName(c.key)));
+    ASSERT_TRUE(rt_.LoadScene(c.scene));
+    Step();
+    EXPECT_EQ(input_.OnKey({c.key, {}, true, false}), c.means);
+    (void)input_.OnKey({c.key, {}, false, false});
+  }
+}
+
+TEST(KeyNames, EveryKeyReadsBackFromItsNameWhateverTheCase) {
+  for (int i = 1; i <= static_cast<int>(Key::F12); ++i) {
+    const Key k = static_cast<Key>(i);
+    const std::string name(KeyName(k));
+    ASSERT_FALSE(name.empty()) << i;
+    EXPECT_EQ(KeyNamed(name), k) << name;
+    std::string lower = name;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(KeyNamed(lower), k) << lower;
+  }
+  EXPECT_EQ(KeyNamed("Enter"), Key::Return);
+  for (const char* bad : {"", "Spacebar", "F13", "10", "Ä"}) EXPECT_EQ(KeyNamed(bad), Key::Unknown) << bad;
+}
+
+}  // namespace
+}  // namespace slots::platform
