@@ -1,6 +1,6 @@
 #include "account/Level.h"
 
-#include <limits>
+#include <algorithm>
 
 #include "account/SaveLoad.h"
 
@@ -44,12 +44,15 @@ void Level::BalanceUpdate(std::int32_t _bets, std::int32_t _payout) {
 }
 
 void Level::ExpUp(float _totalWon) {
-  // One point per pass; the threshold is re-read after each pass. The point counter cannot
-  // overflow even with tables read from a file.
-  while (HasNext(lv_current) && _totalWon - totalWon_limit[Idx(lv_current + 1)] >= 0.0f &&
-         exp_current < std::numeric_limits<std::int32_t>::max()) {
-    exp_current = exp_current + 1;
+  // One point per pass; the threshold is re-read after each pass. Experience stops at the top of
+  // the table as the level does, so an edited record (say top experience at level 0) only climbs
+  // levels and stays one the save file accepts.
+  const std::int32_t topExp = exp_limit[Idx(kTopLevel)];
+  while (HasNext(lv_current) && _totalWon - totalWon_limit[Idx(lv_current + 1)] >= 0.0f) {
+    const std::int32_t lvBefore = lv_current, expBefore = exp_current;
+    if (exp_current < topExp) exp_current = exp_current + 1;
     LevelUp();
+    if (lv_current == lvBefore && exp_current == expBefore) break;  // tables that allow no step
   }
 }
 
@@ -74,15 +77,20 @@ void Level::UpdateFromLoad(std::int32_t _level, std::int32_t _exp, float _balanc
   betsCount = _betsCount;
 }
 
-void Level::UpdatePercent() noexcept {
-  // The top level has no next threshold: its bar shows full.
-  if (!HasNext(lv_current)) {
-    exp_percent = 1.0f;
-    return;
-  }
+float Level::Fraction() const noexcept {
+  // The top level has no next threshold: its bar shows full; so do tables with no gap to cross.
+  if (!HasNext(lv_current)) return 1.0f;
   const float from = totalWon_limit[Idx(lv_current)];
   const float to = totalWon_limit[Idx(lv_current + 1)];
-  exp_percent = (totalWon - from) / (to - from);
+  if (!(to > from)) return 1.0f;
+  return (totalWon - from) / (to - from);
+}
+
+void Level::UpdatePercent() noexcept { exp_percent = Fraction(); }
+
+float Level::Progress() const noexcept {
+  const float f = Fraction();
+  return f > 0.0f ? std::min(f, 1.0f) : 0.0f;  // NaN cannot arise, but would show empty
 }
 
 }  // namespace slots

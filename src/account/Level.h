@@ -44,6 +44,11 @@ class Level {
   void UpdateFromLoad(std::int32_t _level, std::int32_t _exp, float _balance, float _totalWon,
                       float _betsCount) noexcept;
 
+  // The way from the current level's threshold to the next one, 0 to 1, from the total won:
+  // what a progress ring shows. Unlike exp_percent (stored as the game last computed it, and
+  // left alone by a load) it is right at any time; at the top level it is 1.
+  [[nodiscard]] float Progress() const noexcept;
+
   [[nodiscard]] const std::array<std::int32_t, kTableSize>& ExpLimit() const noexcept { return exp_limit; }
   [[nodiscard]] const std::array<float, kTableSize>& TotalWonLimit() const noexcept { return totalWon_limit; }
   [[nodiscard]] float Mul() const noexcept { return mul; }
@@ -51,6 +56,7 @@ class Level {
  private:
   friend struct detail::LevelRestore;
   void UpdatePercent() noexcept;
+  [[nodiscard]] float Fraction() const noexcept;
 
   std::array<std::int32_t, kTableSize> exp_limit;
   std::array<float, kTableSize> totalWon_limit;

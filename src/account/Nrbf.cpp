@@ -415,10 +415,12 @@ Level FromStored(const StoredLevel& s) noexcept {
 }
 
 std::optional<std::string> ValidateStored(const StoredLevel& s) {
+  // Exactly the records the game can write: a level of the table, experience within the table
+  // (it stops at the top, as the level does), finite amounts, and the game's own constant tables.
   if (s.lv_current < 0 || s.lv_current > Level::kTopLevel)
     return "lv_current " + std::to_string(s.lv_current) + " is outside 0..50";
-  // Experience only grows one point per level-table step, so it stays within the table.
-  const std::int32_t maxExp = Level().ExpLimit().back();
+  const Level game;
+  const std::int32_t maxExp = game.ExpLimit().back();
   if (s.exp_current < 0 || s.exp_current > maxExp)
     return "exp_current " + std::to_string(s.exp_current) + " is outside 0.." + std::to_string(maxExp);
   const std::pair<const char*, float> floats[] = {{"balance", s.balance},
@@ -430,6 +432,14 @@ std::optional<std::string> ValidateStored(const StoredLevel& s) {
     if (!std::isfinite(v)) return std::string(name) + " is not a finite number";
   for (float v : s.totalWon_limit)
     if (!std::isfinite(v)) return std::string("totalWon_limit holds a number that is not finite");
+  if (s.exp_limit != game.ExpLimit()) return std::string("exp_limit is not the game's level table");
+  // Compared bit for bit: the entries are single-precision products, the same on every platform.
+  for (std::size_t k = 0; k < s.totalWon_limit.size(); ++k)
+    if (engine::BitCast<std::uint32_t>(s.totalWon_limit[k]) !=
+        engine::BitCast<std::uint32_t>(game.TotalWonLimit()[k]))
+      return "totalWon_limit entry " + std::to_string(k) + " is not the game's threshold";
+  if (engine::BitCast<std::uint32_t>(s.mul) != engine::BitCast<std::uint32_t>(game.Mul()))
+    return std::string("mul is not the game's 10000000");
   return std::nullopt;
 }
 

@@ -39,8 +39,9 @@ inline constexpr std::size_t kMaxStringLength = 4096;
 [[nodiscard]] StoredLevel ToStored(const Level& lv) noexcept;
 [[nodiscard]] Level FromStored(const StoredLevel& s) noexcept;
 
-// Why a record cannot be an account (lv_current outside 0..50, experience outside the table,
-// a float that is not finite); nullopt when it is a valid one.
+// Why a record is not one the game can write (lv_current outside 0..50, experience outside the
+// table, a float that is not finite, level tables other than the game's); nullopt when it is.
+// The writer, the reader and slots-cli all check with this, so they accept the same records.
 [[nodiscard]] std::optional<std::string> ValidateStored(const StoredLevel& s);
 
 [[nodiscard]] std::vector<std::uint8_t> EncodeSave(const StoredLevel& s,

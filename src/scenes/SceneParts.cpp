@@ -254,7 +254,7 @@ void AccountView::Update() {
     shownLevel_ = lv.lv_current;
     level->text = std::to_string(lv.lv_current);
   }
-  if (progress) progress->SetValue(lv.exp_percent);
+  if (progress) progress->SetValue(lv.Progress() * 100.0f);  // the ring takes a percentage
 }
 
 void Notice::Show(const std::string& text) {

@@ -31,11 +31,10 @@ void SetLabel(engine::Text* label, std::string text) {
   if (label) label->text = std::move(text);
 }
 
-// The progress bar takes a percentage; the fraction is held to 0..1 first.
-void ShowProgress(engine::RadialProgress* bar, float fraction) {
-  if (!bar) return;
-  const float f = fraction < 0.0f ? 0.0f : (fraction > 1.0f ? 1.0f : fraction);
-  bar->SetValue(f * 100.0f);
+// The progress bar takes a percentage of the account's way to the next level, worked out from
+// the account itself: the stored fraction is not refreshed by a load.
+void ShowProgress(engine::RadialProgress* bar, const Level& lv) {
+  if (bar) bar->SetValue(lv.Progress() * 100.0f);
 }
 
 std::string IntText(std::int64_t v) { return engine::Culture::Current().Int(v); }
@@ -110,6 +109,7 @@ void SpinBtn::Start() {
   SetLabel(RTP_, RtpText(ReturnToPlayer(_wonToday, _betsCount)));
   SetLabel(_progress, "Progress:  " + IntText(hub && hub->payout ? hub->payout->Progress : 0));
   SetLabel(_testLevel, IntText(Game::current().lv.lv_current));
+  ShowProgress(ProgressBar, Game::current().lv);
   if (!hub) return;
   _scatterIndex = hub->ScatterIndex;
   engine::Debug::Log(std::to_string(_scatterIndex));
@@ -480,7 +480,7 @@ void SpinBtn::UpdatePayoutUI() {
   _betTimes = _betTimes + 1;
   const Level& lv = Game::current().lv;
   SetLabel(_testLevel, IntText(lv.lv_current));
-  ShowProgress(ProgressBar, lv.exp_percent);
+  ShowProgress(ProgressBar, lv);
   if (_isScatter) CheckScatter();
 }
 
@@ -525,7 +525,7 @@ void SpinBtn::UpdateUIFromLoad() {
   SetLabel(RTP_, RtpText(ReturnToPlayer(_wonToday, _betsCount)));
   const Level& loadedLv = SaveLoad::savedGames ? SaveLoad::savedGames->lv : lv;
   SetLabel(_testLevel, IntText(loadedLv.lv_current));
-  ShowProgress(ProgressBar, loadedLv.exp_percent);
+  ShowProgress(ProgressBar, lv);  // the load copied the five values into it
 }
 
 // --- export ---

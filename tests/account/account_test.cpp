@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -238,6 +239,95 @@ TEST_F(AccountTest, AnEndlessTotalClimbsToTheTopAndStops) {
   EXPECT_EQ(lv.lv_current, 50);
   EXPECT_EQ(lv.exp_current, 1275);
 }
+
+// Accounts the save check accepts, edited or not: wins credited to them keep them accepted,
+// so every later save is written.
+struct EditedCase {
+  const char* name;
+  std::int32_t lv, exp;
+  float won;
+  std::vector<std::int32_t> payouts;
+  std::int32_t lvAfter, expAfter;
+};
+
+class EditedAccountTest : public AccountTest, public ::testing::WithParamInterface<EditedCase> {};
+
+TEST_P(EditedAccountTest, WinsKeepEveryLaterSaveWritten) {
+  const EditedCase& c = GetParam();
+  const StoredLevel start = Stored(c.lv, c.exp, 100000000, c.won, 0, 0);
+  ASSERT_FALSE(slots::detail::ValidateStored(start)) << "the tool writes this account";
+  WriteBytes(SaveFile(), slots::detail::EncodeSave(start));
+  SaveLoad::Load();
+  ASSERT_TRUE(SaveLoad::loaded);
+  Level& lv = Game::current().lv;
+  for (std::int32_t p : c.payouts) {
+    lv.BalanceUpdate(0, p);
+    EXPECT_FALSE(LogMentions("was not saved")) << "after a payout of " << p;
+    EXPECT_EQ(FileRecord(), slots::detail::ToStored(lv));
+  }
+  EXPECT_EQ(lv.lv_current, c.lvAfter);
+  EXPECT_EQ(lv.exp_current, c.expAfter);
+  EXPECT_TRUE(SaveLoad::Save());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edited, EditedAccountTest,
+    ::testing::Values(
+        // Experience at the top, level 0: the level still follows the total won.
+        EditedCase{"top_experience_at_level_0", 0, 1275, 9999999, {1, 1, 20000000}, 2, 1275},
+        EditedCase{"top_experience_at_level_49", 49, 1275, 1.22e10f, {500000000, 500000000}, 50, 1275},
+        // Experience one short of the top climbs to it and stops.
+        EditedCase{"one_short_of_the_top", 10, 1274, 1.0e8f, {2000000000, 2000000000}, 28, 1275},
+        EditedCase{"no_experience_at_level_50", 50, 0, 0, {1000}, 50, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Tables no game file holds (thresholds without a gap, experience entries out of reach): the
+// climb still ends and the fraction stays a number.
+TEST_F(AccountTest, TablesThatAllowNoStepEndTheClimb) {
+  Level& lv = Game::current().lv;
+  std::array<std::int32_t, 51> unreachable{};
+  unreachable.fill(5000);
+  unreachable.back() = 100;  // experience stops at 100, short of every next level
+  std::array<float, 51> flat{};
+  flat.fill(5.0f);
+  slots::detail::LevelRestore::SetTables(lv, unreachable, flat, lv.Mul());
+  lv.lv_current = 3;
+  lv.ChipsUpdate(1e30f, 0);
+  EXPECT_EQ(lv.lv_current, 3);
+  EXPECT_EQ(lv.exp_current, 100);
+  EXPECT_EQ(lv.exp_percent, 1.0f);
+  EXPECT_EQ(lv.Progress(), 1.0f);
+  EXPECT_TRUE(LogMentions("not the game's level table")) << "such a record is not written";
+}
+
+struct ProgressCase {
+  const char* name;
+  std::int32_t lv;
+  float won;
+  float progress;
+};
+
+class ProgressTest : public AccountTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+// The progress comes from the account, whatever the stored fraction says.
+TEST_P(ProgressTest, ComesFromTheTotalWon) {
+  const ProgressCase& c = GetParam();
+  Level& lv = Game::current().lv;
+  lv.UpdateFromLoad(c.lv, 0, 0, c.won, 0);
+  lv.exp_percent = 0.0f;
+  EXPECT_FLOAT_EQ(lv.Progress(), c.progress);
+  EXPECT_EQ(lv.exp_percent, 0.0f) << "the stored fraction is left as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, ProgressTest,
+                         ::testing::Values(ProgressCase{"new_player", 0, 0, 0.0f},
+                                           ProgressCase{"half_way_to_level_1", 0, 5000000, 0.5f},
+                                           ProgressCase{"a_quarter_into_level_3", 3, 70000000, 0.25f},
+                                           ProgressCase{"top_level", 50, 1.3e10f, 1.0f},
+                                           // An edited account whose total is behind or past its level.
+                                           ProgressCase{"behind_its_level", 3, 0, 0.0f},
+                                           ProgressCase{"past_its_level", 0, 5e8f, 1.0f}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AccountTest, UpdateFromLoadTakesFiveValuesAndLeavesThePercent) {
   Level& lv = Game::current().lv;
@@ -792,6 +882,10 @@ const ShapeCase kShapes[] = {
     ShapeCase{"nan_balance", [](Shape& s) { s.values.balance = std::nanf(""); }, "balance is not a finite"},
     ShapeCase{"infinite_total", [](Shape& s) { s.values.totalWon = INFINITY; }, "totalWon is not a finite"},
     ShapeCase{"nan_in_table", [](Shape& s) { s.values.totalWon_limit[9] = NAN; }, "totalWon_limit"},
+    ShapeCase{"other_experience_table", [](Shape& s) { s.values.exp_limit[7] = 29; }, "exp_limit is not"},
+    ShapeCase{"other_threshold", [](Shape& s) { s.values.totalWon_limit[50] = 1.2e10f; },
+              "totalWon_limit entry 50"},
+    ShapeCase{"other_mul", [](Shape& s) { s.values.mul = 1e6f; }, "mul is not"},
     ShapeCase{"array_of_50", [](Shape& s) { s.arrayLength = 50; }, "50 entries, not 51"},
     ShapeCase{"array_of_52", [](Shape& s) { s.arrayLength = 52; }, "52 entries, not 51"},
     ShapeCase{"root_is_level", [](Shape& s) { s.rootId = 3; }, "object 3 is not a Game"},

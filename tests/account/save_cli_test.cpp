@@ -3,14 +3,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
+#include "account/Game.h"
 #include "account/Level.h"
 #include "account/Nrbf.h"
+#include "account/SaveLoad.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +51,111 @@ class SaveCliTest : public ::testing::Test {
   fs::path dir_;
   std::string out_, err_;
 };
+
+// The six values a save file can be written with, as the tool's arguments.
+struct Account {
+  std::int32_t lv = 0, exp = 0;
+  float balance = 0, won = 0, bets = 0, percent = 0;
+};
+
+bool LogMentions(const std::string& part) {
+  for (const auto& l : engine::Debug::Lines())
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+
+std::string Float(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));  // reads back to the same float
+  return buf;
+}
+
+std::string Assignments(const Account& a) {
+  return "lv_current=" + std::to_string(a.lv) + " exp_current=" + std::to_string(a.exp) +
+         " balance=" + Float(a.balance) + " totalWon=" + Float(a.won) + " betsCount=" + Float(a.bets) +
+         " exp_percent=" + Float(a.percent);
+}
+
+slots::detail::StoredLevel Record(const Account& a) {
+  slots::detail::StoredLevel s = slots::detail::ToStored(slots::Level());
+  s.lv_current = a.lv;
+  s.exp_current = a.exp;
+  s.balance = a.balance;
+  s.totalWon = a.won;
+  s.betsCount = a.bets;
+  s.exp_percent = a.percent;
+  return s;
+}
+
+struct AccountCase {
+  const char* name;
+  Account account;
+  bool accepted;
+};
+
+class AccountRuleTest : public SaveCliTest, public ::testing::WithParamInterface<AccountCase> {
+ protected:
+  void TearDown() override {
+    slots::detail::ResetAccountForTests();
+    engine::Application::SetDataDir("");
+    SaveCliTest::TearDown();
+  }
+};
+
+// The tool writes, the reader reads and the game saves exactly the same accounts: one the tool
+// accepts loads into the game, survives wins and stakes, and what the game then writes the tool
+// accepts again.
+TEST_P(AccountRuleTest, ToolReaderAndGameAgree) {
+  const AccountCase& c = GetParam();
+  const auto decoded = slots::detail::DecodeSave(slots::detail::EncodeSave(Record(c.account)));
+  EXPECT_EQ(decoded.level.has_value(), c.accepted) << decoded.error;
+  const int status = Run("save write " + Path("savedGame.gd") + " " + Assignments(c.account));
+  EXPECT_EQ(status, c.accepted ? 0 : 2) << err_;
+  if (!c.accepted || status != 0) return;
+
+  engine::Application::SetDataDir(dir_.string());
+  slots::detail::ResetAccountForTests();
+  engine::Debug::Clear();
+  slots::SaveLoad::Load();
+  ASSERT_TRUE(slots::SaveLoad::loaded);
+  slots::Level& lv = slots::Game::current().lv;
+  for (std::int32_t payout : {1, 2000000000, 2000000000}) {
+    lv.BalanceUpdate(250, payout);
+    EXPECT_FALSE(LogMentions("not saved")) << "after a payout of " << payout;
+  }
+  EXPECT_TRUE(slots::SaveLoad::Save());
+  const auto written = slots::detail::DecodeSave([&] {
+    const std::string bytes = Slurp(dir_ / "savedGame.gd");
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  }());
+  ASSERT_TRUE(written.level) << written.error;
+  EXPECT_EQ(*written.level, slots::detail::ToStored(lv));
+  const Account after{lv.lv_current, lv.exp_current, lv.balance, lv.totalWon, lv.betsCount, lv.exp_percent};
+  EXPECT_EQ(Run("save write " + Path("again.gd") + " " + Assignments(after)), 0) << err_;
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kMax = std::numeric_limits<float>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, AccountRuleTest,
+    ::testing::Values(AccountCase{"new_player", {}, true},
+                      AccountCase{"top_experience_at_level_0", {0, 1275, 100000000, 9999999, 0, 0}, true},
+                      AccountCase{"top_of_the_table", {50, 1275, 5, 1.3e10f, 2e10f, 1}, true},
+                      AccountCase{"top_level_without_experience", {50, 0, 0, 0, 0, 0}, true},
+                      AccountCase{"level_behind_its_total", {10, 0, 0, 4.1e9f, 0, 0}, true},
+                      AccountCase{"negative_amounts", {3, 6, -0.5f, -1e9f, -2, -7}, true},
+                      AccountCase{"largest_amounts", {0, 0, kMax, kMax, kMax, kMax}, true},
+                      AccountCase{"level_51", {51, 0, 0, 0, 0, 0}, false},
+                      AccountCase{"level_below_0", {-1, 0, 0, 0, 0, 0}, false},
+                      AccountCase{"experience_past_the_table", {0, 1276, 0, 0, 0, 0}, false},
+                      AccountCase{"experience_below_0", {0, -1, 0, 0, 0, 0}, false},
+                      AccountCase{"balance_not_a_number", {0, 0, kNaN, 0, 0, 0}, false},
+                      AccountCase{"total_won_infinite", {0, 0, 0, kInf, 0, 0}, false},
+                      AccountCase{"bets_minus_infinite", {0, 0, 0, 0, -kInf, 0}, false},
+                      AccountCase{"fraction_not_a_number", {0, 0, 0, 0, 0, kNaN}, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SaveCliTest, ShowPrintsTheNineFieldsAsJson) {
   const std::string fixture = std::string(SLOTS_FIXTURES_DIR) + "/save/level3.gd";

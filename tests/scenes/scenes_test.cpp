@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "account/Game.h"
+#include "account/Nrbf.h"
 #include "account/SaveLoad.h"
 #include "ads/AdManager.h"
 #include "ads/RewardedVideoService.h"
@@ -159,6 +160,29 @@ TEST_F(Scenes, AMachineEnteredWithASavedGameShowsItsAccount) {
   Steps(1);
   EXPECT_EQ(Label("Balance"), "Your Chips: 1,234,567");
   EXPECT_EQ(Label("Level"), "3");
+}
+
+// The level rings show how far the account is on its way to the next level in every scene, from
+// a save whose stored fraction is stale (a run saved before any win of its own writes 0).
+TEST_F(Scenes, TheLevelRingsShowTheAccountsProgressInEveryScene) {
+  detail::StoredLevel s = detail::ToStored(Level());
+  s.lv_current = 3;
+  s.exp_current = 6;
+  s.balance = 5000000;
+  s.totalWon = 70000000;  // a quarter of the way from 60,000,000 to 100,000,000
+  const std::vector<std::uint8_t> bytes = detail::EncodeSave(s);
+  std::ofstream(dir_ / "savedGame.gd", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const std::pair<const char*, const char*> kVisits[] = {
+      {"GameSelect", "LevelRing"}, {"Evening", "ProgressBar"}, {"GameSelect", "LevelRing"},
+      {"Night", "ProgressBar"},    {"DayRPG", "ProgressBar"},  {"GameSelect", "LevelRing"}};
+  for (const auto& [scene, ring] : kVisits) {
+    Load(scene);
+    Steps(2);
+    EXPECT_FLOAT_EQ(Comp<engine::RadialProgress>(ring).percent, 25.0f) << scene;
+    if (IsMachineScene(scene)) Tap("Back");
+  }
+  EXPECT_EQ(Game::current().lv.exp_percent, 0.0f);  // what the file holds is as the game keeps it
 }
 
 TEST_F(Scenes, MachinesAreWiredFromTheirMachineFiles) {

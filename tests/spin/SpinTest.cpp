@@ -953,7 +953,9 @@ TEST_F(SpinTest, LoadRefreshesTheShownCounters) {
   EXPECT_EQ(m_.wontoday->text, "Won Total: 3,000,000");
   EXPECT_EQ(m_.rtp->text, "RTP:  50.00%");
   EXPECT_EQ(m_.level->text, "3");
-  EXPECT_EQ(m_.bar->percent, 100.0f);
+  // The ring follows the account's total won (3,000,000 of the 10,000,000 to level 1), not the
+  // stored fraction a load leaves as it was.
+  EXPECT_FLOAT_EQ(m_.bar->percent, 30.0f);
   EXPECT_EQ(m_.progress->text, "Progress:  4");
   ExpectShownMatchesStored();
   SaveLoad::savedGames = nullptr;
