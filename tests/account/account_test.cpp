@@ -51,6 +51,21 @@ void WriteBytes(const fs::path& p, const Bytes& b) {
 }
 fs::path Fixture(const std::string& name) { return fs::path(SLOTS_FIXTURES_DIR) / "save" / name; }
 
+// Reads a save fixture (each is 726 bytes, see tests/fixtures/save/README.md). A missing or
+// other-sized file fails the caller's ASSERT, so no test goes on to patch an empty buffer.
+constexpr std::size_t kFixtureSize = 726;
+::testing::AssertionResult ReadFixture(const std::string& name, Bytes& out) {
+  const fs::path p = Fixture(name);
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec))
+    return ::testing::AssertionFailure() << "the save fixture " << p << " is missing";
+  out = ReadBytes(p);
+  if (out.size() != kFixtureSize)
+    return ::testing::AssertionFailure()
+           << "the save fixture " << p << " holds " << out.size() << " bytes, not " << kFixtureSize;
+  return ::testing::AssertionSuccess();
+}
+
 StoredLevel Stored(std::int32_t lv, std::int32_t exp, float balance, float won, float bets, float percent) {
   StoredLevel s = slots::detail::ToStored(Level());
   s.lv_current = lv;
@@ -391,7 +406,9 @@ TEST_F(AccountTest, SaveThenLoadReturnsTheFiveValues) {
 }
 
 TEST_F(AccountTest, LoadingTheLevel3FixtureSetsFiveValuesAndRaisesLoaded) {
-  fs::copy_file(Fixture("level3.gd"), SaveFile());
+  Bytes fixture;
+  ASSERT_TRUE(ReadFixture("level3.gd", fixture));
+  WriteBytes(SaveFile(), fixture);
   Level& lv = Game::current().lv;
   lv.exp_percent = 0.6f;
   SaveLoad::Load();
@@ -429,7 +446,9 @@ class DamagedFileTest : public AccountTest, public ::testing::WithParamInterface
 // A fresh run meeting a damaged file: the file is kept aside, logged, and the player gets a new
 // player's chips to go on with.
 TEST_P(DamagedFileTest, FreshRunKeepsTheFileAsideAndStartsAsNewPlayer) {
-  const Bytes damaged = GetParam().apply(ReadBytes(Fixture("level3.gd")));
+  Bytes fixture;
+  ASSERT_TRUE(ReadFixture("level3.gd", fixture));
+  const Bytes damaged = GetParam().apply(fixture);
   WriteBytes(SaveFile(), damaged);
   Level& lv = Game::current().lv;
   SaveLoad::Load();
@@ -666,8 +685,8 @@ class FixtureTest : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(FixtureTest, ReadsTheValuesAndWritesTheSameBytes) {
   const FixtureCase& c = GetParam();
-  const Bytes bytes = ReadBytes(Fixture(c.file));
-  ASSERT_EQ(bytes.size(), 726u);
+  Bytes bytes;
+  ASSERT_TRUE(ReadFixture(c.file, bytes));
   const auto r = slots::detail::DecodeSave(bytes);
   ASSERT_TRUE(r.level) << r.error;
   const StoredLevel expected = Stored(c.lv, c.exp, c.balance, c.won, c.bets, c.percent);
@@ -704,7 +723,8 @@ TEST(Codec, EveryWrittenRecordReadsBackAndRewritesTheSameBytes) {
 }
 
 TEST(Codec, EveryTruncationIsRejected) {
-  const Bytes good = ReadBytes(Fixture("level3.gd"));
+  Bytes good;
+  ASSERT_TRUE(ReadFixture("level3.gd", good));
   for (std::size_t n = 0; n < good.size(); ++n) {
     const auto r = slots::detail::DecodeSave(std::span(good.data(), n));
     EXPECT_FALSE(r.level) << "accepted " << n << " bytes";
@@ -910,7 +930,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, ::testing::ValuesIn(kShapes),
 
 // Raw damage the builder cannot express: each is a hostile length or code in a good file.
 TEST(Codec, HostileLengthsAndCodesAreRejected) {
-  const Bytes good = ReadBytes(Fixture("level3.gd"));
+  Bytes good;
+  ASSERT_TRUE(ReadFixture("level3.gd", good));
   struct Patch {
     const char* name;
     std::size_t at;

@@ -147,7 +147,9 @@ TEST_F(Scenes, ArrivingReloadsTheSaveOncePerSceneControlExceptOnStartAndAbout) {
 }
 
 TEST_F(Scenes, AMachineEnteredWithASavedGameShowsItsAccount) {
-  fs::copy_file(fs::path(SLOTS_FIXTURES_DIR) / "save" / "level3.gd", dir_ / "savedGame.gd");
+  const fs::path fixture = fs::path(SLOTS_FIXTURES_DIR) / "save" / "level3.gd";
+  ASSERT_TRUE(fs::is_regular_file(fixture)) << "the save fixture " << fixture << " is missing";
+  fs::copy_file(fixture, dir_ / "savedGame.gd");
   for (const char* machine : {"Evening", "Night", "DayRPG"}) {
     Load(machine);
     Steps(2);
