@@ -1,6 +1,7 @@
 // Rewarded videos through the demo service: set-up and loading, the credit rule and its label,
 // early close, failed loads, and handlers of components that are gone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +40,8 @@ class Ads : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           (std::string("slots-ads-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("slots-ads-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     engine::Application::SetDataDir(dir_.string());
     Begin(AdSettings{});

@@ -1,5 +1,6 @@
 // Scene switching with the save-game reload on arrival, the capture file name, and the menu show.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -44,7 +45,7 @@ class Navigation : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("slots-nav-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ("slots-nav-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
