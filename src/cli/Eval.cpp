@@ -1,8 +1,12 @@
-// slots-cli eval: what given grids pay on a machine, one JSON line per grid read from stdin.
+// slots-cli eval: what given grids pay on a machine, one JSON line per grid read from stdin. A
+// line may also say what its spin was played with (the bet, the evaluator's carried state), so
+// recalled spins are paid again exactly.
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "json/Json.h"
 #include "machine/Machine.h"
 #include "machine/MachineScene.h"
+#include "payout/FeatureState.h"
 #include "payout/Payout.h"
 #include "reels/RandomGenerator.h"
 
@@ -29,12 +34,54 @@ bool IsSymbolCode(long v) {
   return false;
 }
 
-// 15 codes separated by commas or blanks. Returns false for anything else; `empty` is set
-// for a line with no codes at all.
-bool ParseGrid(const std::string& line, Grid& grid, bool& empty) {
+// One input line: 15 codes, and what the spin was played with where the line says so.
+struct GridLine {
+  Grid grid{};
+  std::optional<std::int32_t> bet;                        // bet=N
+  std::optional<std::array<std::int32_t, 3>> collection;  // collection=A/B/C: the groups' sums
+  std::optional<std::int32_t> progress;                   // progress=N: the long icon's progress
+};
+
+bool ParseCount(std::string_view text, std::int32_t min, std::int32_t& out) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out >= min;
+}
+
+// A `key=value` word of a line; the reason in `why` when it is not one eval knows.
+bool ParseSetting(std::string_view word, GridLine& g, std::string& why) {
+  const auto eq = word.find('=');
+  const std::string_view key = word.substr(0, eq), value = word.substr(eq + 1);
+  std::int32_t v = 0;
+  if (key == "bet") {
+    if (!ParseCount(value, 1, v)) return why = "bet= needs a whole number of 1 or more", false;
+    g.bet = v;
+  } else if (key == "progress") {
+    if (!ParseCount(value, 0, v)) return why = "progress= needs a whole number of 0 or more", false;
+    g.progress = v;
+  } else if (key == "collection") {
+    std::array<std::int32_t, 3> sums{};
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::size_t slash = k < 2 ? value.find('/', at) : value.size();
+      if (slash == std::string_view::npos || !ParseCount(value.substr(at, slash - at), 0, sums[k]))
+        return why = "collection= needs three whole numbers of 0 or more, as A/B/C", false;
+      at = slash + 1;
+    }
+    g.collection = sums;
+  } else {
+    return why = "unknown setting \"" + std::string(key) + "\" (bet=, collection=, progress=)", false;
+  }
+  return true;
+}
+
+// 15 codes separated by commas or blanks, and any settings. Returns false for anything else,
+// with the reason in `why`; `empty` is set for a line with nothing on it.
+bool ParseGrid(const std::string& line, GridLine& g, bool& empty, std::string& why) {
   std::vector<long> codes;
   std::size_t i = 0;
+  bool settings = false;
   const auto separator = [](char ch) { return ch == ',' || ch == ' ' || ch == '\t' || ch == '\r'; };
+  why = "expected 15 symbol codes (0, 1, 2, 3, 5, 7, 11, 13, 17, 19 or 23) separated by commas or blanks";
   while (i < line.size()) {
     if (separator(line[i])) {
       ++i;
@@ -42,16 +89,22 @@ bool ParseGrid(const std::string& line, Grid& grid, bool& empty) {
     }
     std::size_t j = i;
     while (j < line.size() && !separator(line[j])) ++j;
-    long v = 0;
-    const auto [end, ec] = std::from_chars(line.data() + i, line.data() + j, v);
-    if (ec != std::errc() || end != line.data() + j || !IsSymbolCode(v)) return false;
-    codes.push_back(v);
+    const std::string_view word(line.data() + i, j - i);
     i = j;
+    if (word.find('=') != std::string_view::npos) {
+      settings = true;
+      if (!ParseSetting(word, g, why)) return false;
+      continue;
+    }
+    long v = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || end != word.data() + word.size() || !IsSymbolCode(v)) return false;
+    codes.push_back(v);
   }
-  empty = codes.empty();
+  empty = codes.empty() && !settings;
   if (codes.size() != 15) return false;
-  grid[0] = 0;
-  for (std::size_t k = 0; k < 15; ++k) grid[k + 1] = static_cast<std::int32_t>(codes[k]);
+  g.grid[0] = 0;
+  for (std::size_t k = 0; k < 15; ++k) g.grid[k + 1] = static_cast<std::int32_t>(codes[k]);
   return true;
 }
 
@@ -79,17 +132,24 @@ int RunEval(const EvalOptions& opt) {
   long number = 0;
   while (std::getline(std::cin, line)) {
     ++number;
-    Grid grid{};
+    GridLine in;
     bool empty = false;
-    if (!ParseGrid(line, grid, empty)) {
+    std::string why;
+    if (!ParseGrid(line, in, empty, why)) {
       if (empty) continue;
-      std::cerr << "slots-cli eval: line " << number
-                << ": expected 15 symbol codes (0, 1, 2, 3, 5, 7, 11, 13, 17, 19 or 23) separated by commas "
-                   "or blanks\n";
+      std::cerr << "slots-cli eval: line " << number << ": " << why << "\n";
       return 2;
     }
-    scene.rng().QueueGrid(grid);
-    const std::int32_t won = opt.lines == 9 ? payout.GetPayout_9(opt.bet) : payout.GetPayout_25(opt.bet);
+    if (in.collection || in.progress) {
+      // The state the spin was played in replaces what the earlier lines left.
+      FeatureState state = CaptureFeatureState(payout);
+      if (in.collection) state.collected = *in.collection;
+      if (in.progress) state.progress = *in.progress;
+      RestoreFeatureState(payout, state);
+    }
+    const std::int32_t bet = in.bet.value_or(opt.bet);
+    scene.rng().QueueGrid(in.grid);
+    const std::int32_t won = opt.lines == 9 ? payout.GetPayout_9(bet) : payout.GetPayout_25(bet);
     std::vector<std::int32_t> lines;
     auto collect = [&lines](auto& flags) {
       for (std::size_t i = 0; i < flags.size(); ++i) {
@@ -119,7 +179,9 @@ int RunEval(const EvalOptions& opt) {
 const Registration kEval([](CLI::App& app) -> Runner {
   auto opt = std::make_shared<EvalOptions>();
   auto* sub =
-      app.add_subcommand("eval", "Evaluate grids read from stdin (15 symbol codes a line) on a machine");
+      app.add_subcommand("eval",
+                         "Evaluate grids read from stdin (15 symbol codes a line, optionally followed by "
+                         "bet=N, collection=A/B/C and progress=N for that spin) on a machine");
   sub->add_option("--machine", opt->machine,
                   "machine name (Evening, Night, DayRPG, an example) or a .toml file")
       ->required();

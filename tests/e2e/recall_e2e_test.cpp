@@ -1,0 +1,159 @@
+// Game recall through the real binaries: scripted sessions of the game, then `slots-cli
+// recall` reads what each machine kept and `slots-cli eval` pays every recalled grid again.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::vector<std::string> lines;  // stdout, line by line
+  std::string err;
+};
+
+class RecallEndToEnd : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("slots-recall-e2e-" + std::to_string(::getpid()) + "-" + GetParam());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Result Shell(const std::string& command) {
+    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+    const std::string line =
+        "cd '" + dir_.string() + "' && " + command + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int raw = std::system(line.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream o(out);
+    for (std::string l; std::getline(o, l);) r.lines.push_back(l);
+    std::stringstream e;
+    e << std::ifstream(err).rdbuf();
+    r.err = e.str();
+    return r;
+  }
+  // Auto-spin on the machine at a small bet for about `seconds` of game time.
+  void Play(int seed, int seconds) {
+    std::ofstream(dir_ / "script.txt") << "0.2 type Bet 7\n0.5 press Spin\n2.5 release Spin\n"
+                                       << seconds << " tap Spin\n"
+                                       << seconds + 5 << " quit\n";
+    const Result r =
+        Shell(std::string("'") + SLOTS_BIN + "' --headless --data-dir data --seed " + std::to_string(seed) +
+              " --locale en_US --scene " + GetParam() + " --script script.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  Result Cli(const std::string& args) { return Shell(std::string("'") + SLOTS_CLI_BIN + "' " + args); }
+  Result Recall(const std::string& args) {
+    return Cli("recall data --machine " + std::string(GetParam()) + args);
+  }
+
+  fs::path dir_;
+};
+
+// The text of a field in a one-line JSON object: a number, a string or an array.
+std::string Field(const std::string& json, const std::string& key) {
+  const std::string k = "\"" + key + "\":";
+  const auto at = json.find(k);
+  if (at == std::string::npos) return "(missing)";
+  const auto from = at + k.size();
+  const auto end = json[from] == '[' ? json.find(']', from) + 1 : json.find_first_of(",}", from + 1);
+  return json.substr(from, end - from);
+}
+
+// A record's JSON without its place in the listing.
+std::string WithoutNumber(const std::string& json) {
+  const auto at = json.find("\"number\":");
+  const auto end = json.find(',', at);
+  return at == std::string::npos ? json : json.substr(0, at) + json.substr(end + 1);
+}
+
+TEST_P(RecallEndToEnd, SpinsAreKeptAcrossARestartAndEvalPaysEveryOneAgain) {
+  Play(5, 30);
+  const Result first = Recall(" --json");
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_GE(first.lines.size(), 5u);
+  ASSERT_LE(first.lines.size(), 9u) << "the first session should leave room in the ring";
+
+  // A second run of the game with the same data folder adds its spins in front.
+  Play(6, 18);
+  const Result kept = Recall(" --json");
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  ASSERT_EQ(kept.lines.size(), 10u) << "the ring holds the ten newest";
+  // Some m spins of the second run come first, then the first run's newest 10 - m unchanged.
+  std::size_t m = 0;
+  for (std::size_t tried = 1; tried < kept.lines.size() && m == 0; ++tried) {
+    bool same = kept.lines.size() - tried <= first.lines.size();
+    for (std::size_t k = tried; k < kept.lines.size() && same; ++k)
+      same = WithoutNumber(kept.lines[k]) == WithoutNumber(first.lines[k - tried]);
+    if (same) m = tried;
+  }
+  EXPECT_NE(m, 0u) << "the first run's spins were not kept behind the second run's";
+  for (std::size_t k = 1; k < kept.lines.size(); ++k)
+    EXPECT_GE(std::stoll(Field(kept.lines[k - 1], "playedAt")), std::stoll(Field(kept.lines[k], "playedAt")))
+        << "newest first";
+
+  // Every recalled spin, paid again by eval from the grid lines alone.
+  const Result paid = Shell(std::string("'") + SLOTS_CLI_BIN + "' recall data --machine " + GetParam() +
+                            " --grids | '" + SLOTS_CLI_BIN + "' eval --machine " + GetParam());
+  ASSERT_EQ(paid.status, 0) << paid.err;
+  ASSERT_EQ(paid.lines.size(), kept.lines.size());
+  int won = 0;
+  for (std::size_t k = 0; k < kept.lines.size(); ++k) {
+    SCOPED_TRACE(kept.lines[k]);
+    EXPECT_EQ(Field(paid.lines[k], "payout"), Field(kept.lines[k], "payout"));
+    EXPECT_EQ(Field(paid.lines[k], "lines"), Field(kept.lines[k], "lines"));
+    EXPECT_EQ(Field(paid.lines[k], "jackpot"), Field(kept.lines[k], "jackpot"));
+    won += Field(kept.lines[k], "payout") != "0" ? 1 : 0;
+  }
+  EXPECT_GE(won, 1) << "no recalled spin won: the round trip proved little";
+
+  const Result text = Recall("");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.lines.front().rfind(std::string(GetParam()) + " #1  ", 0), 0u) << text.lines.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, RecallEndToEnd, ::testing::Values("Evening", "Night", "DayRPG"),
+                         [](const auto& p) { return std::string(p.param); });
+
+TEST(RecallCli, BadRequestsExitWithStatus2) {
+  const fs::path dir = fs::temp_directory_path() / ("slots-recall-cli-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "recall-Night.bin") << "not a recall file";
+  struct Case {
+    const char* name;
+    std::string args;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {"no folder", "recall " + (dir / "missing").string(), "is not a folder"},
+      {"grids of every machine", "recall " + dir.string() + " --grids", "--grids needs --machine"},
+      {"a path for a machine", "recall " + dir.string() + " --machine ../x", "not a machine name"},
+      {"a damaged file", "recall " + dir.string() + " --machine Night", "bad magic"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string cmd =
+        std::string("'") + SLOTS_CLI_BIN + "' " + c.args + " 2>'" + (dir / "err").string() + "'";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    std::stringstream e;
+    e << std::ifstream(dir / "err").rdbuf();
+    EXPECT_NE(e.str().find(c.message), std::string::npos) << e.str();
+  }
+  EXPECT_TRUE(fs::exists(dir / "recall-Night.bin")) << "the tool moved a file it only reads";
+  fs::remove_all(dir);
+}
+
+}  // namespace
