@@ -61,6 +61,7 @@ void Runtime::DoLoad(const std::string& name) {
     scene_.reset();  // destroys components and, with them, their routines
   }
   input_.clear();
+  pressedThrough_.clear();
   auto scene = std::make_unique<Scene>(name);
   builders_.find(name)->second(*scene);
   scene_ = std::move(scene);
@@ -132,11 +133,26 @@ void Runtime::Deliver(const InputEvent& e) {
     return;
   }
   if (auto* b = o->GetComponent<Button>()) {
-    if (e.kind == InputEvent::Down)
+    std::erase(pressedThrough_, e.target);
+    if (e.kind == InputEvent::Down) {
+      if (e.throughModal) pressedThrough_.push_back(e.target);
       b->PointerDown();
-    else
+    } else {
       b->PointerUp();
+    }
   }
+}
+
+// A modal layer that came up takes the presses of the controls it covers, so a hold begun
+// before it (a finger on SPIN) cannot run on behind it.
+void Runtime::CancelCoveredPresses() {
+  if (!scene_) return;
+  const GameObject* modal = Modal();
+  if (!modal) return;
+  for (const auto& o : scene_->objects())
+    if (o.get() != modal && o->sortOrder <= modal->sortOrder &&
+        std::find(pressedThrough_.begin(), pressedThrough_.end(), o->name()) == pressedThrough_.end())
+      if (auto* b = o->GetComponent<Button>(); b && b->pressed()) b->PointerCancel();
 }
 
 GameObject* Runtime::HitTest(Vec2 p) const {
@@ -168,6 +184,7 @@ void Runtime::Step(float dt) {
     input_.pop_front();
     Deliver(e);
   }
+  CancelCoveredPresses();
   if (scene_) {
     auto runnable = [](Component* c) { return c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy(); };
     for (auto* c : scene_->AllComponents())

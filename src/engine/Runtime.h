@@ -97,11 +97,13 @@ class Runtime {
   };
   void DoLoad(const std::string& name);
   void Deliver(const InputEvent& e);
+  void CancelCoveredPresses();
 
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   std::unique_ptr<Scene> scene_;
   std::string pendingLoad_;
   std::deque<InputEvent> input_;
+  std::vector<std::string> pressedThrough_;  // pressed through a modal layer: not taken away
   std::deque<std::string> captures_;
   std::vector<std::string> failedCaptures_;
   IRenderBackend* backend_ = nullptr;

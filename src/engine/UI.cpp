@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <numbers>
+#include <utility>
 
 namespace engine {
 
@@ -48,6 +49,11 @@ void Button::PointerDown() {
   if (!interactable) return;
   pressed_ = true;
   for (auto& h : std::vector(onPointerDown)) h();
+}
+
+void Button::PointerCancel() {
+  if (!std::exchange(pressed_, false)) return;
+  for (auto& h : std::vector(onPointerCancel)) h();
 }
 
 void Button::PointerUp() {

@@ -73,8 +73,12 @@ class Button : public Component {
   std::vector<std::function<void()>> onPointerDown;
   std::vector<std::function<void()>> onPointerUp;
   std::vector<std::function<void()>> onClick;  // after a down and up on the button
+  // The press was taken away before its release (a modal layer came up over the button): no
+  // click follows it.
+  std::vector<std::function<void()>> onPointerCancel;
   void PointerDown();
   void PointerUp();
+  void PointerCancel();
   [[nodiscard]] bool pressed() const noexcept { return pressed_; }
 
  private:

@@ -205,6 +205,7 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
                                engine::TextAlign::Center, true, "SPIN", 4);
   spinButton.onPointerDown.push_back([&spin] { spin.SetDownState(); });
   spinButton.onPointerUp.push_back([&spin] { spin.SetUpState(); });
+  spinButton.onPointerCancel.push_back([&spin] { spin.CancelHold(); });
 
   spin._balance = &balance;
   spin._wontoday = &won;

@@ -223,6 +223,8 @@ void VideoOverlay::Update() {
   if (close && close->activeSelf() != playing_) close->SetActive(playing_);
 }
 
+bool VideoOverlay::Blocking() const { return Ads().Video().playing; }
+
 void VideoOverlay::Render(engine::IRenderBackend& b) const {
   if (!playing_) return;
   const engine::Rect screen{0, 0, layout::kCanvasW, layout::kCanvasH};

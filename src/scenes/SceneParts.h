@@ -80,14 +80,18 @@ class PaytableView : public engine::Component {
 };
 
 // The full-screen picture of the rewarded video while the advertising service plays one:
-// a countdown and a close control (the object `close`, active only while a video plays).
-class VideoOverlay : public engine::Component {
+// a countdown and a close control (the object `close`, active only while a video plays, sorted
+// above the overlay). While the video plays the overlay is modal: nothing beneath it gets input.
+class VideoOverlay : public engine::ModalLayer {
  public:
   engine::GameObject* close = nullptr;
   engine::Color accent{255, 200, 60, 255};
   void Update() override;
   void Render(engine::IRenderBackend& b) const override;
   [[nodiscard]] bool showing() const noexcept { return playing_; }
+  // Asks the service, not the last frame's picture: a tap that starts the video blocks the
+  // events queued after it in the same frame.
+  [[nodiscard]] bool Blocking() const override;
 
  private:
   bool playing_ = false;

@@ -122,6 +122,11 @@ void SpinBtn::Start() {
 
 void SpinBtn::SetDownState() { _btnTimerON = true; }
 
+void SpinBtn::CancelHold() noexcept {
+  _btnTimerON = false;
+  _btnPressedCount = 0;
+}
+
 void SpinBtn::SetUpState() {
   if (!_btnTimerON) return;  // the hold already switched to auto-spin
   engine::Screen::sleepTimeout = engine::Screen::SystemSetting;

@@ -119,6 +119,8 @@ class SpinBtn : public engine::Component {
 
   void SetDownState();
   void SetUpState();
+  // The press was taken away before its release: neither a tap nor a hold follows it.
+  void CancelHold() noexcept;
   engine::Routine StopSpin();
 
   // Reads the bet and charges one spin; false when the spin is refused (nothing charged).

@@ -19,6 +19,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
+#include "scenes/SceneParts.h"
 #include "scenes/Scenes.h"
 #include "spin/SpinBtn.h"
 
@@ -301,6 +302,82 @@ TEST_F(InputLayer, AKeyMeansSomethingOnlyWhereItHasAControl) {
     EXPECT_EQ(input_.OnKey({c.key, {}, true, false}), c.means);
     (void)input_.OnKey({c.key, {}, false, false});
   }
+}
+
+// The rewarded video is modal: while it plays, every sequence below leaves the machine as it
+// was, and only the close control and the mute key still act.
+class WhileTheVideoPlays : public InputLayer {
+ protected:
+  void OpenVideo() {
+    EnterMachine("Night");
+    Seconds(1.5f);  // the demo video has loaded
+    Play({Down("Video"), Up("Video")});
+    ASSERT_TRUE(Overlay().showing());
+  }
+  ui::VideoOverlay& Overlay() { return *Obj("VideoOverlay")->GetComponent<ui::VideoOverlay>(); }
+};
+
+TEST_F(WhileTheVideoPlays, NothingBeneathTheOverlayGetsInput) {
+  const std::pair<const char*, std::vector<Op>> kCases[] = {
+      {"a click where SPIN sits", {Down("Spin"), Up("Spin"), Wait(0.5f)}},
+      {"a pointer held where SPIN sits", {Down("Spin"), Wait(2), Up("Spin")}},
+      {"space tapped", {Press(Key::Space), Release(Key::Space), Wait(0.5f)}},
+      {"space held", {Press(Key::Space), Wait(2), Release(Key::Space)}},
+      {"return", {Press(Key::Return), Release(Key::Return), Wait(0.5f)}},
+      {"escape", {Press(Key::Escape), Release(Key::Escape), Wait(0.5f)}},
+      {"a click where BACK sits", {Down("Back"), Up("Back"), Wait(0.5f)}},
+      {"digits and backspace", {Press(Key::Digit5), Press(Key::Backspace), Press(Key::Backspace)}},
+      {"a tap on the bet field and text", {Down("Bet"), Up("Bet"), Typed("9"), Press(Key::Backspace)}},
+      {"a click on the pay table button", {Down("Paytable"), Up("Paytable")}},
+      {"the pay table key", {Press(Key::P), Release(Key::P)}},
+  };
+  for (const auto& [name, ops] : kCases) {
+    SCOPED_TRACE(name);
+    Fresh();
+    OpenVideo();
+    if (HasFatalFailure()) return;
+    const float balance = Game::current().lv.balance;
+    Play(ops);
+    if (Scene() != "Night") {
+      ADD_FAILURE() << "the machine was left for " << Scene();
+      continue;
+    }
+    EXPECT_TRUE(Overlay().showing());
+    EXPECT_EQ(Game::current().lv.balance, balance);
+    EXPECT_EQ(SpinsCharged(), 0);
+    EXPECT_FALSE(Spin()->_timerON) << "no spin runs behind the overlay";
+    EXPECT_EQ(BetText(), "1");
+    EXPECT_FALSE(Muted());
+    EXPECT_EQ(input_.focusedField(), "");
+    EXPECT_FALSE(Obj("PaytableOverlay")->activeSelf());
+
+    Play({Down("CloseVideo"), Up("CloseVideo")});
+    EXPECT_FALSE(Overlay().showing()) << "the close control still works";
+    Play({Press(Key::Space), Release(Key::Space), Wait(0.5f)});
+    EXPECT_EQ(SpinsCharged(), 1) << "once closed, the machine takes input again";
+  }
+}
+
+TEST_F(WhileTheVideoPlays, TheMuteKeyStillActs) {
+  OpenVideo();
+  Play({Press(Key::M), Release(Key::M)});
+  EXPECT_TRUE(Muted());
+  EXPECT_TRUE(Overlay().showing());
+  Play({Press(Key::F12), Release(Key::F12)});
+  EXPECT_EQ(screenshots_, 1);
+}
+
+TEST_F(WhileTheVideoPlays, AHoldBegunBeforeTheVideoNeitherSpinsNorStartsAutoSpin) {
+  EnterMachine("Night");
+  Seconds(1.5f);
+  Play({Press(Key::Space), Press(Key::V), Release(Key::V)});
+  ASSERT_TRUE(Overlay().showing());
+  Seconds(2);
+  Play({Release(Key::Space), Wait(1)});
+  EXPECT_EQ(SpinsCharged(), 0);
+  Play({Down("CloseVideo"), Up("CloseVideo"), Wait(2)});
+  EXPECT_EQ(SpinsCharged(), 0) << "the held press was taken away, so nothing runs on after the close";
+  EXPECT_FALSE(Spin()->_timerON);
 }
 
 TEST(KeyNames, EveryKeyReadsBackFromItsNameWhateverTheCase) {
