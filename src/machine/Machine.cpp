@@ -8,9 +8,6 @@
 #include <map>
 #include <sstream>
 
-#include "payout/Payout.h"
-#include "spin/GameManager.h"
-
 namespace slots {
 namespace {
 
@@ -21,9 +18,6 @@ struct Key {
   Reader read;
 };
 using Keys = std::map<std::string, Key, std::less<>>;
-
-template <class T>
-using Field = std::optional<T> MachineConfig::*;
 
 bool ReadInt(const toml::node& n, std::int32_t& out) {
   const auto* v = n.as_integer();
@@ -55,15 +49,6 @@ bool ReadInts(const toml::node& n, std::array<std::int32_t, N>& out) {
 }
 
 template <class Section>
-Key Bool(Section MachineConfig::*section, std::optional<bool> Section::*field) {
-  return {"a boolean", [=](const toml::node& n, MachineConfig& c) {
-            const auto* v = n.as_boolean();
-            if (!v) return false;
-            (c.*section).*field = v->get();
-            return true;
-          }};
-}
-template <class Section>
 Key Int(Section MachineConfig::*section, std::optional<std::int32_t> Section::*field) {
   return {"a 32-bit integer", [=](const toml::node& n, MachineConfig& c) {
             std::int32_t v = 0;
@@ -92,53 +77,68 @@ Key Ints(Section MachineConfig::*section, std::optional<std::array<std::int32_t,
           }};
 }
 
+// What a field of the core's tables needs, for the error text.
+template <class S>
+struct TypeName {
+  const char* operator()(bool S::*) const { return "a boolean"; }
+  const char* operator()(std::int32_t S::*) const { return "a 32-bit integer"; }
+  const char* operator()(float S::*) const { return "a number"; }
+  const char* operator()(core::Jackpot S::*) const {
+    return "a jackpot name (Mini, Mega, Monster or Collosal) or empty";
+  }
+  template <std::size_t N>
+  const char* operator()(std::array<std::int32_t, N> S::*) const {
+    static const std::string type = "an array of " + std::to_string(N) + " integers";
+    return type.c_str();
+  }
+};
+
+// Reads a value into a field of the core's tables.
+template <class S>
+struct ReadInto {
+  const toml::node& n;
+  S& to;
+  bool operator()(bool S::*f) const {
+    const auto* v = n.as_boolean();
+    if (!v) return false;
+    to.*f = v->get();
+    return true;
+  }
+  bool operator()(std::int32_t S::*f) const { return ReadInt(n, to.*f); }
+  bool operator()(float S::*f) const { return ReadFloat(n, to.*f); }
+  bool operator()(core::Jackpot S::*f) const {
+    const auto* v = n.as_string();
+    return v && core::ParseJackpot(v->get(), to.*f);
+  }
+  template <std::size_t N>
+  bool operator()(std::array<std::int32_t, N> S::*f) const {
+    return ReadInts(n, to.*f);
+  }
+};
+
+template <class S, std::size_t N>
+Keys TableKeys(const std::array<core::Field<S>, N>& table, core::FieldPatch<S, N> MachineConfig::*patch) {
+  Keys keys;
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto ref = table[i].ref;
+    keys.emplace(std::string(table[i].name),
+                 Key{std::visit(TypeName<S>{}, ref), [=](const toml::node& n, MachineConfig& c) {
+                       auto& p = c.*patch;
+                       if (!std::visit(ReadInto<S>{n, p.values}, ref)) return false;
+                       p.set.set(i);
+                       return true;
+                     }});
+  }
+  return keys;
+}
+
 const Keys& HubKeys() {
-  using H = MachineConfig::Hub;
-  constexpr auto s = &MachineConfig::hub;
-  static const Keys keys{
-      {"IsSingleJackpot", Bool(s, &H::IsSingleJackpot)},
-      {"IsMultiJackpot", Bool(s, &H::IsMultiJackpot)},
-      {"IsLongIcon", Bool(s, &H::IsLongIcon)},
-      {"IsIcon_9", Bool(s, &H::IsIcon_9)},
-      {"IsIcon_10", Bool(s, &H::IsIcon_10)},
-      {"IsScatter", Bool(s, &H::IsScatter)},
-      {"ScatterIndex", Int(s, &H::ScatterIndex)},
-      {"IsAny", Bool(s, &H::IsAny)},
-      {"IsCollection", Bool(s, &H::IsCollection)},
-      {"IsStar", Bool(s, &H::IsStar)},
-      {"IsFreeMode", Bool(s, &H::IsFreeMode)},
-      {"IsCountMode", Bool(s, &H::IsCountMode)},
-  };
+  static const Keys keys = TableKeys(core::kFlagFields, &MachineConfig::hub);
   return keys;
 }
 
 const Keys& PayoutKeys() {
-  using P = MachineConfig::PayoutFields;
-  constexpr auto s = &MachineConfig::payout;
-  static const Keys keys{
-      {"JackPot",
-       {"a string",
-        [](const toml::node& n, MachineConfig& c) {
-          const auto* v = n.as_string();
-          if (!v) return false;
-          c.payout.JackPot = v->get();
-          return true;
-        }}},
-      {"Multiplier", Float(s, &P::Multiplier)},
-      {"Progress", Int(s, &P::Progress)},
-      {"Rewarded", Bool(s, &P::Rewarded)},
-      {"count2", Int(s, &P::count2)},
-      {"count3", Ints(s, &P::count3)},
-      {"count4", Ints(s, &P::count4)},
-      {"count5", Ints(s, &P::count5)},
-      {"_countGroup", Ints(s, &P::_countGroup)},
-      {"_countCollection", Int(s, &P::_countCollection)},
-      {"_LongIconReward", Int(s, &P::LongIconReward_)},
-      {"_LongIconRewardCount", Int(s, &P::LongIconRewardCount_)},
-      {"_StarCount", Ints(s, &P::StarCount_)},
-      {"_IconCount", Ints(s, &P::IconCount_)},
-      {"Hits", Int(s, &P::Hits)},
-  };
+  static const Keys keys = TableKeys(core::kStateFields, &MachineConfig::payout);
   return keys;
 }
 
@@ -228,45 +228,12 @@ MachineLoad LoadMachineFile(const std::string& path) {
   return result;
 }
 
-void Apply(const MachineConfig& config, GameManager& hub) {
-  const auto& h = config.hub;
-  auto set = [](auto& field, const auto& value) {
-    if (value) field = *value;
-  };
-  set(hub.IsSingleJackpot, h.IsSingleJackpot);
-  set(hub.IsMultiJackpot, h.IsMultiJackpot);
-  set(hub.IsLongIcon, h.IsLongIcon);
-  set(hub.IsIcon_9, h.IsIcon_9);
-  set(hub.IsIcon_10, h.IsIcon_10);
-  set(hub.IsScatter, h.IsScatter);
-  set(hub.ScatterIndex, h.ScatterIndex);
-  set(hub.IsAny, h.IsAny);
-  set(hub.IsCollection, h.IsCollection);
-  set(hub.IsStar, h.IsStar);
-  set(hub.IsFreeMode, h.IsFreeMode);
-  set(hub.IsCountMode, h.IsCountMode);
+void Apply(const MachineConfig& config, core::MachineFlags& hub) {
+  config.hub.ApplyTo(core::kFlagFields, hub);
 }
 
-void Apply(const MachineConfig& config, Payout& payout) {
-  const auto& p = config.payout;
-  auto set = [](auto& field, const auto& value) {
-    if (value) field = *value;
-  };
-  set(payout.JackPot, p.JackPot);
-  set(payout.Multiplier, p.Multiplier);
-  set(payout.Progress, p.Progress);
-  set(payout.Rewarded, p.Rewarded);
-  set(payout.count2, p.count2);
-  set(payout.count3, p.count3);
-  set(payout.count4, p.count4);
-  set(payout.count5, p.count5);
-  set(payout._countGroup, p._countGroup);
-  set(payout._countCollection, p._countCollection);
-  set(payout.LongIconReward_, p.LongIconReward_);
-  set(payout.LongIconRewardCount_, p.LongIconRewardCount_);
-  set(payout.StarCount_, p.StarCount_);
-  set(payout.IconCount_, p.IconCount_);
-  set(payout.Hits, p.Hits);
+void Apply(const MachineConfig& config, core::FeatureState& payout) {
+  config.payout.ApplyTo(core::kStateFields, payout);
 }
 
 }  // namespace slots

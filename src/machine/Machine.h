@@ -7,35 +7,17 @@
 #include <optional>
 #include <string>
 
-namespace slots {
+#include "core/Fields.h"
 
-class GameManager;
-class Payout;
+namespace slots {
 
 struct MachineConfig {
   std::string name;   // top-level `name`, else the file's stem
   std::string theme;  // top-level `theme`, else the name
-  // [GameManager]: only the keys a file sets are applied.
-  struct Hub {
-    std::optional<bool> IsSingleJackpot, IsMultiJackpot, IsLongIcon, IsIcon_9, IsIcon_10, IsScatter;
-    std::optional<std::int32_t> ScatterIndex;
-    std::optional<bool> IsAny, IsCollection, IsStar, IsFreeMode, IsCountMode;
-  } hub;
-  // [Payout] scene fields.
-  struct PayoutFields {
-    std::optional<std::string> JackPot;
-    std::optional<float> Multiplier;
-    std::optional<std::int32_t> Progress;
-    std::optional<bool> Rewarded;
-    std::optional<std::int32_t> count2;
-    std::optional<std::array<std::int32_t, 11>> count3, count4, count5;
-    std::optional<std::array<std::int32_t, 3>> _countGroup;
-    std::optional<std::int32_t> _countCollection;
-    std::optional<std::int32_t> LongIconReward_, LongIconRewardCount_;
-    std::optional<std::array<std::int32_t, 7>> StarCount_;
-    std::optional<std::array<std::int32_t, 6>> IconCount_;
-    std::optional<std::int32_t> Hits;
-  } payout;
+  // [GameManager] and [Payout]: the fields of the core's tables; only the keys a file sets are
+  // applied.
+  core::FlagPatch hub;
+  core::StatePatch payout;
   // [SpinBtn] scene fields; the scene builder copies them into the spin controller.
   struct SpinBtnFields {
     float _spinTime = 4.0f;
@@ -56,7 +38,8 @@ struct MachineLoad {
 
 [[nodiscard]] MachineLoad LoadMachineFile(const std::string& path);
 
-void Apply(const MachineConfig& config, GameManager& hub);
-void Apply(const MachineConfig& config, Payout& payout);
+// The file's flags onto a hub (or any flags), its evaluator fields onto an evaluator's state.
+void Apply(const MachineConfig& config, core::MachineFlags& hub);
+void Apply(const MachineConfig& config, core::FeatureState& payout);
 
 }  // namespace slots

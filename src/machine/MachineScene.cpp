@@ -7,7 +7,7 @@
 namespace slots {
 
 MachineScene::MachineScene(const MachineConfig& config)
-    : MachineScene([&config](GameManager& hub, Payout& payout) {
+    : MachineScene([&config](core::MachineFlags& hub, core::FeatureState& payout) {
         Apply(config, hub);
         Apply(config, payout);
       }) {}

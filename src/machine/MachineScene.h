@@ -1,11 +1,12 @@
 // A headless machine for tools and tests: the hub, the reel generator and the payout
-// evaluator on a scene that never goes live (no runtime, so one per thread is safe),
-// configured and set up.
+// evaluator on a scene that never goes live, configured and set up.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+#include "core/FeatureState.h"
+#include "core/MachineFlags.h"
 #include "engine/Object.h"
 #include "machine/Machine.h"
 
@@ -17,9 +18,10 @@ class Payout;
 
 class MachineScene {
  public:
-  using Configure = std::function<void(GameManager&, Payout&)>;
+  // Sets the hub's flags and the evaluator's fields (e.g. from a machine file).
+  using Configure = std::function<void(core::MachineFlags&, core::FeatureState&)>;
   explicit MachineScene(const MachineConfig& config);
-  // Builds the three components, makes the hub this thread's GameManager::instance, runs
+  // Builds the three components, makes the hub the current GameManager::instance, runs
   // configure (if any) and the evaluator's set-up step.
   explicit MachineScene(const Configure& configure);
   ~MachineScene();

@@ -1,188 +1,9 @@
 #include "reels/RandomGenerator.h"
 
-#include <algorithm>
-
-#include "reels/Draw.h"
-#include "spin/GameManager.h"
+#include "reels/SceneHub.h"
 
 namespace slots {
-namespace detail {
 
-namespace {
-void RemoveFirst(std::vector<std::int32_t>& list, std::int32_t v) {
-  auto it = std::find(list.begin(), list.end(), v);
-  if (it != list.end()) list.erase(it);
-}
-}  // namespace
-
-Grid LiteralDraw(const Pools& pools, const WorkLists& lists, bool longIcon, engine::RandomSource& source) {
-  for (std::size_t r = 0; r < 5; ++r) lists[r]->assign(pools[r].begin(), pools[r].end());
-  Grid grid{};
-  grid[0] = 0;
-  int a = 1;
-  while (a <= 15) {
-    const int reel = (a - 1) / 3;  // 0-based
-    const int f = 3 * reel + 1, m = f + 1, l = f + 2;
-    auto& list = *lists[static_cast<std::size_t>(reel)];
-    if (list.empty()) {  // only a pool of long-icon codes can run dry; its cell stays covered
-      ++a;
-      continue;
-    }
-    const std::int32_t i = source.Range(0, static_cast<std::int32_t>(list.size()));
-    const std::int32_t v = list[static_cast<std::size_t>(i)];
-    grid[static_cast<std::size_t>(a)] = v;
-    if (longIcon && v == 0 && (a == f || a == m)) {
-      const std::int32_t d = source.Range(1, 4);
-      auto removeThree = [&list] {
-        for (int k = 0; k < 3; ++k) RemoveFirst(list, 0);
-      };
-      if (a == f) {
-        if (d == 1) {
-          grid[static_cast<std::size_t>(m)] = 0;
-          grid[static_cast<std::size_t>(l)] = 0;
-          a = l + 1;
-        } else if (d == 2) {
-          grid[static_cast<std::size_t>(m)] = 0;
-          removeThree();
-          a = l;
-        } else {
-          removeThree();
-          a = m;
-        }
-      } else {  // a == m
-        if (d == 1) {
-          grid[static_cast<std::size_t>(l)] = 0;
-          removeThree();
-          a = l + 1;
-        } else {
-          a = l;
-        }
-      }
-      continue;
-    }
-    RemoveFirst(list, v);
-    ++a;
-  }
-  return grid;
-}
-
-FastPools MakeFastPools(const Pools& pools) noexcept {
-  FastPools fp;
-  for (std::size_t r = 0; r < 5; ++r) {
-    const std::size_t n = std::min<std::size_t>(pools[r].size(), 64);
-    std::copy_n(pools[r].begin(), n, fp.codes[r].begin());
-    std::sort(fp.codes[r].begin(), fp.codes[r].begin() + static_cast<std::ptrdiff_t>(n));
-    fp.size[r] = static_cast<std::int32_t>(n);
-  }
-  return fp;
-}
-
-namespace {
-// The grid from the fifteen drawn indexes: per reel one from [0, n), one from [0, n - 1) and
-// one from [0, n - 2).
-inline Grid GridFromIndexes(const FastPools& pools, const std::array<std::uint32_t, 15>& drawn) noexcept {
-  Grid grid{};
-  for (std::size_t r = 0; r < 5; ++r) {
-    const auto& codes = pools.codes[r];
-    // The second index skips the first position; the third skips both, which comes to
-    // p3 + [p3 >= q] + [p3 >= p1 - below] for the second's raw index q (below: q < p1), with
-    // no branch on which of the two positions is the smaller.
-    const std::uint32_t p1 = drawn[3 * r];
-    const std::uint32_t q = drawn[3 * r + 1];
-    const std::uint32_t below = q < p1 ? 1u : 0u;
-    const std::uint32_t p2 = q + (below ^ 1u);
-    std::uint32_t p3 = drawn[3 * r + 2];
-    p3 += (p3 >= q ? 1u : 0u) + (p3 >= p1 - below ? 1u : 0u);
-    grid[3 * r + 1] = codes[p1];
-    grid[3 * r + 2] = codes[p2];
-    grid[3 * r + 3] = codes[p3];
-  }
-  return grid;
-}
-
-constexpr std::array<std::uint32_t, 15> BoundsOf(const FastPools& pools) noexcept {
-  std::array<std::uint32_t, 15> bounds{};
-  for (std::size_t r = 0; r < 5; ++r)
-    for (std::size_t k = 0; k < 3; ++k)
-      bounds[3 * r + k] = static_cast<std::uint32_t>(pools.size[r] - static_cast<std::int32_t>(k));
-  return bounds;
-}
-}  // namespace
-
-// The fifteen bounded draws are taken as one batch. A reel of fewer than three codes draws
-// from an empty range, which consumes no number: such pools take the draws one by one.
-Grid FastDraw(const FastPools& pools, engine::RandomSource& source) noexcept {
-  const std::array<std::uint32_t, 15> bounds = BoundsOf(pools);
-  std::array<std::uint32_t, 15> drawn;
-  if (*std::min_element(pools.size.begin(), pools.size.end()) >= 3) {
-    source.BelowBatch(bounds.data(), drawn.data(), 15);
-  } else {
-    for (std::size_t i = 0; i < 15; ++i)
-      drawn[i] = static_cast<std::uint32_t>(source.Range(0, static_cast<std::int32_t>(bounds[i])));
-  }
-  return GridFromIndexes(pools, drawn);
-}
-
-}  // namespace detail
-
-namespace {
-const detail::Pools& GamePools() {
-  static const detail::Pools pools{std::span<const std::int32_t>(RandomGenerator::pool_1),
-                                   std::span<const std::int32_t>(RandomGenerator::pool_2),
-                                   std::span<const std::int32_t>(RandomGenerator::pool_3),
-                                   std::span<const std::int32_t>(RandomGenerator::pool_4),
-                                   std::span<const std::int32_t>(RandomGenerator::pool_5)};
-  return pools;
-}
-// The game's pools are ascending already, so their index tables are the pools themselves.
-constexpr detail::FastPools MakeGameFastPools() {
-  detail::FastPools fp;
-  auto copy = [&fp](std::size_t r, const auto& pool) {
-    for (std::size_t i = 0; i < pool.size(); ++i) fp.codes[r][i] = pool[i];
-    fp.size[r] = static_cast<std::int32_t>(pool.size());
-  };
-  copy(0, RandomGenerator::pool_1);
-  copy(1, RandomGenerator::pool_2);
-  copy(2, RandomGenerator::pool_3);
-  copy(3, RandomGenerator::pool_4);
-  copy(4, RandomGenerator::pool_5);
-  return fp;
-}
-constexpr detail::FastPools kGameFastPools = MakeGameFastPools();
-constexpr std::array<std::uint32_t, 15> kGameBounds = detail::BoundsOf(kGameFastPools);
-
-constexpr bool Ascending() {
-  for (std::size_t r = 0; r < 5; ++r)
-    for (std::int32_t i = 1; i < kGameFastPools.size[r]; ++i)
-      if (kGameFastPools.codes[r][static_cast<std::size_t>(i - 1)] >
-          kGameFastPools.codes[r][static_cast<std::size_t>(i)])
-        return false;
-  return true;
-}
-static_assert(Ascending() && kGameBounds[14] >= 1);
-
-constexpr bool HoldsNoLongIcon() {
-  for (auto v : RandomGenerator::pool_1)
-    if (v == 0) return false;
-  for (auto v : RandomGenerator::pool_2)
-    if (v == 0) return false;
-  for (auto v : RandomGenerator::pool_3)
-    if (v == 0) return false;
-  for (auto v : RandomGenerator::pool_4)
-    if (v == 0) return false;
-  for (auto v : RandomGenerator::pool_5)
-    if (v == 0) return false;
-  return true;
-}
-// The long-icon branch acts only on a drawn 0, so with these pools the fast draw serves the
-// long icon mode as well.
-static_assert(HoldsNoLongIcon());
-}  // namespace
-
-// g++ would pack the grid's cells into vector registers piece by piece; plain stores are fewer.
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("no-tree-slp-vectorize")))
-#endif
 Grid RandomGenerator::RNG() {
   if (queuedHead_ < queued_.size()) {
     const Grid g = queued_[queuedHead_++];
@@ -192,16 +13,15 @@ Grid RandomGenerator::RNG() {
     }
     return g;
   }
-  std::array<std::uint32_t, 15> drawn;
-  source->BelowBatch(kGameBounds.data(), drawn.data(), 15);
-  return detail::GridFromIndexes(kGameFastPools, drawn);
+  return core::DrawGrid(*source);
 }
 
 Grid RandomGenerator::LiteralRNG() {
-  const GameManager* hub = GameManager::instance;
+  const SceneHub* hub = SceneHub::Current();
   const bool longIcon = hub != nullptr && hub->IsLongIcon;
-  return detail::LiteralDraw(GamePools(), {&poolList_1, &poolList_2, &poolList_3, &poolList_4, &poolList_5},
-                             longIcon, *source);
+  return core::LiteralDraw(core::GamePools(),
+                           {&poolList_1, &poolList_2, &poolList_3, &poolList_4, &poolList_5}, longIcon,
+                           *source);
 }
 
 void RandomGenerator::QueueGrid(const Grid& grid) { queued_.push_back(grid); }

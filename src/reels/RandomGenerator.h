@@ -1,11 +1,12 @@
-// The reel generator: five fixed reel pools and the draw of one reel grid (three codes per
-// reel, drawn without replacement, each draw starting again from the full pools).
+// The reel generator of a machine scene: the core's draw of one reel grid from the five reel
+// pools, with grids queued for tests and the literal draw the game describes.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "core/Draw.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "reels/Grid.h"
@@ -15,21 +16,11 @@ namespace slots {
 class RandomGenerator : public engine::Component {
  public:
   // The reel pools, ascending. They never change; no pool holds the long-icon code 0.
-  static constexpr std::array<std::int32_t, 46> pool_1{
-      2,  2,  3,  3,  3,  5,  5,  5,  7,  7,  7,  7,  7,  7,  11, 11, 11, 11, 11, 11, 11, 13, 13,
-      13, 13, 13, 13, 17, 17, 17, 17, 17, 17, 19, 19, 19, 19, 19, 19, 23, 23, 23, 23, 23, 23, 23};
-  static constexpr std::array<std::int32_t, 48> pool_2{
-      1,  1,  1,  2,  2,  2,  3,  3,  3,  5,  5,  5,  5,  7,  7,  7,  7,  11, 11, 11, 11, 11, 13, 13,
-      13, 13, 13, 17, 17, 17, 17, 17, 17, 19, 19, 19, 19, 19, 19, 19, 23, 23, 23, 23, 23, 23, 23, 23};
-  static constexpr std::array<std::int32_t, 41> pool_3{1,  1,  1,  1,  2,  2,  2,  3,  3,  3,  5,  5,  5,  5,
-                                                       7,  7,  7,  11, 11, 11, 11, 13, 13, 13, 13, 13, 17, 17,
-                                                       17, 17, 19, 19, 19, 19, 19, 23, 23, 23, 23, 23, 23};
-  static constexpr std::array<std::int32_t, 46> pool_4{
-      1,  1,  1,  1,  2,  2,  2,  3,  3,  3,  5,  5,  5,  5,  7,  7,  7,  7,  11, 11, 11, 11, 11,
-      13, 13, 13, 13, 13, 13, 13, 17, 17, 17, 17, 17, 19, 19, 19, 19, 19, 23, 23, 23, 23, 23, 23};
-  static constexpr std::array<std::int32_t, 50> pool_5{
-      2,  2,  2,  3,  3,  3,  5,  5,  5,  5,  7,  7,  7,  7,  7,  7,  11, 11, 11, 11, 11, 11, 13, 13, 13,
-      13, 13, 13, 13, 17, 17, 17, 17, 17, 17, 19, 19, 19, 19, 19, 19, 19, 23, 23, 23, 23, 23, 23, 23, 23};
+  static constexpr const std::array<std::int32_t, 46>& pool_1 = core::kPool1;
+  static constexpr const std::array<std::int32_t, 48>& pool_2 = core::kPool2;
+  static constexpr const std::array<std::int32_t, 41>& pool_3 = core::kPool3;
+  static constexpr const std::array<std::int32_t, 46>& pool_4 = core::kPool4;
+  static constexpr const std::array<std::int32_t, 50>& pool_5 = core::kPool5;
 
   // The uniform source the draw uses; the simulator gives each thread its own.
   engine::RandomSource* source = &engine::Random::Global();

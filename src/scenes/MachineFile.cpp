@@ -1,6 +1,8 @@
 #include "scenes/MachineFile.h"
 
 #include "machine/Machine.h"
+#include "payout/Payout.h"
+#include "spin/GameManager.h"
 #include "spin/SpinBtn.h"
 
 namespace slots::scenes {

@@ -5,6 +5,7 @@
 
 #include "account/Game.h"
 #include "ads/RewardedVideoService.h"
+#include "core/FreeSpins.h"
 #include "engine/Culture.h"
 #include "engine/Runtime.h"
 #include "payout/Payout.h"
@@ -12,7 +13,6 @@
 #include "presentation/TextAnim.h"
 #include "scenes/Layout.h"
 #include "scenes/Widgets.h"
-#include "spin/FreeSpins.h"
 #include "spin/GameManager.h"
 #include "spin/SpinBtn.h"
 
@@ -141,14 +141,13 @@ std::vector<std::string> PaytableView::Features() const {
   std::vector<std::string> f;
   if (!payout) return f;
   const auto& c = engine::Culture::Current();
-  static constexpr const char* kJackpots[] = {"Collosal", "Monster", "Mega", "Mini"};
-  for (std::size_t j = 0; j < 4; ++j) {
+  for (std::size_t j = 0; j < core::kFactorJackpots.size(); ++j) {
     const float factor = payout->mp_Jackpot[j];
     if (factor <= 0) continue;
-    const std::size_t entry = j == 3 ? 9 : j;
+    const std::size_t entry = core::kFactorEntries[j];
     const std::int32_t base = entry < payout->mp_Hit5.size() ? payout->mp_Hit5[entry] : 0;
-    f.push_back(std::string(kJackpots[j]) + " jackpot: five on a line add " + c.General(factor) + " x " +
-                c.N0(base));
+    f.push_back(std::string(core::JackpotName(core::kFactorJackpots[j])) + " jackpot: five on a line add " +
+                c.General(factor) + " x " + c.N0(base));
   }
   if (hub && hub->IsScatter) {
     const std::string who =

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Jackpot.h"
 #include "sim/Simulate.h"
 
 namespace slots::sim {
@@ -55,13 +56,12 @@ bool ParsePercent(std::string_view s, double& out) {
   return ParseDouble(s, out);
 }
 
+// The jackpot's place among the four (Mini 0 .. Collosal 3), -1 for none; ok is false for a
+// text that names none of them.
 std::int32_t JackpotOf(std::string_view s, bool& ok) {
-  ok = true;
-  if (s.empty()) return -1;
-  for (std::int32_t r = 0; r < 4; ++r)
-    if (s == JackpotName(r)) return r;
-  ok = false;
-  return -1;
+  core::Jackpot j = core::Jackpot::None;
+  ok = core::ParseJackpot(s, j);
+  return ok ? core::JackpotIndex(j) : -1;
 }
 
 }  // namespace

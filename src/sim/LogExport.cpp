@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "engine/Debug.h"
-#include "payout/Payout.h"
-#include "spin/GameManager.h"
 #include "spin/SpinBtn.h"
 
 namespace slots::sim {
@@ -20,7 +18,7 @@ bool ExportSpinLog(const Configure& configure, std::int32_t bet, std::uint64_t s
   SimMachine machine(configure, seed, 0);
   auto log = std::make_unique<SpinBtn::OddsLog>();
   const std::int32_t stake = bet * 25;
-  const bool isScatter = machine.hub().IsScatter;
+  const bool isScatter = machine.machine().flags.IsScatter;
   stats = Stats(stake);
   // The controller's shown totals, in single precision as it keeps them.
   float won = 0, bets = 0;
@@ -34,14 +32,14 @@ bool ExportSpinLog(const Configure& configure, std::int32_t bet, std::uint64_t s
     } else {
       bets += static_cast<float>(stake);
     }
-    if (!isScatter && machine.payout().Rewarded)
+    if (!isScatter && machine.state().Rewarded)
       row->freespin = {SpinBtn::Odds::FreeSpinNote::Kind::Rewarded, 0};
     won += static_cast<float>(o.payout);
     row->bet = bet;
     row->payout = o.payout;
     row->rtp = won / bets;
-    row->mp = machine.payout().Multiplier;
-    row->jackpot = SpinBtn::Odds::JackpotFromName(machine.payout().JackPot);
+    row->mp = machine.state().Multiplier;
+    row->jackpot = o.jackpot;
   }
   stats.Finish();
   engine::Debug::SetEnabledOnThisThread(debugWas);

@@ -14,7 +14,7 @@ bool LoadMachine(const std::string& path, MachineSetup& out, std::string& error)
   }
   auto config = std::make_shared<const MachineConfig>(std::move(*load.config));
   out.name = config->name;
-  out.configure = [config](GameManager& hub, Payout& payout) {
+  out.configure = [config](core::MachineFlags& hub, core::FeatureState& payout) {
     Apply(*config, hub);
     Apply(*config, payout);
   };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Jackpot.h"
 #include "json/Json.h"
 
 namespace slots::sim {
@@ -12,7 +13,7 @@ namespace {
 
 json::Object Jackpots(const std::array<std::uint64_t, 4>& j) {
   json::Object o;
-  for (std::int32_t r = 0; r < 4; ++r) o.Add(JackpotName(r), j[static_cast<std::size_t>(r)]);
+  for (std::size_t r = 0; r < core::kJackpots.size(); ++r) o.Add(core::JackpotName(core::kJackpots[r]), j[r]);
   return o;
 }
 
@@ -79,8 +80,8 @@ std::string ToText(const SimReport& r) {
        " free spins each)\n";
   t += "jackpots           ";
   for (std::int32_t j = 0; j < 4; ++j)
-    t += std::string(JackpotName(j)) + " " + std::to_string(s.jackpots()[static_cast<std::size_t>(j)]) +
-         (j < 3 ? ", " : "\n");
+    t += std::string(core::JackpotName(core::kJackpots[static_cast<std::size_t>(j)])) + " " +
+         std::to_string(s.jackpots()[static_cast<std::size_t>(j)]) + (j < 3 ? ", " : "\n");
   t += "collection awards  " + std::to_string(s.collectionAwards()) + "\n";
   t += "win classes        3-4x " + std::to_string(s.winClasses()[0]) + ", 5-9x " +
        std::to_string(s.winClasses()[1]) + ", 10x+ " + std::to_string(s.winClasses()[2]) + "\n";
@@ -136,8 +137,8 @@ std::string ToText(const AuditReport& r) {
   t += "hit rate           " + Fmt("%.4f%%", 100 * l.hitRate()) + "\n";
   t += "jackpots           ";
   for (std::int32_t j = 0; j < 4; ++j)
-    t += std::string(JackpotName(j)) + " " + std::to_string(l.jackpots[static_cast<std::size_t>(j)]) +
-         (j < 3 ? ", " : "\n");
+    t += std::string(core::JackpotName(core::kJackpots[static_cast<std::size_t>(j)])) + " " +
+         std::to_string(l.jackpots[static_cast<std::size_t>(j)]) + (j < 3 ? ", " : "\n");
   if (l.inconsistentRows == 0) {
     t += "rows               consistent (row numbers and running RTP)\n";
   } else {

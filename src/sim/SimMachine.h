@@ -1,67 +1,51 @@
-// One machine played headless, spin after spin, as the spin controller settles its spins:
-// paid or free, the payout of the real evaluator, and the free spins its scatters award.
+// One machine played headless, spin after spin, as the spin controller settles its spins: the
+// core's round (paid or free, the 25-line payout, the free spins its scatters award) on a
+// machine value and a feature state of its own, drawing from its own random stream.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
+#include "core/Draw.h"
+#include "core/FeatureState.h"
+#include "core/Grid.h"
+#include "core/Machine.h"
+#include "core/MachineFlags.h"
+#include "core/Round.h"
 #include "engine/Random.h"
-#include "machine/MachineScene.h"
 
-namespace slots {
+namespace slots::sim {
 
-class GameManager;
-class Payout;
-class RandomGenerator;
-
-namespace sim {
-
-// Sets a machine's hub flags and payout scene fields (e.g. from a machine file).
-using Configure = MachineScene::Configure;
+// Sets a machine's flags and evaluator fields (e.g. from a machine file).
+using Configure = std::function<void(core::MachineFlags&, core::FeatureState&)>;
 
 // What one spin did.
-struct SpinOutcome {
-  std::int32_t payout = 0;
-  bool free = false;                // played as a free spin (charged nothing)
-  std::int32_t freeLeftBefore = 0;  // pending free spins before this spin's decrement
-  std::int32_t freeSpinsAwarded = 0;
-  std::int32_t jackpot = -1;         // -1 none, 0 Mini, 1 Mega, 2 Monster, 3 Collosal
-  std::int32_t collectionAward = 0;  // chips of this spin's collection award, 0 when none
-};
-
-// Rank of a jackpot name as the evaluator records it; -1 for the empty text.
-[[nodiscard]] std::int32_t JackpotRank(const std::string& name) noexcept;
-[[nodiscard]] const char* JackpotName(std::int32_t rank) noexcept;
+using SpinOutcome = core::RoundOutcome;
 
 class SimMachine {
  public:
-  // Builds hub, reel generator and evaluator on a scene that never goes live, applies the
-  // configuration and sets the evaluator up. The draw uses its own source (seed, stream).
-  // The hub becomes this thread's GameManager::instance: one machine per thread at a time.
+  // Applies the configuration to fresh flags and state and builds the machine. The draw uses
+  // its own source (seed, stream).
   SimMachine(const Configure& configure, std::uint64_t seed, std::uint64_t stream);
-  ~SimMachine();
-  SimMachine(const SimMachine&) = delete;
-  SimMachine& operator=(const SimMachine&) = delete;
 
   // Plays one spin with this bet per line.
-  SpinOutcome Spin(std::int32_t bet);
+  SpinOutcome Spin(std::int32_t bet) noexcept {
+    grid_ = core::DrawGrid(source_);
+    return core::PlayRound(grid_, machine_, state_, freeSpins_, bet);
+  }
 
-  [[nodiscard]] Payout& payout() noexcept { return *payout_; }
-  [[nodiscard]] RandomGenerator& generator() noexcept { return machine_.rng(); }
-  [[nodiscard]] const GameManager& hub() const noexcept { return machine_.hub(); }
-  [[nodiscard]] std::int32_t pendingFreeSpins() const noexcept { return timesFreeSpin_; }
+  [[nodiscard]] const core::Machine& machine() const noexcept { return machine_; }
+  [[nodiscard]] const core::FeatureState& state() const noexcept { return state_; }
+  [[nodiscard]] engine::RandomSource& source() noexcept { return source_; }
+  [[nodiscard]] const Grid& grid() const noexcept { return grid_; }
+  [[nodiscard]] std::int32_t pendingFreeSpins() const noexcept { return freeSpins_; }
 
  private:
   engine::RandomSource source_;
-  MachineScene machine_;
-  Payout* payout_ = nullptr;
-  bool isScatter_ = false;
-  bool isStar_ = false;
-  bool isCollection_ = false;
-  std::int32_t scatterIndex_ = 0;
-  std::int32_t timesFreeSpin_ = 0;
+  core::FeatureState state_;  // before machine_: the configuration sets both
+  core::Machine machine_;
+  Grid grid_{};
+  std::int32_t freeSpins_ = 0;
 };
 
-}  // namespace sim
-}  // namespace slots
+}  // namespace slots::sim

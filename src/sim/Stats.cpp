@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "spin/FreeSpins.h"
+#include "core/FreeSpins.h"
 
 namespace slots::sim {
 
@@ -36,7 +36,7 @@ void Stats::Add(const SpinOutcome& o) noexcept {
     ++triggers_;
     awarded_ += static_cast<std::uint64_t>(o.freeSpinsAwarded);
   }
-  if (o.jackpot >= 0 && o.jackpot < 4) ++jackpots_[static_cast<std::size_t>(o.jackpot)];
+  if (const int j = core::JackpotIndex(o.jackpot); j >= 0) ++jackpots_[static_cast<std::size_t>(j)];
   if (o.collectionAward > 0) ++collections_;
   if (p == 0) {  // most spins: nothing more to add up
     ++buckets_[0];

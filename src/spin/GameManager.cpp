@@ -8,6 +8,7 @@ GameManager::~GameManager() {
 
 void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+  Forget();
 }
 
 void GameManager::ReelStop() {

@@ -7,6 +7,8 @@
 #include "account/Game.h"
 #include "account/SaveLoad.h"
 #include "ads/AdManager.h"
+#include "core/FreeSpins.h"
+#include "core/Round.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Culture.h"
@@ -19,7 +21,6 @@
 #include "presentation/IconPool.h"
 #include "reels/RandomGenerator.h"
 #include "spin/CsvFile.h"
-#include "spin/FreeSpins.h"
 #include "spin/GameManager.h"
 
 namespace slots {
@@ -47,30 +48,6 @@ std::string RtpText(float rtp) { return "RTP:  " + engine::Culture::Current().P2
 }  // namespace
 
 // --- the spin log ---
-
-SpinBtn::Odds::Jackpot SpinBtn::Odds::JackpotFromName(std::string_view name) noexcept {
-  if (name == "Mini") return Jackpot::Mini;
-  if (name == "Mega") return Jackpot::Mega;
-  if (name == "Monster") return Jackpot::Monster;
-  if (name == "Collosal") return Jackpot::Collosal;
-  return Jackpot::None;
-}
-
-std::string_view SpinBtn::Odds::jackpotText() const noexcept {
-  switch (jackpot) {
-    case Jackpot::Mini:
-      return "Mini";
-    case Jackpot::Mega:
-      return "Mega";
-    case Jackpot::Monster:
-      return "Monster";
-    case Jackpot::Collosal:
-      return "Collosal";
-    case Jackpot::None:
-      break;
-  }
-  return {};
-}
 
 std::string SpinBtn::Odds::freespinText() const {
   switch (freespin.kind) {
@@ -367,9 +344,9 @@ bool SpinBtn::SpinOnce() {
   }
   bet = parsed;
   const std::int32_t stake = bet * kLines;
-  // A free spin charges nothing, so it needs no funds.
-  const bool free = times_FreeSpin >= 1;
-  if (!free && _totalBalance - static_cast<float>(stake) < 0.0f) {
+  const core::Charge charge = core::ChargeFor(times_FreeSpin, _totalBalance, stake);
+  const bool free = charge == core::Charge::Free;
+  if (charge == core::Charge::Refused) {
     RefuseSpin("Not enough. Tap below and get free chips!", "Not enough. Tap below to get free chips!");
     return false;
   }
@@ -476,7 +453,7 @@ void SpinBtn::UpdatePayoutUI() {
     row->payout = payout;
     row->rtp = rtp;
     row->mp = p ? p->Multiplier : 0.0f;
-    row->jackpot = p ? Odds::JackpotFromName(p->JackPot) : Odds::Jackpot::None;
+    row->jackpot = p ? p->jackpot : Odds::Jackpot::None;
   }
   SetLabel(_balance, "Your Chips: " + CoinShow(_totalBalance));
   SetLabel(_wontoday, "Won Total: " + CoinShow(_wonToday));

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Jackpot.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "reels/Grid.h"
@@ -28,7 +29,7 @@ class SpinBtn : public engine::Component {
   // One row of the spin log. The texts are kept as small codes, not strings, so that a full
   // log of a million rows stays compact and filling a row never allocates.
   struct Odds {
-    enum class Jackpot : std::uint8_t { None, Mini, Mega, Monster, Collosal };
+    using Jackpot = core::Jackpot;
     // "Free Spin:  <count>", "Rewarded", or no text.
     struct FreeSpinNote {
       enum class Kind : std::uint8_t { None, FreeSpin, Rewarded };
@@ -43,9 +44,7 @@ class SpinBtn : public engine::Component {
     Jackpot jackpot = Jackpot::None;
     FreeSpinNote freespin;
 
-    // The evaluator's jackpot name as a code; a name it never gives counts as none.
-    [[nodiscard]] static Jackpot JackpotFromName(std::string_view name) noexcept;
-    [[nodiscard]] std::string_view jackpotText() const noexcept;
+    [[nodiscard]] std::string_view jackpotText() const noexcept { return core::JackpotName(jackpot); }
     // The free-spin note as text; the count in plain decimal.
     [[nodiscard]] std::string freespinText() const;
   };

@@ -6,7 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <type_traits>
 
+#include "core/Fields.h"
 #include "machine/MachineScene.h"
 #include "payout/Payout.h"
 #include "spin/GameManager.h"
@@ -56,9 +59,10 @@ TEST(MachineFile, ShippedMachinesLoadWithTheirFeatures) {
   }
   const auto night = LoadMachineFile((kMachines / "Night.toml").string());
   ASSERT_TRUE(night.ok());
-  EXPECT_EQ(night.config->hub.ScatterIndex, 1);
-  EXPECT_EQ(night.config->hub.IsFreeMode, true);
-  EXPECT_EQ(night.config->hub.IsScatter, true);
+  MachineScene nightScene(*night.config);
+  EXPECT_EQ(nightScene.hub().ScatterIndex, 1);
+  EXPECT_EQ(nightScene.hub().IsFreeMode, true);
+  EXPECT_EQ(nightScene.hub().IsScatter, true);
 }
 
 class MachineFileErrors : public ::testing::Test {
@@ -136,6 +140,95 @@ TEST_F(MachineFileErrors, SceneFieldsReachTheComponents) {
   EXPECT_EQ(scene.payout().count3[10], 11);
   EXPECT_FLOAT_EQ(scene.payout().Multiplier, 2.0f);
   EXPECT_EQ(scene.payout().mp_Hit5.front(), 1750);
+}
+
+}  // namespace
+}  // namespace slots
+
+namespace slots {
+namespace {
+
+// A value of each field type other than its default, as TOML and as the value it reads to.
+struct Sample {
+  std::string toml;
+  std::function<bool(const void*)> holds;  // the field (at this address) holds the value
+};
+template <class S>
+struct SampleOf {
+  Sample operator()(bool S::*) const {
+    return {"true", [](const void* p) { return *static_cast<const bool*>(p); }};
+  }
+  Sample operator()(std::int32_t S::*) const {
+    return {"7", [](const void* p) { return *static_cast<const std::int32_t*>(p) == 7; }};
+  }
+  Sample operator()(float S::*) const {
+    return {"2.5", [](const void* p) { return *static_cast<const float*>(p) == 2.5f; }};
+  }
+  Sample operator()(core::Jackpot S::*) const {
+    return {"\"Mega\"",
+            [](const void* p) { return *static_cast<const core::Jackpot*>(p) == core::Jackpot::Mega; }};
+  }
+  template <std::size_t N>
+  Sample operator()(std::array<std::int32_t, N> S::*) const {
+    std::string t = "[";
+    for (std::size_t i = 0; i < N; ++i) t += (i ? ", " : "") + std::to_string(i + 1);
+    return {t + "]", [](const void* p) {
+              const auto& a = *static_cast<const std::array<std::int32_t, N>*>(p);
+              for (std::size_t i = 0; i < N; ++i)
+                if (a[i] != static_cast<std::int32_t>(i + 1)) return false;
+              return true;
+            }};
+  }
+};
+
+template <class S>
+const void* Address(const S& s, const typename core::Field<S>::Ref& ref) {
+  return std::visit([&s](auto member) -> const void* { return &(s.*member); }, ref);
+}
+
+// Every field of the tables, set alone in a file, reaches its component, and only that field.
+TEST_F(MachineFileErrors, EveryTableFieldReachesItsComponentAlone) {
+  auto check = [this](const char* section, const auto& table, auto component) {
+    using S = typename std::remove_cvref_t<decltype(table[0])>::Owner;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      SCOPED_TRACE(std::string(table[i].name));
+      using Ref = typename core::Field<S>::Ref;
+      const Sample sample = std::visit(SampleOf<S>{}, Ref(table[i].ref));
+      const std::string path = Write("One.toml", std::string("[") + section + "]\n" +
+                                                     std::string(table[i].name) + " = " + sample.toml + "\n");
+      const MachineLoad load = LoadMachineFile(path);
+      ASSERT_TRUE(load.ok()) << load.error;
+      MachineScene scene(*load.config);
+      const S& got = component(scene);
+      const S defaults{};
+      for (std::size_t k = 0; k < table.size(); ++k) {
+        if (k == i) {
+          EXPECT_TRUE(sample.holds(Address(got, table[k].ref)));
+        } else {
+          EXPECT_FALSE(sample.holds(Address(got, table[k].ref)) &&
+                       !sample.holds(Address(defaults, table[k].ref)))
+              << table[k].name << " changed as well";
+        }
+      }
+      const std::string wrong =
+          Write("Wrong.toml", std::string("[") + section + "]\n" + std::string(table[i].name) + " = {}\n");
+      EXPECT_FALSE(LoadMachineFile(wrong).ok()) << "a table is no value of any field";
+    }
+  };
+  check("GameManager", core::kFlagFields,
+        [](MachineScene& s) -> const core::MachineFlags& { return s.hub(); });
+  check("Payout", core::kStateFields,
+        [](MachineScene& s) -> const core::FeatureState& { return s.payout(); });
+}
+
+TEST_F(MachineFileErrors, JackpotMustBeAJackpotName) {
+  const MachineLoad load = LoadMachineFile(Write("J.toml", "[Payout]\nJackPot = \"Huge\"\n"));
+  ASSERT_FALSE(load.ok());
+  EXPECT_NE(load.error.find("must be a jackpot name"), std::string::npos) << load.error;
+  const MachineLoad mega = LoadMachineFile(Write("M.toml", "[Payout]\nJackPot = \"Mega\"\n"));
+  ASSERT_TRUE(mega.ok()) << mega.error;
+  MachineScene scene(*mega.config);
+  EXPECT_EQ(scene.payout().JackPot, "Mega");
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <map>
 
+#include "core/Draw.h"
 #include "engine/Runtime.h"
-#include "reels/Draw.h"
 #include "reels/RandomGenerator.h"
 #include "spin/GameManager.h"
 
@@ -138,13 +138,13 @@ TEST(RandomGenerator, QueuedGridsComeFirstAndConsumeNoRandomNumbers) {
 // 0 7 0 with chance 3/6 * 3/5 * 2/4 and 0 0 0 with 1/20.
 TEST(RandomGenerator, LongIconBranchOnAPoolHoldingTheLongIconCode) {
   static constexpr std::array<std::int32_t, 6> kPool{0, 0, 0, 7, 7, 7};
-  const detail::Pools pools{kPool, kPool, kPool, kPool, kPool};
+  const core::Pools pools{kPool, kPool, kPool, kPool, kPool};
   std::vector<std::int32_t> l1, l2, l3, l4, l5;
   engine::RandomSource src(5);
   std::map<std::array<std::int32_t, 3>, int> patterns;
   constexpr int kDraws = 40000;
   for (int n = 0; n < kDraws; ++n) {
-    const Grid g = detail::LiteralDraw(pools, {&l1, &l2, &l3, &l4, &l5}, true, src);
+    const Grid g = core::LiteralDraw(pools, {&l1, &l2, &l3, &l4, &l5}, true, src);
     for (std::size_t r = 0; r < 5; ++r) ++patterns[{g[3 * r + 1], g[3 * r + 2], g[3 * r + 3]}];
   }
   const double total = 5.0 * kDraws;
@@ -162,7 +162,7 @@ TEST(RandomGenerator, LongIconBranchOnAPoolHoldingTheLongIconCode) {
   // Without the branch the same pools draw plainly.
   patterns.clear();
   for (int n = 0; n < kDraws; ++n) {
-    const Grid g = detail::LiteralDraw(pools, {&l1, &l2, &l3, &l4, &l5}, false, src);
+    const Grid g = core::LiteralDraw(pools, {&l1, &l2, &l3, &l4, &l5}, false, src);
     for (std::size_t r = 0; r < 5; ++r) ++patterns[{g[3 * r + 1], g[3 * r + 2], g[3 * r + 3]}];
   }
   EXPECT_NEAR(share({0, 7, 0}), 0.5 * 0.6 * 0.5, 0.01);
@@ -176,12 +176,12 @@ TEST(RandomGenerator, WithoutAHubTheDrawIsThePlainOne) {
   rng.source = &a;
   const Grid literal = rng.LiteralRNG();
   EXPECT_EQ(literal,
-            detail::FastDraw(detail::MakeFastPools({std::span<const std::int32_t>(RandomGenerator::pool_1),
-                                                    std::span<const std::int32_t>(RandomGenerator::pool_2),
-                                                    std::span<const std::int32_t>(RandomGenerator::pool_3),
-                                                    std::span<const std::int32_t>(RandomGenerator::pool_4),
-                                                    std::span<const std::int32_t>(RandomGenerator::pool_5)}),
-                             b));
+            core::FastDraw(core::MakeFastPools({std::span<const std::int32_t>(RandomGenerator::pool_1),
+                                                std::span<const std::int32_t>(RandomGenerator::pool_2),
+                                                std::span<const std::int32_t>(RandomGenerator::pool_3),
+                                                std::span<const std::int32_t>(RandomGenerator::pool_4),
+                                                std::span<const std::int32_t>(RandomGenerator::pool_5)}),
+                           b));
 }
 
 }  // namespace

@@ -15,14 +15,12 @@
 #include <thread>
 #include <vector>
 
-#include "payout/Payout.h"
-#include "reels/RandomGenerator.h"
+#include "core/Draw.h"
 #include "sim/Audit.h"
 #include "sim/Report.h"
 #include "sim/SimMachine.h"
 #include "sim/Simulate.h"
 #include "sim/Stats.h"
-#include "spin/GameManager.h"
 
 namespace slots::sim {
 namespace {
@@ -30,14 +28,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // Machines by their hub flags.
-const Configure kMulti = [](GameManager& h, Payout&) { h.IsMultiJackpot = true; };
-const Configure kScatter = [](GameManager& h, Payout&) {
+const Configure kMulti = [](core::MachineFlags& h, core::FeatureState&) { h.IsMultiJackpot = true; };
+const Configure kScatter = [](core::MachineFlags& h, core::FeatureState&) {
   h.IsScatter = true;
   h.ScatterIndex = 1;
   h.IsSingleJackpot = true;
   h.IsFreeMode = true;
 };
-const Configure kStarScatter = [](GameManager& h, Payout&) {
+const Configure kStarScatter = [](core::MachineFlags& h, core::FeatureState&) {
   h.IsScatter = true;
   h.ScatterIndex = 23;
   h.IsStar = true;
@@ -47,13 +45,12 @@ const Configure kStarScatter = [](GameManager& h, Payout&) {
 
 TEST(SimDraw, PerReelCodeFrequenciesFollowThePools) {
   SimMachine m(kMulti, 7, 0);
-  const std::array<std::span<const std::int32_t>, 5> pools{RandomGenerator::pool_1, RandomGenerator::pool_2,
-                                                           RandomGenerator::pool_3, RandomGenerator::pool_4,
-                                                           RandomGenerator::pool_5};
+  const std::array<std::span<const std::int32_t>, 5> pools{core::kPool1, core::kPool2, core::kPool3,
+                                                           core::kPool4, core::kPool5};
   constexpr int kGrids = 100000;
   std::array<std::map<std::int32_t, double>, 5> seen;
   for (int g = 0; g < kGrids; ++g) {
-    const Grid grid = m.generator().RNG();
+    const Grid grid = core::DrawGrid(m.source());
     ASSERT_EQ(grid[0], 0);
     for (std::size_t r = 0; r < 5; ++r)
       for (std::size_t c = 0; c < 3; ++c) seen[r][grid[1 + 3 * r + c]] += 1;
@@ -89,7 +86,7 @@ TEST(SimStats, BucketsWinClassesAndTrials) {
                                 {12499, 5, 2}, {12500, 6, 2}, {24999, 6, 2}, {25000, 7, 2}};
   for (const auto& c : cases) {
     Stats s(stake);
-    s.Add({c.payout, false, 0, 0, -1, 0});
+    s.Add({c.payout, false, 0, 0, core::Jackpot::None, 0});
     s.Finish();
     std::array<std::uint64_t, 8> want{};
     want[c.bucket] = 1;
@@ -102,10 +99,10 @@ TEST(SimStats, BucketsWinClassesAndTrials) {
 
   // Trials: paid 0 + free 500 + free 0, then paid 250: trial payouts 2 and 1 stakes.
   Stats s(stake);
-  s.Add({0, false, 0, 7, -1, 0});
-  s.Add({500, true, 7, 0, 3, 0});
-  s.Add({0, true, 6, 0, -1, 0});
-  s.Add({250, false, 0, 0, 1, 11000});
+  s.Add({0, false, 0, 7, core::Jackpot::None, 0});
+  s.Add({500, true, 7, 0, core::Jackpot::Collosal, 0});
+  s.Add({0, true, 6, 0, core::Jackpot::None, 0});
+  s.Add({250, false, 0, 0, core::Jackpot::Mega, 11000});
   s.Finish();
   EXPECT_EQ(s.spins(), 4u);
   EXPECT_EQ(s.paidSpins(), 2u);

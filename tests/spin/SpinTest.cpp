@@ -23,6 +23,7 @@
 #include "account/Game.h"
 #include "account/SaveLoad.h"
 #include "ads/AdManager.h"
+#include "core/FreeSpins.h"
 #include "engine/Animator.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
@@ -36,7 +37,6 @@
 #include "presentation/IconPool.h"
 #include "reels/RandomGenerator.h"
 #include "spin/CSVHandler.h"
-#include "spin/FreeSpins.h"
 #include "spin/GameManager.h"
 #include "spin/SpinBtn.h"
 

@@ -1,10 +1,10 @@
-// Free-spin and win-class rules shared by the spin controller and the simulator: how many
+// Free-spin and win-class rules of a round: how many
 // scatter cells a grid shows, how many free spins they award, and the class of a win.
 #pragma once
 
 #include <cstdint>
 
-#include "reels/Grid.h"
+#include "core/Grid.h"
 
 namespace slots {
 

@@ -1,0 +1,37 @@
+#include "core/Round.h"
+
+#include <limits>
+
+#include "core/FreeSpins.h"
+
+namespace slots::core {
+
+Charge BeginRound(std::int32_t& freeSpinsLeft, float balance, std::int32_t stake) noexcept {
+  const Charge c = ChargeFor(freeSpinsLeft, balance, stake);
+  if (c == Charge::Free) --freeSpinsLeft;
+  return c;
+}
+
+std::int32_t AwardFreeSpins(std::int32_t& freeSpinsLeft, const Grid& grid,
+                            const MachineFlags& flags) noexcept {
+  if (!flags.IsScatter) return 0;
+  const std::int32_t award = FreeSpinAward(CountScatters(grid, flags.ScatterIndex), flags.IsStar);
+  freeSpinsLeft += award;
+  return award;
+}
+
+RoundOutcome PlayRound(const Grid& grid, const Machine& m, FeatureState& s, std::int32_t& freeSpinsLeft,
+                       std::int32_t bets) noexcept {
+  RoundOutcome o;
+  o.freeLeftBefore = freeSpinsLeft;
+  o.free = BeginRound(freeSpinsLeft, std::numeric_limits<float>::infinity(), 0) == Charge::Free;
+  o.payout = Evaluate_25(grid, m, s, bets);
+  o.jackpot = s.jackpot;
+  // The collection check runs only on line-evaluated spins whose running multiplier ended
+  // above 0, and it starts by clearing the previous award; on other spins the field is stale.
+  if (m.flags.IsCollection && !m.flags.IsCountMode && s._sumMP > 0) o.collectionAward = s._countCollection;
+  o.freeSpinsAwarded = AwardFreeSpins(freeSpinsLeft, grid, m.flags);
+  return o;
+}
+
+}  // namespace slots::core
