@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "core/Detail.h"
-#include "engine/Bits.h"
 #include "core/Steps.h"
+#include "engine/Bits.h"
 
 namespace slots::core::detail {
 namespace {
