@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,18 +35,34 @@ std::string TimeStamp() {
   return buf;
 }
 
+// What the player has still to be told, and what was told already.
+struct Notices {
+  std::deque<SaveNotice> pending;
+  bool writeFailureTold = false;  // until a save succeeds again
+  bool unreadableTold = false;    // a file that stays where it is would be found at every load
+};
+Notices& Told() {
+  static Notices n;
+  return n;
+}
+void Tell(SaveNotice n) { Told().pending.push_back(std::move(n)); }
+
+const char* const kUnreadable = "Your saved game could not be read";
+
 // Moves a damaged save file to a name of its own so the next save cannot overwrite it.
-void MoveAside(const std::string& path) {
+bool MoveAside(const std::string& path) {
   namespace fs = std::filesystem;
   std::string aside = path + ".damaged-" + TimeStamp();
   std::error_code ec;
   for (int n = 2; fs::exists(aside, ec); ++n)
     aside = path + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
   fs::rename(path, aside, ec);
-  if (ec)
+  if (ec) {
     engine::Debug::Log("SaveLoad: could not move the damaged save file " + path + " aside: " + ec.message());
-  else
-    engine::Debug::Log("SaveLoad: the damaged save file was kept as " + aside);
+    return false;
+  }
+  engine::Debug::Log("SaveLoad: the damaged save file was kept as " + aside);
+  return true;
 }
 }  // namespace
 
@@ -54,7 +71,18 @@ void detail::ResetAccountForTests() {
   LoadedCopy().reset();
   SaveLoad::savedGames = nullptr;
   SaveLoad::loaded = false;
+  Told() = Notices{};
 }
+
+std::optional<SaveNotice> SaveLoad::TakeNotice() {
+  auto& pending = Told().pending;
+  if (pending.empty()) return std::nullopt;
+  SaveNotice n = std::move(pending.front());
+  pending.pop_front();
+  return n;
+}
+
+void SaveLoad::ReturnNotice(SaveNotice notice) { Told().pending.push_front(std::move(notice)); }
 
 std::string SaveLoad::SavePath() { return engine::Application::persistentDataPath() + "/savedGame.gd"; }
 
@@ -62,17 +90,22 @@ bool SaveLoad::Save() {
   savedGames = &Game::current();
   const std::string path = SavePath();
   const detail::StoredLevel stored = detail::ToStored(savedGames->lv);
+  std::string error;
   // Never replace a good file with one that could not be read back.
   if (auto why = detail::ValidateStored(stored)) {
-    engine::Debug::Log("SaveLoad: the game was not saved to " + path + ": the account is invalid: " + *why);
-    return false;
+    error = "the account is invalid: " + *why;
+  } else if (detail::WriteFileAtomically(path, detail::EncodeSave(stored), error)) {
+    Told().writeFailureTold = false;
+    return true;
   }
-  std::string error;
-  if (!detail::WriteFileAtomically(path, detail::EncodeSave(stored), error)) {
-    engine::Debug::Log("SaveLoad: the game was not saved: " + error);
-    return false;
+  engine::Debug::Log("SaveLoad: the game was not saved to " + path + ": " + error);
+  if (!Told().writeFailureTold) {
+    Told().writeFailureTold = true;
+    Tell({"Your progress could not be saved",
+          "Play goes on, and the next save tries again. The disk may be full or the game's folder "
+          "read-only."});
   }
-  return true;
+  return false;
 }
 
 void SaveLoad::Load() {
@@ -90,6 +123,10 @@ void SaveLoad::Load() {
     }
     // There is something at the path that cannot be opened now: leave it and the account alone.
     engine::Debug::Log("SaveLoad: cannot open the save file " + path + ": " + std::strerror(err));
+    if (!Told().unreadableTold) {
+      Told().unreadableTold = true;
+      Tell({kUnreadable, "It was left where it is. Play goes on, but your progress may not be kept."});
+    }
     return;
   }
 
@@ -113,13 +150,22 @@ void SaveLoad::Load() {
 
   if (!result.level) {
     engine::Debug::Log("SaveLoad: the save file " + path + " cannot be read (" + result.error + ")");
-    MoveAside(path);
+    const bool moved = MoveAside(path);
     // Damaged is not new: the player's data stays in the file moved aside. If this run has
     // neither read nor written the account, memory holds only the blank record, so the player
     // starts with a new player's chips (exactly what the next load would give, as the path is
     // now free). Otherwise memory holds this run's live account, newer than any file: keep it
     // and write it back at once, so the next load does not find the path empty.
-    if (savedGames == nullptr) {
+    const bool fresh = savedGames == nullptr;
+    if (moved) {
+      Tell({kUnreadable, fresh ? "It was kept aside, and you start again with a new account."
+                               : "It was kept aside. The chips and level of this session are kept."});
+    } else if (!Told().unreadableTold) {
+      Told().unreadableTold = true;
+      Tell({kUnreadable,
+            fresh ? "You start again with a new account." : "The chips and level of this session are kept."});
+    }
+    if (fresh) {
       lv.balance = kNewPlayerChips;
     } else {
       (void)Save();

@@ -1,11 +1,20 @@
 // The save file: writes the current account to persistentDataPath()/savedGame.gd and reads it back.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "account/Game.h"
 
 namespace slots {
+
+// Something the player is told about the save file, in plain words.
+struct SaveNotice {
+  std::string title;       // what happened
+  std::string detail;      // what it means for the player
+  float secondsShown = 0;  // how long it was on screen before its scene went away
+  friend bool operator==(const SaveNotice&, const SaveNotice&) = default;
+};
 
 class SaveLoad {
  public:
@@ -23,6 +32,14 @@ class SaveLoad {
   static inline bool loaded = false;
 
   [[nodiscard]] static std::string SavePath();
+
+  // The next thing the player should be told about the save file, handed out once: a damaged
+  // file kept aside, a file that cannot be opened, or saves that fail (told once until a save
+  // succeeds again). The scenes show it on screen; the debug log has the details.
+  [[nodiscard]] static std::optional<SaveNotice> TakeNotice();
+  // Hands back a notice whose scene went away before the player had it long enough on screen;
+  // it comes first again.
+  static void ReturnNotice(SaveNotice notice);
 };
 
 }  // namespace slots

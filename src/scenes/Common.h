@@ -37,6 +37,8 @@ inline constexpr double kDayRpgRtp = 1.695609;
 SceneControl& AddSceneControl(engine::Scene& s);
 // The full-screen background of a theme, drawn below everything.
 void AddBackground(engine::Scene& s, const render::MachineArt& art);
+// The panel that tells the player about the save file, at r, over the scene's controls.
+void AddSaveNotices(engine::Scene& s, engine::Rect r, engine::Color accent);
 // Looping music that starts with the scene and stops when it goes; returns its source.
 engine::Component& AddMusic(engine::Scene& s, const std::string& clip);
 

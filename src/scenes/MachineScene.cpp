@@ -264,6 +264,7 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   auto& notice = s.CreateObject("NoticeTimer").AddComponent<ui::Notice>();
   notice.label = &noticeLabel;
   notice.seconds = 4.0f;
+  AddSaveNotices(s, {20, 278, 680, 130}, art.accent);
 
   // The last spins of this machine, kept across runs.
   auto& recallObj = s.CreateObject("GameRecall");

@@ -134,6 +134,7 @@ void BuildSelect(engine::Scene& s) {
   view.balance = &balance;
   view.level = &level;
   view.progress = &ring;
+  AddSaveNotices(s, {20, 246, 680, 130}, kGold);
 
   using Load = void (SceneControl::*)();
   constexpr Load kLoads[] = {&SceneControl::LoadEvening, &SceneControl::LoadNight, &SceneControl::LoadDayRPG};

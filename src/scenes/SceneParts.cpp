@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "account/Game.h"
+#include "account/SaveLoad.h"
 #include "ads/RewardedVideoService.h"
 #include "core/FreeSpins.h"
 #include "engine/Culture.h"
@@ -267,6 +269,29 @@ void Notice::Update() {
   if (left_ <= 0) return;
   left_ -= engine::Time::deltaTime();
   if (left_ <= 0 && label) label->text.clear();
+}
+
+void SaveNotices::Update() {
+  if (!notice_.title.empty()) {
+    notice_.secondsShown += engine::Time::deltaTime();
+    if (notice_.secondsShown < seconds) return;
+    notice_ = {};
+  }
+  if (auto n = SaveLoad::TakeNotice()) notice_ = std::move(*n);
+}
+
+void SaveNotices::OnDisable() {
+  if (!notice_.title.empty()) SaveLoad::ReturnNotice(std::exchange(notice_, {}));
+}
+
+void SaveNotices::Render(engine::IRenderBackend& b) const {
+  if (notice_.title.empty()) return;
+  const engine::Rect r = gameObject().rect;
+  b.DrawRect(r, engine::Color{12, 12, 24, 250}, 20, 0);
+  b.DrawRect(r, accent, 20, 3);
+  b.DrawText(notice_.title, {r.x + 20, r.y + 8, r.w - 40, 40}, 30, accent, engine::TextAlign::Center, true);
+  b.DrawText(notice_.detail, {r.x + 20, r.y + 48, r.w - 40, r.h - 56}, 22, engine::Color{255, 255, 255, 255},
+             engine::TextAlign::Center, false);
 }
 
 void RowLayout::Start() {

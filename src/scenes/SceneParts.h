@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "account/SaveLoad.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Backend.h"
@@ -121,6 +122,24 @@ class Notice : public engine::Component {
 
  private:
   float left_ = 0;
+};
+
+// What the player is told about the save file (a damaged file kept aside, saves that fail): each
+// notice in turn as a panel over the scene for a few seconds. Takes no input.
+class SaveNotices : public engine::Component {
+ public:
+  engine::Color accent{255, 200, 60, 255};
+  float seconds = 8.0f;
+  void Update() override;
+  // A notice cut short by leaving the scene is handed back, to go on in the next scene.
+  void OnDisable() override;
+  void Render(engine::IRenderBackend& b) const override;
+  // The notice on screen now; empty title when none.
+  [[nodiscard]] const std::string& title() const noexcept { return notice_.title; }
+  [[nodiscard]] const std::string& detail() const noexcept { return notice_.detail; }
+
+ private:
+  SaveNotice notice_;
 };
 
 // Lays the children of its object out in one row, centred, each a square of `size`.

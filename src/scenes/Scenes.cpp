@@ -41,6 +41,13 @@ void AddBackground(engine::Scene& s, const render::MachineArt& art) {
   bg.drawWithoutSprite = true;
 }
 
+void AddSaveNotices(engine::Scene& s, engine::Rect r, engine::Color accent) {
+  auto& o = s.CreateObject("SaveNotices");
+  o.rect = r;
+  o.sortOrder = 25;  // over the scene and its pay table, under the rewarded video
+  o.AddComponent<ui::SaveNotices>().accent = accent;
+}
+
 engine::Component& AddMusic(engine::Scene& s, const std::string& clip) {
   auto& o = s.CreateObject("BGM");
   auto& src = o.AddComponent<engine::AudioSource>();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -457,6 +458,10 @@ TEST_P(DamagedFileTest, FreshRunKeepsTheFileAsideAndStartsAsNewPlayer) {
   EXPECT_EQ(lv.balance, 10000000.0f);
   EXPECT_EQ(lv.lv_current, 0);
   EXPECT_TRUE(LogMentions("cannot be read")) << "no log line";
+  EXPECT_EQ(SaveLoad::TakeNotice(),
+            (slots::SaveNotice{"Your saved game could not be read",
+                               "It was kept aside, and you start again with a new account."}));
+  EXPECT_EQ(SaveLoad::TakeNotice(), std::nullopt) << "told once";
   EXPECT_FALSE(fs::exists(SaveFile()));
   const auto aside = DamagedFiles();
   ASSERT_EQ(aside.size(), 1u);
@@ -501,6 +506,10 @@ TEST_F(AccountTest, DamageDuringARunKeepsTheLiveAccountAndRewritesIt) {
   EXPECT_FALSE(SaveLoad::loaded);
   EXPECT_EQ(DamagedFiles().size(), 1u);
   EXPECT_EQ(FileRecord(), live);
+  const auto told = SaveLoad::TakeNotice();
+  ASSERT_TRUE(told);
+  EXPECT_EQ(told->detail, "It was kept aside. The chips and level of this session are kept.");
+  EXPECT_EQ(SaveLoad::TakeNotice(), std::nullopt);
 }
 
 TEST_F(AccountTest, AnOversizedFileIsDamagedNotReadWhole) {
@@ -578,7 +587,7 @@ TEST_F(AccountTest, AFailureAtAnyWriteStepKeepsTheOldFileAndReportsIt) {
 }
 
 TEST_F(AccountTest, AnUnwritableFolderFailsTheSaveAndTheGameGoesOn) {
-  // A file where the data folder should be: nothing can be created in it.
+  // A file where the data folder should be: nothing can be created in it, not even by root.
   const fs::path blocked = dir_ / "blocked";
   WriteBytes(blocked, Bytes{1});
   engine::Application::SetDataDir(blocked.string());
@@ -587,11 +596,21 @@ TEST_F(AccountTest, AnUnwritableFolderFailsTheSaveAndTheGameGoesOn) {
   lv.BalanceUpdate(0, 5);
   EXPECT_EQ(lv.balance, 15.0f);
   EXPECT_TRUE(LogMentions("not saved"));
+  const auto told = SaveLoad::TakeNotice();
+  ASSERT_TRUE(told);
+  EXPECT_EQ(told->title, "Your progress could not be saved");
+  // Every later failure is logged, but the player was told already.
+  lv.BalanceUpdate(0, 5);
   EXPECT_FALSE(SaveLoad::Save());
+  EXPECT_EQ(SaveLoad::TakeNotice(), std::nullopt);
   EXPECT_EQ(ReadBytes(blocked), Bytes{1});
   engine::Application::SetDataDir(dir_.string());
   EXPECT_TRUE(SaveLoad::Save());
-  EXPECT_EQ(FileRecord().balance, 15.0f);
+  EXPECT_EQ(FileRecord().balance, 20.0f);
+  // Once saving works again, a new failure is news again.
+  engine::Application::SetDataDir(blocked.string());
+  EXPECT_FALSE(SaveLoad::Save());
+  EXPECT_EQ(SaveLoad::TakeNotice(), told);
 }
 
 TEST_F(AccountTest, AnAccountThatCouldNotBeReadBackIsNotWritten) {

@@ -187,6 +187,42 @@ TEST_F(Scenes, TheLevelRingsShowTheAccountsProgressInEveryScene) {
   EXPECT_EQ(Game::current().lv.exp_percent, 0.0f);  // what the file holds is as the game keeps it
 }
 
+// A damaged save and saves that cannot be written are told on screen, once, and play goes on.
+TEST_F(Scenes, SaveTroubleIsToldOnScreenOnceAndPlayGoesOn) {
+  std::ofstream(dir_ / "savedGame.gd") << "not a saved game";
+  Load("GameSelect");
+  Steps(2);
+  auto* notices = &Comp<ui::SaveNotices>("SaveNotices");
+  EXPECT_EQ(notices->title(), "Your saved game could not be read");
+  EXPECT_EQ(notices->detail(), "It was kept aside, and you start again with a new account.");
+  Seconds(4.0f);
+  Load("Evening");  // the notice goes on in the next scene for the rest of its time
+  Steps(2);
+  notices = &Comp<ui::SaveNotices>("SaveNotices");
+  EXPECT_EQ(notices->title(), "Your saved game could not be read");
+  Seconds(4.5f);
+  EXPECT_EQ(notices->title(), "");
+
+  // The data folder becomes one where nothing can be written (its path runs through a file).
+  std::ofstream(dir_ / "blocked") << "x";
+  engine::Application::SetDataDir((dir_ / "blocked" / "data").string());
+  Tap("Back");  // the back button saves
+  Steps(1);
+  ASSERT_EQ(rt_.ActiveScene()->name(), "GameSelect");
+  notices = &Comp<ui::SaveNotices>("SaveNotices");
+  EXPECT_EQ(notices->title(), "Your progress could not be saved");
+  Seconds(9.0f);
+  Load("Night");
+  Steps(2);
+  Tap("Spin");
+  Seconds(5.0f);
+  EXPECT_EQ(Game::current().lv.betsCount, 250000.0f) << "the spin was played";
+  Game::current().lv.BalanceUpdate(0, 100);  // a credited payout saves, and fails again
+  Tap("Back");
+  Steps(2);
+  EXPECT_EQ(Comp<ui::SaveNotices>("SaveNotices").title(), "") << "told once";
+}
+
 TEST_F(Scenes, MachinesAreWiredFromTheirMachineFiles) {
   struct Flags {
     const char* scene;
