@@ -25,7 +25,8 @@ constexpr std::array kAbout{Binding{"Escape", "Back"}, Binding{"Backspace", "Bac
 // Digits and Backspace edit the bet in a machine, so neither is bound here.
 constexpr std::array kMachine{Binding{"Space", "Spin"}, Binding{"Return", "Spin"}, Binding{"Escape", "Back"},
                               Binding{"S", "Sound"},    Binding{"M", "Sound"},     Binding{"V", "Video"},
-                              Binding{"P", "Paytable"}, Binding{"E", "Export"},    Binding{"C", "ClearLog"}};
+                              Binding{"P", "Paytable"}, Binding{"E", "Export"},    Binding{"C", "ClearLog"},
+                              Binding{"H", "History"}};
 
 template <std::size_t N>
 std::string Lookup(const std::array<Binding, N>& table, std::string_view key) {

@@ -22,6 +22,7 @@
 #include "reels/RandomGenerator.h"
 #include "scenes/Common.h"
 #include "scenes/FreeSpinsView.h"
+#include "scenes/HistoryView.h"
 #include "scenes/Layout.h"
 #include "scenes/MachineFile.h"
 #include "scenes/SceneParts.h"
@@ -87,7 +88,7 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   pool.Gold.assign(art.symbols.begin(), art.symbols.end());
   pool.Sound = {render::SoundOnSprite(), render::SoundOffSprite()};
 
-  // Top bar: back, title, pay table, sound.
+  // Top bar: back, title, history, pay table, sound.
   ui::AddPanel(s, "TopBar", {0, 0, 720, 104}, ui::WithAlpha(art.panel, 220), 0);
   auto& back = ui::AddButton(s, "Back", {16, 20, 132, 64}, "BACK", Look(art, 26));
   auto& backBtn = back.gameObject().AddComponent<BackBtn>();
@@ -95,7 +96,9 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
     backBtn.ExitAndSave();
     sc.LoadSelect();
   });
-  ui::AddLabel(s, "Title", {156, 18, 390, 68}, 44, art.accent, engine::TextAlign::Center, true, title);
+  ui::AddLabel(s, "Title", {156, 18, 310, 68}, 44, art.accent, engine::TextAlign::Center, true, title);
+  auto& history = ui::AddButton(s, "History", {476, 20, 64, 64}, "\u21BA", Look(art, 38), 3);
+  history.GetComponent<ui::ButtonFace>()->round = true;
   auto& paytable = ui::AddButton(s, "Paytable", {556, 20, 64, 64}, "i", Look(art, 36), 3);
   paytable.GetComponent<ui::ButtonFace>()->round = true;
   auto& soundObj = s.CreateObject("Sound");
@@ -298,6 +301,25 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   tableObj.SetActive(false);
   paytable.onClick.push_back([&tableObj] { tableObj.SetActive(!tableObj.activeSelf()); });
   tableClose.onClick.push_back([&tableObj] { tableObj.SetActive(false); });
+
+  // The spin history overlay, opened and closed like the pay table; one overlay at a time.
+  auto& historyObj = s.CreateObject("HistoryOverlay");
+  historyObj.rect = {0, 0, 720, 1280};
+  historyObj.sortOrder = 20;
+  auto& historyView = historyObj.AddComponent<ui::HistoryView>();
+  historyView.recall = &recall;
+  historyView.symbols.assign(art.symbols.begin(), art.symbols.end());
+  historyView.accent = art.accent;
+  historyView.panel = ui::WithAlpha(art.panel, 245);
+  historyView.title = title;
+  auto& historyClose = historyObj.AddComponent<engine::Button>();
+  historyObj.SetActive(false);
+  history.onClick.push_back([&historyObj, &tableObj] {
+    tableObj.SetActive(false);
+    historyObj.SetActive(!historyObj.activeSelf());
+  });
+  historyClose.onClick.push_back([&historyObj] { historyObj.SetActive(false); });
+  paytable.onClick.insert(paytable.onClick.begin(), [&historyObj] { historyObj.SetActive(false); });
 
   // The rewarded video while it plays.
   auto& overlayObj = s.CreateObject("VideoOverlay");

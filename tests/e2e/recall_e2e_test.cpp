@@ -44,11 +44,12 @@ class RecallEndToEnd : public ::testing::TestWithParam<const char*> {
     r.err = e.str();
     return r;
   }
-  // Auto-spin on the machine at a small bet for about `seconds` of game time.
-  void Play(int seed, int seconds) {
+  // Auto-spin on the machine at a small bet for about `seconds` of game time, then the script's
+  // `after` lines (timed from the stop) and quit.
+  void Play(int seed, int seconds, const std::string& after = "") {
     std::ofstream(dir_ / "script.txt") << "0.2 type Bet 7\n0.5 press Spin\n2.5 release Spin\n"
                                        << seconds << " tap Spin\n"
-                                       << seconds + 5 << " quit\n";
+                                       << after << seconds + 8 << " quit\n";
     const Result r =
         Shell(std::string("'") + SLOTS_BIN + "' --headless --data-dir data --seed " + std::to_string(seed) +
               " --locale en_US --scene " + GetParam() + " --script script.txt");
@@ -87,7 +88,11 @@ TEST_P(RecallEndToEnd, SpinsAreKeptAcrossARestartAndEvalPaysEveryOneAgain) {
   ASSERT_LE(first.lines.size(), 9u) << "the first session should leave room in the ring";
 
   // A second run of the game with the same data folder adds its spins in front.
-  Play(6, 18);
+  // Its History panel, opened by a script, is on the screenshot.
+  Play(6, 18, "23 screenshot reels.png\n23.5 tap History\n24 screenshot history.png\n");
+  ASSERT_TRUE(fs::exists(dir_ / "reels.png") && fs::exists(dir_ / "history.png"));
+  EXPECT_NE(fs::file_size(dir_ / "reels.png"), fs::file_size(dir_ / "history.png"))
+      << "the panel did not open";
   const Result kept = Recall(" --json");
   ASSERT_EQ(kept.status, 0) << kept.err;
   ASSERT_EQ(kept.lines.size(), 10u) << "the ring holds the ten newest";

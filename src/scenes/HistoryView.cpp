@@ -1,0 +1,112 @@
+#include "scenes/HistoryView.h"
+
+#include <ctime>
+
+#include "engine/Culture.h"
+#include "recall/GameRecall.h"
+#include "scenes/Layout.h"
+#include "spin/SpinBtn.h"
+
+namespace slots::ui {
+namespace {
+
+constexpr engine::Rect kCard{24, 96, 672, 1088};
+constexpr float kRowH = 94;
+constexpr float kMiniCell = 26;
+constexpr float kMiniGap = 2;
+const engine::Color kWhite{255, 255, 255, 255};
+const engine::Color kGrey{200, 200, 200, 255};
+
+std::string LocalTime(std::int64_t seconds) {
+  const auto t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  if (localtime_r(&t, &tm) == nullptr) return {};
+  char buf[64];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return buf;
+}
+
+engine::Rect MiniCell(engine::Rect box, int index) {
+  const int reel = index / 3, row = index % 3;
+  return {box.x + static_cast<float>(reel) * (kMiniCell + kMiniGap),
+          box.y + static_cast<float>(row) * (kMiniCell + kMiniGap), kMiniCell, kMiniCell};
+}
+
+}  // namespace
+
+std::array<std::string, 3> HistoryView::RowTexts(const recall::SpinRecord& r) {
+  const auto& c = engine::Culture::Current();
+  std::array<std::string, 3> t;
+  t[0] = LocalTime(r.playedAt) + "   " +
+         (r.free() ? "Free spin " + c.N0(r.freeSpin) + " of " + c.N0(r.freeSpins) : std::string("Paid spin"));
+  t[1] = "Bet " + c.N0(r.bet) + " per line   " +
+         (r.payout > 0 ? "Won " + c.N0(r.payout) : std::string("No win"));
+  if (!r.jackpot.empty()) t[1] += "   " + r.jackpot + " jackpot";
+  t[2] = "Balance after " + c.N0(static_cast<double>(r.balance));
+  return t;
+}
+
+void HistoryView::RenderGrid(engine::IRenderBackend& b, const recall::SpinRecord& r, engine::Rect box) const {
+  b.DrawRect({box.x - 6, box.y - 6, 5 * kMiniCell + 4 * kMiniGap + 12, 3 * kMiniCell + 2 * kMiniGap + 12},
+             engine::Color{0, 0, 0, 150}, 10, 0);
+  // The cells the winning lines paid, ringed so they read without colour.
+  std::array<bool, 15> lit{};
+  for (int line = 0; line < 25; ++line) {
+    if (!r.Won(line)) continue;
+    for (int k = 0; k < r.hits && k < 5; ++k)
+      lit[static_cast<std::size_t>(
+          layout::kPayLines[static_cast<std::size_t>(line)][static_cast<std::size_t>(k)] - 1)] = true;
+  }
+  for (int i = 0; i < 15; ++i) {
+    const engine::Rect cell = MiniCell(box, i);
+    b.DrawRect(cell, engine::Color{255, 255, 255, 30}, 5, 0);
+    const std::int32_t sprite = SpinBtn::TranRNGIndex(r.cells[static_cast<std::size_t>(i)]);
+    if (sprite >= 0 && static_cast<std::size_t>(sprite) < symbols.size() &&
+        symbols[static_cast<std::size_t>(sprite)])
+      b.DrawSprite(*symbols[static_cast<std::size_t>(sprite)],
+                   {cell.x + 1, cell.y + 1, cell.w - 2, cell.h - 2}, 1);
+    if (lit[static_cast<std::size_t>(i)])
+      b.DrawRect({cell.x - 1, cell.y - 1, cell.w + 2, cell.h + 2}, accent, 6, 2);
+  }
+  // Each winning line through its five cells, in its own colour.
+  for (int line = 0; line < 25; ++line) {
+    if (!r.Won(line)) continue;
+    const auto& cells = layout::kPayLines[static_cast<std::size_t>(line)];
+    for (std::size_t k = 0; k + 1 < cells.size(); ++k) {
+      const engine::Vec2 a = MiniCell(box, cells[k] - 1).Center(),
+                         z = MiniCell(box, cells[k + 1] - 1).Center();
+      b.DrawLine(a, z, 3, layout::LineColor(line));
+    }
+  }
+}
+
+void HistoryView::Render(engine::IRenderBackend& b) const {
+  b.DrawRect({0, 0, layout::kCanvasW, layout::kCanvasH}, engine::Color{0, 0, 0, 170}, 0, 0);
+  b.DrawRect(kCard, panel, 30, 0);
+  b.DrawRect(kCard, accent, 30, 4);
+  b.DrawText("HISTORY" + (title.empty() ? std::string() : "  -  " + title),
+             {kCard.x, kCard.y + 16, kCard.w, 56}, 40, accent, engine::TextAlign::Center, true);
+  const auto* records = recall ? &recall->log().records() : nullptr;
+  if (!records || records->empty()) {
+    b.DrawText("No spins yet on this machine", {kCard.x, kCard.y + 440, kCard.w, 60}, 30, kWhite,
+               engine::TextAlign::Center, false);
+  } else {
+    float y = kCard.y + 84;
+    for (std::size_t i = 0; i < records->size(); ++i, y += kRowH) {
+      const recall::SpinRecord& r = (*records)[i];
+      b.DrawRect({kCard.x + 14, y, kCard.w - 28, kRowH - 6},
+                 engine::Color{255, 255, 255, static_cast<std::uint8_t>(i % 2 ? 10 : 22)}, 12, 0);
+      RenderGrid(b, r, {kCard.x + 26, y + 5, 0, 0});
+      const auto texts = RowTexts(r);
+      const float x = kCard.x + 190, w = kCard.w - 204;
+      b.DrawText(texts[0], {x, y + 4, w, 28}, 21, r.free() ? accent : kWhite, engine::TextAlign::Left, true);
+      b.DrawText(texts[1], {x, y + 33, w, 28}, 21, r.payout > 0 ? accent : kWhite, engine::TextAlign::Left,
+                 r.payout > 0);
+      b.DrawText(texts[2], {x, y + 61, w, 26}, 19, kGrey, engine::TextAlign::Left, false);
+    }
+  }
+  b.DrawText("newest first  -  tap anywhere to close", {kCard.x, kCard.y + kCard.h - 50, kCard.w, 36}, 22,
+             kGrey, engine::TextAlign::Center, false);
+}
+
+}  // namespace slots::ui
