@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include "machine/ValueRanges.h"
+
 namespace slots {
 namespace {
 
@@ -222,6 +224,10 @@ MachineLoad LoadMachineFile(const std::string& path) {
         return result;
       }
     }
+  }
+  if (std::string range = detail::ValueOutOfRange(root, path); !range.empty()) {
+    result.error = std::move(range);
+    return result;
   }
   if (!themeSet) config.theme = config.name;
   result.config = std::move(config);

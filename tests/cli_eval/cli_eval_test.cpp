@@ -161,6 +161,8 @@ TEST(CliEval, FractionalMultiplierInShortestForm) {
 TEST(CliEval, BadInputExitsWithStatus2) {
   const fs::path bad = TempDir() / "Bad.toml";
   std::ofstream(bad) << "[Payout]\nProgres = 1\n";
+  const fs::path endless = TempDir() / "Endless.toml";
+  std::ofstream(endless) << "[GameManager]\nIsMultiJackpot = true\n[SpinBtn]\n_spinTime = inf\n";
   struct Case {
     const char* name;
     std::string args, input;
@@ -181,6 +183,8 @@ TEST(CliEval, BadInputExitsWithStatus2) {
       {"unknown machine", "--machine Nowhere", "", 0, "Nowhere"},
       {"bad machine file", "--machine " + bad.string(), "", 0,
        bad.string() + ":2: unknown key 'Progres' in [Payout]"},
+      {"machine file value out of range", "--machine " + endless.string(), std::string(kNoWin) + "\n", 0,
+       endless.string() + ":4: key '_spinTime' in [SpinBtn] must be a time in seconds"},
       {"bet of 0", "--machine Evening --bet 0", "", 0, "--bet"},
       {"lines other than 25 or 9", "--machine Evening --lines 10", "", 0, "lines"},
   };

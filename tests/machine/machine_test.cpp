@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <type_traits>
+#include <variant>
 
 #include "core/Fields.h"
 #include "machine/MachineScene.h"
@@ -107,6 +108,67 @@ TEST_F(MachineFileErrors, NameFileLineAndKey) {
   }
 }
 
+// Values of the right type that would break the game: a spin that never ends, stops that never
+// show, counters that overflow 32 bits.
+TEST_F(MachineFileErrors, ValuesOutsideTheirRangeNameFileLineAndKey) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* expected;  // after "FILE:"
+  };
+  const std::vector<Case> cases{
+      {"spin time nan", "[SpinBtn]\n_spinTime = nan\n",
+       "2: key '_spinTime' in [SpinBtn] must be a time in seconds above 0 and at most 60 (found nan)"},
+      {"spin time inf", "[SpinBtn]\n_spinTime = inf\n",
+       "2: key '_spinTime' in [SpinBtn] must be a time in seconds above 0 and at most 60 (found inf)"},
+      {"spin time beyond a float", "[SpinBtn]\n_spinTime = 1e40\n",
+       "2: key '_spinTime' in [SpinBtn] must be a time in seconds above 0 and at most 60 (found 1e+40)"},
+      {"spin time zero", "[SpinBtn]\n_spinTime = 0\n",
+       "2: key '_spinTime' in [SpinBtn] must be a time in seconds above 0 and at most 60 (found 0)"},
+      {"spin time negative", "[SpinBtn]\n_spinTime = -3.5\n",
+       "2: key '_spinTime' in [SpinBtn] must be a time in seconds above 0 and at most 60 (found -3.5)"},
+      {"stop interval nan", "[SpinBtn]\n_spinTime = 4\n_reelStopInterval = nan\n",
+       "3: key '_reelStopInterval' in [SpinBtn] must be a time in seconds above 0 and at most 60 (found "
+       "nan)"},
+      {"balance inf", "[SpinBtn]\n_totalBalance = -inf\n",
+       "2: key '_totalBalance' in [SpinBtn] must be a finite number (found -inf)"},
+      {"spins at the int limit", "[SpinBtn]\n_betTimes = 2147483647\n",
+       "2: key '_betTimes' in [SpinBtn] must be a whole number from 0 to 1000000 (found 2147483647)"},
+      {"negative free spins", "[SpinBtn]\n_freespinCount = -1\n",
+       "2: key '_freespinCount' in [SpinBtn] must be a whole number from 0 to 1000000 (found -1)"},
+      {"win classes", "[SpinBtn]\n_winCount = [0, 2147483647, 0]\n",
+       "2: key '_winCount' in [SpinBtn] must be whole numbers from 0 to 1000000 (entry 2 is 2147483647)"},
+      {"count at the int limit", "[GameManager]\nIsCountMode = true\n[Payout]\ncount2 = 2147483647\n",
+       "4: key 'count2' in [Payout] must be a whole number from 0 to 1000000 (found 2147483647)"},
+      {"count array", "[Payout]\ncount4 = [0,0,0,0,0,0,0,0,0,0,-5]\n",
+       "2: key 'count4' in [Payout] must be whole numbers from 0 to 1000000 (entry 11 is -5)"},
+      {"long icon reward", "[Payout]\n_LongIconReward = 400000000\n",
+       "2: key '_LongIconReward' in [Payout] must be a whole number from 0 to 1000000 (found 400000000)"},
+      {"hits beyond five cells", "[Payout]\nHits = 6\n",
+       "2: key 'Hits' in [Payout] must be a whole number from 0 to 5 (found 6)"},
+      {"multiplier nan", "[Payout]\nMultiplier = nan\n",
+       "2: key 'Multiplier' in [Payout] must be a finite number of at least 0 (found nan)"},
+      {"scatter no symbol", "[GameManager]\nIsScatter = true\nScatterIndex = 4\n",
+       "3: key 'ScatterIndex' in [GameManager] must be a symbol code (0, 1, 2, 3, 5, 7, 11, 13, 17, 19 or "
+       "23) "
+       "(found 4)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("range.toml", c.text);
+    const MachineLoad load = LoadMachineFile(path);
+    ASSERT_FALSE(load.ok());
+    EXPECT_EQ(load.error, path + ":" + c.expected);
+  }
+  // The edges of each range are values the game can run.
+  const MachineLoad edges = LoadMachineFile(
+      Write("edges.toml",
+            "[GameManager]\nScatterIndex = 23\n[Payout]\ncount2 = 1000000\nHits = 5\nJackPot = \"\"\n"
+            "Multiplier = 0\n[SpinBtn]\n_spinTime = 60\n_reelStopInterval = 0.01\n_betTimes = 0\n"
+            "_totalBalance = -0.5\n"));
+  EXPECT_TRUE(edges.ok()) << edges.error;
+}
+
 TEST_F(MachineFileErrors, SyntaxErrorsAndMissingFiles) {
   const std::string path = Write("syntax.toml", "[GameManager]\nIsAny = \n");
   const MachineLoad load = LoadMachineFile(path);
@@ -158,8 +220,9 @@ struct SampleOf {
   Sample operator()(bool S::*) const {
     return {"true", [](const void* p) { return *static_cast<const bool*>(p); }};
   }
+  // 5 lies inside every integer field's range (a symbol code, a count of cells, a counter).
   Sample operator()(std::int32_t S::*) const {
-    return {"7", [](const void* p) { return *static_cast<const std::int32_t*>(p) == 7; }};
+    return {"5", [](const void* p) { return *static_cast<const std::int32_t*>(p) == 5; }};
   }
   Sample operator()(float S::*) const {
     return {"2.5", [](const void* p) { return *static_cast<const float*>(p) == 2.5f; }};
@@ -219,6 +282,40 @@ TEST_F(MachineFileErrors, EveryTableFieldReachesItsComponentAlone) {
         [](MachineScene& s) -> const core::MachineFlags& { return s.hub(); });
   check("Payout", core::kStateFields,
         [](MachineScene& s) -> const core::FeatureState& { return s.payout(); });
+}
+
+// A value no field can hold in the game's arithmetic, for every numeric field of the tables:
+// the largest 32-bit integer (in every entry of an array) and a float that is not a number.
+template <class S>
+struct Extreme {
+  std::string operator()(bool S::*) const { return {}; }
+  std::string operator()(core::Jackpot S::*) const { return {}; }
+  std::string operator()(std::int32_t S::*) const { return "2147483647"; }
+  std::string operator()(float S::*) const { return "nan"; }
+  template <std::size_t N>
+  std::string operator()(std::array<std::int32_t, N> S::*) const {
+    std::string t = "[";
+    for (std::size_t i = 0; i < N; ++i) t += (i ? ", " : "") + std::string("2147483647");
+    return t + "]";
+  }
+};
+
+TEST_F(MachineFileErrors, EveryNumericFieldHasARange) {
+  auto check = [this](const char* section, const auto& table) {
+    using S = typename std::remove_cvref_t<decltype(table[0])>::Owner;
+    for (const auto& field : table) {
+      const std::string value = std::visit(Extreme<S>{}, typename core::Field<S>::Ref(field.ref));
+      if (value.empty()) continue;
+      SCOPED_TRACE(std::string(field.name));
+      const std::string path = Write("Extreme.toml", std::string("[") + section + "]\n" +
+                                                         std::string(field.name) + " = " + value + "\n");
+      const MachineLoad load = LoadMachineFile(path);
+      EXPECT_FALSE(load.ok());
+      EXPECT_EQ(load.error.rfind(path + ":2: key '" + std::string(field.name) + "'", 0), 0u) << load.error;
+    }
+  };
+  check("GameManager", core::kFlagFields);
+  check("Payout", core::kStateFields);
 }
 
 TEST_F(MachineFileErrors, JackpotMustBeAJackpotName) {

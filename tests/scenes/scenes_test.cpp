@@ -21,6 +21,7 @@
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
+#include "machine/Machine.h"
 #include "navigation/SceneControl.h"
 #include "payout/Payout.h"
 #include "presentation/IconPool.h"
@@ -286,6 +287,27 @@ TEST_F(Scenes, MachinesAreWiredFromTheirMachineFiles) {
     }
     EXPECT_NE(Comp<AdManager>("AdManager")._rewardText, nullptr);
   }
+}
+
+// A machine file with a value that would break the game is refused as a whole: the scene says
+// why, the spin controller keeps its own timing, and a spin still ends.
+TEST_F(Scenes, AMachineFileValueOutOfRangeIsRefusedAndSpinsStillEnd) {
+  const fs::path machines = dir_ / "machines";
+  fs::create_directories(machines);
+  std::ofstream(machines / "Evening.toml")
+      << "[GameManager]\nIsMultiJackpot = true\n[SpinBtn]\n_spinTime = nan\n";
+  RegisterScenes(rt_, ScenesOptions{machines.string()});
+  Load("Evening");
+  Steps(2);
+  EXPECT_NE(Label("Notice").find(":4: key '_spinTime' in [SpinBtn] must be a time in seconds"),
+            std::string::npos)
+      << Label("Notice");
+  auto& spin = Comp<SpinBtn>("Spin");
+  EXPECT_EQ(spin._spinTime, MachineConfig::SpinBtnFields{}._spinTime);
+  Tap("Spin");
+  Seconds(5);
+  EXPECT_FALSE(spin._timerON);
+  EXPECT_EQ(spin._betTimes, 1);
 }
 
 TEST_F(Scenes, MenuButtonsGoWhereTheySay) {
