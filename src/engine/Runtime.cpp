@@ -106,20 +106,22 @@ bool Runtime::Blocked(const GameObject& object) const {
 }
 
 void Runtime::ApplicationPause(bool paused) {
-  if (!scene_) return;
   Runtime* const outer = g_current;
   g_current = this;
-  for (auto* c : scene_->AllComponents())
-    if (c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy()) c->OnApplicationPause(paused);
+  if (scene_)
+    for (auto* c : scene_->AllComponents())
+      if (c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy()) c->OnApplicationPause(paused);
+  applicationPaused.Invoke(paused);
   g_current = outer ? outer : this;
 }
 
 void Runtime::ApplicationQuit() {
-  if (!scene_) return;
   Runtime* const outer = g_current;
   g_current = this;
-  for (auto* c : scene_->AllComponents())
-    if (c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy()) c->OnApplicationQuit();
+  if (scene_)
+    for (auto* c : scene_->AllComponents())
+      if (c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy()) c->OnApplicationQuit();
+  applicationQuitting.Invoke();
   g_current = outer ? outer : this;
 }
 

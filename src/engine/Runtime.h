@@ -66,9 +66,13 @@ class Runtime {
   // Whether a blocking modal layer covers this object.
   [[nodiscard]] bool Blocked(const GameObject& object) const;
 
-  // The application's life, told to every active component of the scene.
+  // The application's life as the front-end reports it (platform/input): told to every active
+  // component of the scene (OnApplicationPause, OnApplicationQuit), then to the subscribers.
+  // Called between frames; what a subscriber does (saving) is done before the call returns.
   void ApplicationPause(bool paused);
   void ApplicationQuit();
+  Event<bool> applicationPaused;  // true: to the background; false: back
+  Event<> applicationQuitting;
 
   void SetBackend(IRenderBackend* backend) noexcept { backend_ = backend; }
   [[nodiscard]] IRenderBackend* backend() const noexcept { return backend_; }

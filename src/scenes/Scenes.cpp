@@ -2,6 +2,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Runtime.h"
+#include "navigation/SaveOnExit.h"
 #include "navigation/SceneControl.h"
 #include "scenes/Common.h"
 #include "scenes/SceneParts.h"
@@ -23,6 +24,7 @@ void RegisterScenes(engine::Runtime& runtime, const ScenesOptions& options) {
     const std::string dir = options.machinesDir;
     runtime.RegisterScene(std::string(m.scene), [dir](engine::Scene& s) { scenes::BuildMachine(s, dir); });
   }
+  SaveOnExit(runtime);
 }
 
 namespace scenes {

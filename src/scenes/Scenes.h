@@ -15,7 +15,9 @@ struct ScenesOptions {
   std::string machinesDir;
 };
 
-// Registers "Start", "GameSelect", "About", "Evening", "Night" and "DayRPG".
+// Registers "Start", "GameSelect", "About", "Evening", "Night" and "DayRPG", and has the account
+// saved when the application goes to the background or quits (navigation/SaveOnExit.h). Once
+// per runtime.
 void RegisterScenes(engine::Runtime& runtime, const ScenesOptions& options);
 
 // True for the three machine scenes.

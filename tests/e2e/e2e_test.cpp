@@ -194,6 +194,55 @@ TEST_F(EndToEnd, ASpinThePlayerCannotPayIsRefusedAndChargesNothing) {
   EXPECT_NE(huge.err.find("Bet must be a whole number from 1 to 85,899,345."), std::string::npos) << huge.err;
 }
 
+// Two losing spins (seed 5, a bet of 1: 25 each) from a saved 1,000, then the game ends without
+// BACK: by the script's `quit`, by its last line, or by the system's SIGTERM or SIGINT while it
+// runs. The next start must find the lowered balance.
+TEST_F(EndToEnd, LossesAreSavedWhenTheGameEndsWithoutGoingBack) {
+  const std::string spins = "0.3 type Bet 1\n0.5 tap Spin\n6 tap Spin\n";
+  const std::pair<const char*, std::string> kEndings[] = {
+      {"quit", "12 quit\n"},
+      {"end of the script", "12 tap Paytable\n"},
+      {"SIGTERM", "12 screenshot spun.png\n100000 quit\n"},
+      {"SIGINT", "12 screenshot spun.png\n100000 quit\n"},
+  };
+  for (const auto& [ending, last] : kEndings) {
+    SCOPED_TRACE(ending);
+    fs::remove_all(dir_ / "data");
+    fs::create_directories(dir_ / "data");
+    fs::remove(dir_ / "spun.png");
+    ASSERT_EQ(Cli("save write data/savedGame.gd balance=1000 lv_current=1").status, 0);
+    Result r;
+    const std::string signal = ending == std::string("SIGTERM")  ? "TERM"
+                               : ending == std::string("SIGINT") ? "INT"
+                                                                 : "";
+    if (signal.empty()) {
+      r = Game(spins + last, "--scene Evening");
+    } else {
+      // Started in the background and sent the signal once the spins are past (the screenshot
+      // at 12 s is written); the 100000 s script would otherwise run for hours.
+      std::ofstream(dir_ / "script.txt") << spins + last;
+      // (`true;` ends the `cd ... &&` before the `&`, so the loop runs in the test's folder.)
+      r = Shell(std::string("true; '") + SLOTS_BIN +
+                "' --headless --data-dir data --seed 5 --locale en_US --scene Evening --script script.txt " +
+                "2>game.txt & pid=$!; n=0; " +
+                "while [ ! -e spun.png ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done; " + "kill -" +
+                signal + " $pid; wait $pid");
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(SavedField("balance"), 950);
+    EXPECT_EQ(SavedField("betsCount"), 50);
+    EXPECT_EQ(SavedField("totalWon"), 0) << "both spins lost, so no payout saved the account";
+  }
+}
+
+TEST_F(EndToEnd, AGameEndedBeforeAnyAccountSceneLeavesTheSaveFileAlone) {
+  ASSERT_EQ(Cli("save write data/savedGame.gd balance=1000 lv_current=1").status, 0);
+  const std::string before = ReadAll(dir_ / "data" / "savedGame.gd");
+  const Result r = Game("0.3 tap About\n1 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadAll(dir_ / "data" / "savedGame.gd"), before);
+}
+
 TEST_F(EndToEnd, BadScriptsAndOptionsStopWithStatusTwoAndSayWhy) {
   const std::tuple<std::string, std::string, std::string> kCases[] = {
       {"0.5 tap Nowhere\n", "", "script line 1: the scene \"Start\" holds no object \"Nowhere\""},

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "account/Game.h"
+#include "account/Nrbf.h"
 #include "account/SaveLoad.h"
 #include "ads/AdManager.h"
 #include "engine/Application.h"
@@ -378,6 +381,48 @@ TEST_F(WhileTheVideoPlays, AHoldBegunBeforeTheVideoNeitherSpinsNorStartsAutoSpin
   Play({Down("CloseVideo"), Up("CloseVideo"), Wait(2)});
   EXPECT_EQ(SpinsCharged(), 0) << "the held press was taken away, so nothing runs on after the close";
   EXPECT_FALSE(Spin()->_timerON);
+}
+
+// The balance in the save file, or -1 when there is none.
+float SavedBalance() {
+  std::ifstream in(SaveLoad::SavePath(), std::ios::binary);
+  if (!in) return -1;
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  const detail::DecodeResult r = detail::DecodeSave(bytes);
+  EXPECT_TRUE(r.level.has_value()) << r.error;
+  return r.level ? r.level->balance : -1;
+}
+
+TEST_F(InputLayer, LifecycleReachesTheGameOnceAStateAndSavesTheAccountInPlay) {
+  std::vector<std::string> calls;
+  rt_.applicationPaused.Subscribe([&](bool paused) { calls.push_back(paused ? "pause" : "resume"); });
+  rt_.applicationQuitting.Subscribe([&] { calls.push_back("quit"); });
+  const auto spin = [&] { Play({Press(Key::Space), Release(Key::Space), Wait(6)}); };
+
+  ASSERT_TRUE(rt_.LoadScene("Start"));
+  Step();
+  input_.OnLifecycle(Lifecycle::Background);
+  EXPECT_EQ(SavedBalance(), -1) << "no account in play yet: nothing to save";
+  input_.OnLifecycle(Lifecycle::Foreground);
+
+  EnterMachine("Evening");
+  spin();
+  const float afterOne = Game::current().lv.balance;
+  ASSERT_NE(afterOne, 10'000'000.0f) << "the spin was charged";
+  input_.OnLifecycle(Lifecycle::Background);
+  EXPECT_EQ(SavedBalance(), afterOne);
+  input_.OnLifecycle(Lifecycle::Background);  // about to, then did, enter the background
+  input_.OnLifecycle(Lifecycle::Foreground);
+  input_.OnLifecycle(Lifecycle::Foreground);
+
+  spin();
+  const float afterTwo = Game::current().lv.balance;
+  ASSERT_NE(afterTwo, afterOne);
+  input_.OnLifecycle(Lifecycle::Quit);
+  EXPECT_EQ(SavedBalance(), afterTwo);
+  input_.OnLifecycle(Lifecycle::Quit);
+
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause", "resume", "pause", "resume", "quit"}));
 }
 
 TEST(KeyNames, EveryKeyReadsBackFromItsNameWhateverTheCase) {

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,7 +24,10 @@ class Driver : public engine::Component {
  public:
   std::vector<std::pair<long, SDL_Event>> script;
   long frames = 0;
+  long raiseAt = -1;  // the frame at which the process signals itself
+  int signal = 0;
   void Update() override {
+    if (frames == raiseAt) std::raise(signal);
     for (auto [at, e] : script)
       if (at == frames) {
         if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) e.button.windowID = WindowId();
@@ -73,6 +77,17 @@ SDL_Event Quit() {
   e.type = SDL_QUIT;
   return e;
 }
+SDL_Event Of(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+SDL_Event WindowEvent(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  return e;
+}
 
 struct Counts {
   int spinDown = 0, spinUp = 0, back = 0, sound = 0, other = 0, screenshots = 0;
@@ -86,8 +101,12 @@ class Window : public ::testing::Test {
   }
 
   // Runs a scene with the usual controls; returns the driver's frame count.
-  long Run(std::vector<std::pair<long, SDL_Event>> script, int w = 720, int h = 1280, long maxFrames = 12) {
+  long Run(std::vector<std::pair<long, SDL_Event>> script, int w = 720, int h = 1280, long maxFrames = 12,
+           long raiseAt = -1, int signal = 0) {
     engine::Runtime rt;
+    lifecycle.clear();
+    rt.applicationPaused.Subscribe([this](bool paused) { lifecycle.push_back(paused ? "pause" : "resume"); });
+    rt.applicationQuitting.Subscribe([this] { lifecycle.push_back("quit"); });
     rt.RegisterScene("Test", [&](engine::Scene& s) {
       auto button = [&](const char* name, engine::Rect r, int* down, int* up, int* click) {
         auto& o = s.CreateObject(name);
@@ -109,6 +128,8 @@ class Window : public ::testing::Test {
       auto& d = s.CreateObject("Driver");
       driver_ = &d.AddComponent<Driver>();
       driver_->script = std::move(script);
+      driver_->raiseAt = raiseAt;
+      driver_->signal = signal;
     });
     rt.LoadScene("Test");
     WindowOptions opt;
@@ -127,6 +148,7 @@ class Window : public ::testing::Test {
   }
 
   Counts counts;
+  std::vector<std::string> lifecycle;  // what the runtime was told of the application's life
   std::string betText;
   bool betFocused = false;
   engine::InputField* bet_ = nullptr;
@@ -203,6 +225,42 @@ TEST_F(Window, TappingTheFieldFocusesItForTyping) {
 TEST_F(Window, ClosingTheWindowEndsTheLoop) {
   const long frames = Run({{2, Quit()}}, 720, 1280, 1000);
   EXPECT_LE(frames, 4);
+}
+
+TEST_F(Window, TheGameHearsOfTheBackgroundAndOfEveryWayTheWindowEnds) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<long, SDL_Event>> events;
+    int signal;  // raised at frame 6, 0: none
+    std::vector<std::string> lifecycle;
+  };
+  const std::vector<std::string> kThereAndBack{"pause", "resume", "quit"};
+  const Case kCases[] = {
+      {"sent to the background and back, then quit",
+       {{1, Of(SDL_APP_WILLENTERBACKGROUND)},
+        {2, Of(SDL_APP_DIDENTERBACKGROUND)},
+        {3, Of(SDL_APP_WILLENTERFOREGROUND)},
+        {3, Of(SDL_APP_DIDENTERFOREGROUND)},
+        {4, Quit()}},
+       0,
+       kThereAndBack},
+      {"minimised and restored, then closed",
+       {{1, WindowEvent(SDL_WINDOWEVENT_MINIMIZED)},
+        {2, WindowEvent(SDL_WINDOWEVENT_RESTORED)},
+        {4, WindowEvent(SDL_WINDOWEVENT_CLOSE)}},
+       0,
+       kThereAndBack},
+      {"the app terminating", {{2, Of(SDL_APP_TERMINATING)}}, 0, {"quit"}},
+      {"SIGTERM", {}, SIGTERM, {"quit"}},
+      {"SIGINT", {}, SIGINT, {"quit"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const long frames = Run(c.events, 720, 1280, 1000, c.signal ? 6 : -1, c.signal);
+    EXPECT_LE(frames, 8) << "the loop ended";
+    EXPECT_EQ(lifecycle, c.lifecycle);
+  }
+  EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the window put the process's handler back";
 }
 
 TEST(SdlAudio, PlaysClipsOnTheHintedChannelsAndMuteSilencesAll) {
