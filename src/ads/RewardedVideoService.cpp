@@ -102,19 +102,8 @@ RewardedVideoService& Ads() { return *SharedAds(); }
 
 void InstallAds(std::shared_ptr<RewardedVideoService> service) { ServiceSlot() = std::move(service); }
 
-void PumpAds() {
-  // One tick per frame of one runtime for one service, however many components ask.
-  static const engine::Runtime* lastRuntime = nullptr;
-  static long lastFrame = -1;
-  static const RewardedVideoService* lastService = nullptr;
-  const engine::Runtime* runtime = engine::Runtime::Current();
-  const long frame = engine::Time::frameCount();
-  RewardedVideoService& service = Ads();
-  if (runtime == lastRuntime && frame == lastFrame && &service == lastService) return;
-  lastRuntime = runtime;
-  lastFrame = frame;
-  lastService = &service;
-  service.Tick(engine::Time::deltaTime());
+void RunAdsEveryFrame(engine::Runtime& runtime) {
+  runtime.frameStarted.Subscribe([] { Ads().Tick(engine::Time::deltaTime()); });
 }
 
 }  // namespace slots

@@ -12,6 +12,10 @@
 
 #include "engine/Event.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace slots {
 
 // A load request; the game only ever builds the default one.
@@ -115,7 +119,8 @@ void SetAdSettings(AdSettings settings);
 [[nodiscard]] RewardedVideoService& Ads();
 [[nodiscard]] std::shared_ptr<RewardedVideoService> SharedAds();
 void InstallAds(std::shared_ptr<RewardedVideoService> service);
-// Ticks the installed service once per frame of the current runtime, however many callers ask.
-void PumpAds();
+// Runs the installed service on this runtime's clock: one tick per frame, whatever the scene,
+// so a video, a load and their events go on while the player is anywhere in the game.
+void RunAdsEveryFrame(engine::Runtime& runtime);
 
 }  // namespace slots

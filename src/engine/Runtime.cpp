@@ -187,6 +187,7 @@ void Runtime::Step(float dt) {
     Deliver(e);
   }
   CancelCoveredPresses();
+  frameStarted.Invoke();
   if (scene_) {
     auto runnable = [](Component* c) { return c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy(); };
     for (auto* c : scene_->AllComponents())

@@ -46,6 +46,9 @@ class Runtime {
   [[nodiscard]] Scene* ActiveScene() const noexcept { return scene_.get(); }
   // Notified after the objects of a newly loaded scene are awake and enabled, before any Start.
   Event<const Scene&, LoadSceneMode> sceneLoaded;
+  // Raised once per frame, after input and before any Start or Update, whatever the scene:
+  // process-wide services (the rewarded-video service) run their frame on it.
+  Event<> frameStarted;
 
   // One frame of dt seconds of unscaled time: input → Start/Update → routines → render →
   // pending scene load.

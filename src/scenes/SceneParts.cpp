@@ -6,6 +6,7 @@
 
 #include "account/Game.h"
 #include "account/SaveLoad.h"
+#include "ads/AdManager.h"
 #include "ads/RewardedVideoService.h"
 #include "core/FreeSpins.h"
 #include "engine/Culture.h"
@@ -217,14 +218,23 @@ void PaytableView::Render(engine::IRenderBackend& b) const {
              engine::Color{200, 200, 200, 255}, engine::TextAlign::Center, false);
 }
 
-void VideoOverlay::Update() {
+namespace {
+// The service's video, if this scene asked for it: one shown from a scene that was left goes
+// on unseen and is never put over another scene.
+VideoState OwnVideo() {
   const VideoState v = Ads().Video();
+  return v.playing && AdManager::Showing() ? v : VideoState{};
+}
+}  // namespace
+
+void VideoOverlay::Update() {
+  const VideoState v = OwnVideo();
   playing_ = v.playing;
   left_ = v.secondsLeft;
   if (close && close->activeSelf() != playing_) close->SetActive(playing_);
 }
 
-bool VideoOverlay::Blocking() const { return Ads().Video().playing; }
+bool VideoOverlay::Blocking() const { return OwnVideo().playing; }
 
 void VideoOverlay::Render(engine::IRenderBackend& b) const {
   if (!playing_) return;

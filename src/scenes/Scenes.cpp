@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "ads/RewardedVideoService.h"
 #include "engine/Audio.h"
 #include "engine/Runtime.h"
 #include "navigation/SaveOnExit.h"
@@ -17,6 +18,7 @@ bool IsMachineScene(const std::string& name) noexcept {
 }
 
 void RegisterScenes(engine::Runtime& runtime, const ScenesOptions& options) {
+  RunAdsEveryFrame(runtime);  // the advertising service runs on the game's clock in every scene
   runtime.RegisterScene("Start", [](engine::Scene& s) { scenes::BuildStart(s); });
   runtime.RegisterScene("GameSelect", [](engine::Scene& s) { scenes::BuildSelect(s); });
   runtime.RegisterScene("About", [](engine::Scene& s) { scenes::BuildAbout(s); });

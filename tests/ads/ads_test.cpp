@@ -44,6 +44,7 @@ class Ads : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     engine::Application::SetDataDir(dir_.string());
+    RunAdsEveryFrame(rt_);
     Begin(AdSettings{});
   }
   void TearDown() override {
@@ -238,21 +239,83 @@ TEST_F(Ads, LeavingThroughTheVideoIsReported) {
   EXPECT_EQ(Count(kLeft), 1);
 }
 
-TEST_F(Ads, AFailedLoadIsLoggedAndNotRetried) {
+TEST_F(Ads, AFailedLoadIsToldOnTheLabelAndTriedAgainAfterAWhile) {
   AdSettings s;
   s.failLoad = true;
   s.failMessage = "Network unreachable";
   Begin(s);
   Enter("Evening");
+  labels_[0]->text = "Watch a video for chips";
   Seconds(1.5f);
   EXPECT_EQ(engine::Debug::Lines(),
             std::vector<std::string>{
                 "HandleRewardBasedVideoFailedToLoad event received with message: Network unreachable"});
+  EXPECT_EQ(labels_[0]->text, "No video available now");
   managers_[0]->ShowAd();
-  Seconds(3.0f);
+  rt_.Step(kDt);
   EXPECT_EQ(Count(kOpened), 0);
+  // No new load until the wait is over, then one.
+  Seconds(AdManager::kRetrySeconds - 1.0f);
   EXPECT_FALSE(demo_->loading());
-  EXPECT_EQ(Count("HandleRewardBasedVideoFailedToLoad"), 1);
+  Seconds(0.75f);
+  EXPECT_TRUE(demo_->loading());
+  Seconds(1.25f);
+  EXPECT_EQ(Count("HandleRewardBasedVideoFailedToLoad"), 2);
+  EXPECT_EQ(labels_[0]->text, "No video available now");
+}
+
+// A service that fails its first loads, then serves videos that pay.
+class FlakyService final : public RewardedVideoService {
+ public:
+  explicit FlakyService(int failures) : video_(*this, failures) {}
+  void Initialize(const std::string&) override {}
+  [[nodiscard]] RewardBasedVideoAd& Instance() override { return video_; }
+
+ private:
+  class Video final : public RewardBasedVideoAd {
+   public:
+    Video(FlakyService& owner, int failures) : owner_(owner), failures_(failures) {}
+    void LoadAd(const AdRequest&, const std::string&) override {
+      if (failures_ > 0) {
+        --failures_;
+        owner_.Post([this] { OnAdFailedToLoad.Invoke(*this, AdFailedToLoadEventArgs{"No fill"}); });
+        return;
+      }
+      loaded_ = true;
+      owner_.Post([this] { OnAdLoaded.Invoke(*this); });
+    }
+    [[nodiscard]] bool IsLoaded() const override { return loaded_; }
+    void Show() override {
+      loaded_ = false;
+      owner_.Post([this] { OnAdRewarded.Invoke(*this, Reward{"chips", 10, NewRewardId()}); });
+      owner_.Post([this] { OnAdClosed.Invoke(*this); });
+    }
+
+   private:
+    FlakyService& owner_;
+    int failures_;
+    bool loaded_ = false;
+  };
+  Video video_;
+};
+
+TEST_F(Ads, AServiceThatRecoversServesVideosAgainAndTheLabelSaysSo) {
+  InstallAds(std::make_shared<FlakyService>(2));
+  Game::current().lv.balance = 0;
+  Enter("Evening");
+  labels_[0]->text = "Watch a video for chips";
+  Seconds(0.5f);
+  EXPECT_EQ(labels_[0]->text, "No video available now");
+  Seconds(AdManager::kRetrySeconds);  // the second load fails too
+  EXPECT_EQ(labels_[0]->text, "No video available now");
+  EXPECT_EQ(Count("HandleRewardBasedVideoFailedToLoad"), 2);
+  Seconds(AdManager::kRetrySeconds);  // the third one loads
+  EXPECT_EQ(Count(kLoaded), 1);
+  EXPECT_EQ(labels_[0]->text, "Watch a video for chips");
+  managers_[0]->ShowAd();
+  Seconds(0.5f);
+  EXPECT_EQ(Game::current().lv.balance, 10.0f);
+  EXPECT_EQ(labels_[0]->text, "Reward:  10");
 }
 
 TEST_F(Ads, HandlersOfALeftSceneNeverRunAndARewardCountsOnce) {
@@ -278,7 +341,9 @@ TEST_F(Ads, TwoManagersInOneSceneCreditOnceAndTickTheServiceOnce) {
   EXPECT_FLOAT_EQ(demo_->Video().secondsLeft, 4.0f);
   Seconds(4.25f);
   EXPECT_EQ(Game::current().lv.balance, 50000.0f);
-  EXPECT_EQ(Count("HandleRewardBasedVideoRewarded"), 2);  // each logs what it received
+  EXPECT_EQ(Count("HandleRewardBasedVideoRewarded"), 1);  // one receiver handles each reward
+  EXPECT_EQ(labels_[1]->text, "Reward:  50,000");         // shown by the one that asked
+  EXPECT_NE(labels_[0]->text, "Reward:  50,000");
 }
 
 TEST_F(Ads, ServiceOutlivesScenesAndAnAdPlayingAcrossAChangeStillPays) {

@@ -13,6 +13,7 @@
 #include "account/Nrbf.h"
 #include "account/SaveLoad.h"
 #include "ads/AdManager.h"
+#include "ads/DemoRewardedVideo.h"
 #include "ads/RewardedVideoService.h"
 #include "engine/Animator.h"
 #include "engine/Application.h"
@@ -499,6 +500,53 @@ TEST_F(Scenes, TheRewardedVideoCoversTheScreenUntilClosed) {
   Steps(1);
   EXPECT_FALSE(overlay.showing());
   EXPECT_FALSE(Obj("CloseVideo").activeSelf());
+}
+
+// A video whose scene is left (a load the game did not get from the player: a script, the
+// system) runs on the game's clock: it pays once when it ends, wherever the player is then, and
+// is never put over a scene that did not ask for it.
+TEST_F(Scenes, AVideoWhoseSceneIsLeftGoesOnUnseenAndPaysOnce) {
+  auto demo = std::make_shared<DemoRewardedVideoService>(AdSettings{});
+  InstallAds(demo);
+  Load("Evening");
+  Seconds(1.5f);
+  Tap("Video");
+  Seconds(1.0f);
+  ASSERT_TRUE(demo->Video().playing);
+  const float before = Game::current().lv.balance;
+
+  // Frame by frame: one second on the selection screen, then into another machine.
+  Load("GameSelect");
+  const float end = demo->Video().secondsLeft;
+  float t = 0;
+  int credits = 0;
+  float last = before;
+  for (int frame = 0; t < end + 1.0f; ++frame, t += kFrame) {
+    if (frame == 60) Load("Night");
+    rt_.Step(kFrame);
+    const float now = Game::current().lv.balance;
+    if (now != last) ++credits;
+    last = now;
+    if (rt_.ActiveScene()->name() == "Night") {
+      ASSERT_FALSE(Comp<ui::VideoOverlay>("VideoOverlay").showing()) << "frame " << frame;
+      ASSERT_EQ(rt_.Modal(), nullptr) << "frame " << frame;
+    }
+    if (t + kFrame < end - 0.05f) {
+      ASSERT_EQ(now, before) << "paid early, frame " << frame;
+    }
+  }
+  EXPECT_FALSE(demo->Video().playing);
+  EXPECT_EQ(credits, 1);
+  EXPECT_EQ(Game::current().lv.balance, before + 50000.0f);
+  EXPECT_EQ(Count("HandleRewardBasedVideoRewarded event received for 50000 chips"), 1);
+  EXPECT_EQ(Label("RewardText"), "Watch a video for chips") << "Night did not ask for it";
+
+  // Night's own video works as ever.
+  Seconds(1.5f);
+  Tap("Video");
+  Steps(1);
+  EXPECT_TRUE(Comp<ui::VideoOverlay>("VideoOverlay").showing());
+  InstallAds(nullptr);
 }
 
 TEST(Keys, MapToTheControlsOfTheScene) {
