@@ -1,0 +1,39 @@
+// libFuzzer target for the recall-file reader: any bytes are either rejected with a reason or
+// read as valid records that write back to exactly the same bytes. Each input is also tried
+// with its checksum made right, so the fuzzer reaches the record checks behind it.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "recall/RecallFormat.h"
+
+namespace {
+
+void Check(std::span<const std::uint8_t> bytes) {
+  using namespace slots::recall;
+  const RecallDecode r = DecodeRecall(bytes);
+  if (!r.data) {
+    if (r.error.empty()) std::abort();  // a rejection always says why
+    return;
+  }
+  if (r.data->records.size() > RecallLog::kKept || !ValidMachineName(r.data->machine)) std::abort();
+  for (const auto& rec : r.data->records)
+    if (ValidateRecord(rec)) std::abort();
+  const auto again = EncodeRecall(r.data->machine, r.data->records);
+  if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  Check(bytes);
+  if (size >= 4) {
+    std::vector<std::uint8_t> sealed(bytes.begin(), bytes.end());
+    const std::uint32_t crc = slots::recall::Crc32(bytes.first(size - 4));
+    for (std::size_t i = 0; i < 4; ++i) sealed[size - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+    Check(sealed);
+  }
+  return 0;
+}
