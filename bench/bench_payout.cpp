@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SpinBlock.h"
 #include "engine/Debug.h"
 #include "machine/Machine.h"
 #include "machine/MachineScene.h"
@@ -43,6 +44,30 @@ void BM_DrawLiteral(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawLiteral);
+
+// The batched draw, per spin (items), on each vector unit this processor has.
+void BM_DrawBlock(benchmark::State& state, slots::core::VectorUnit unit) {
+  if (unit != slots::core::VectorUnit::Scalar &&
+      slots::core::BestVectorUnit() == slots::core::VectorUnit::Scalar) {
+    state.SkipWithError("no vector unit");
+    return;
+  }
+  if (unit == slots::core::VectorUnit::Avx512 &&
+      slots::core::BestVectorUnit() != slots::core::VectorUnit::Avx512) {
+    state.SkipWithError("no AVX-512");
+    return;
+  }
+  engine::RandomSource src(1);
+  slots::core::SpinBlock block;
+  for (auto _ : state) {
+    slots::core::DrawSpins(src, block, slots::core::SpinBlock::kSpins, unit);
+    benchmark::DoNotOptimize(block.sym[0][0]);
+  }
+  state.SetItemsProcessed(state.iterations() * slots::core::SpinBlock::kSpins);
+}
+BENCHMARK_CAPTURE(BM_DrawBlock, scalar, slots::core::VectorUnit::Scalar);
+BENCHMARK_CAPTURE(BM_DrawBlock, avx2, slots::core::VectorUnit::Avx2);
+BENCHMARK_CAPTURE(BM_DrawBlock, avx512, slots::core::VectorUnit::Avx512);
 
 // Items per second are spins per second.
 void BM_Spin25(benchmark::State& state, const char* machine, bool literal) {

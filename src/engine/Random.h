@@ -62,6 +62,12 @@ class RandomSource {
   }
   [[nodiscard]] std::uint32_t Next() noexcept { return rng_(); }
 
+  // The generator's position, for code that computes many outputs at once by the jumps of
+  // pcg32 (state' = multiplier * state + increment): the next output is made from State().
+  [[nodiscard]] std::uint64_t State() const noexcept { return rng_.State(); }
+  [[nodiscard]] std::uint64_t Increment() const noexcept { return rng_.Increment(); }
+  void SetState(std::uint64_t state) noexcept { rng_.SetState(state); }
+
   // The next k outputs of Next(), in order, leaving the source as k calls would. Each output
   // comes straight from the current state by a precomputed jump, not from the one before.
   void NextBatch(std::uint32_t* out, int k) noexcept {
@@ -86,6 +92,9 @@ class RandomSource {
     void Prepare() noexcept {
       for (std::size_t i = 0; i < plus_.size(); ++i) plus_[i] = increment() * detail::kJumps.sum[i];
     }
+    [[nodiscard]] std::uint64_t State() const noexcept { return state_; }
+    [[nodiscard]] std::uint64_t Increment() const noexcept { return increment(); }
+    void SetState(std::uint64_t state) noexcept { state_ = state; }
     void Batch(std::uint32_t* out, int k) noexcept {
       const std::uint64_t s = state_;
       for (int i = 0; i < k; ++i) {

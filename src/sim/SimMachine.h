@@ -34,6 +34,12 @@ class SimMachine {
     return core::PlayRound(grid_, machine_, state_, freeSpins_, bet);
   }
 
+  // Plays one spin on a grid drawn elsewhere from this machine's source, in order.
+  SpinOutcome SpinOn(const Grid& grid, std::int32_t bet) noexcept {
+    grid_ = grid;
+    return core::PlayRound(grid_, machine_, state_, freeSpins_, bet);
+  }
+
   [[nodiscard]] const core::Machine& machine() const noexcept { return machine_; }
   [[nodiscard]] const core::FeatureState& state() const noexcept { return state_; }
   [[nodiscard]] engine::RandomSource& source() noexcept { return source_; }

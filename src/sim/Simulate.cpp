@@ -1,12 +1,15 @@
 #include "sim/Simulate.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "core/SpinBlock.h"
 #include "engine/Debug.h"
+#include "sim/BlockPlayer.h"
 
 namespace slots::sim {
 
@@ -36,8 +39,30 @@ Stats Play(const Configure& configure, const RunOptions& o, unsigned t, Progress
     lastPaid = stats.paidSpins();
     lastWon = stats.totalWon();
   };
+  // Blocks of spins side by side where the machine's evaluation allows; otherwise spin by spin,
+  // with the grids still drawn a block at a time (exactly as the generator would draw them one
+  // by one) and handed to it in order.
+  if (auto player = BlockPlayer::For(machine)) {
+    for (std::uint64_t done = 0; done < n;) {
+      const std::uint64_t chunk = std::min<std::uint64_t>(kPublishEvery, n - done);
+      player->Play(o.bet, chunk, stats);
+      done += chunk;
+      publish();
+    }
+    stats.Finish();
+    publish();
+    engine::Debug::SetEnabledOnThisThread(true);
+    return stats;
+  }
+  core::SpinBlock block;
+  int next = 0;
   for (std::uint64_t i = 0; i < n; ++i) {
-    stats.Add(machine.Spin(o.bet));
+    if (next == block.count) {
+      core::DrawSpins(machine.source(), block,
+                      static_cast<int>(std::min<std::uint64_t>(core::SpinBlock::kSpins, n - i)));
+      next = 0;
+    }
+    stats.Add(machine.SpinOn(block.grid(next++), o.bet));
     if ((i + 1) % kPublishEvery == 0) publish();
   }
   stats.Finish();

@@ -1,0 +1,132 @@
+#include "core/BatchEvaluate.h"
+
+#include <limits>
+
+namespace slots::core {
+namespace detail {
+namespace {
+
+// One spin at a time: the portable form of the kernel.
+struct V {
+  static constexpr int kLanes = 1;
+  using I = std::int32_t;
+  using F = float;
+  using M = bool;
+  static I Zero() { return 0; }
+  static F ZeroF() { return 0.0f; }
+  static I Set(std::int32_t v) { return v; }
+  static F SetF(float v) { return v; }
+  static I LoadBytes(const std::uint8_t* p) { return *p; }
+  static I Lookup16(const std::int32_t* table, I idx) { return table[idx & 15]; }
+  static F Lookup16F(const float* table, I idx) { return table[idx & 15]; }
+  static I Wrap(std::uint32_t v) { return static_cast<I>(v); }
+  static I And(I a, I b) { return a & b; }
+  static I Add(I a, I b) { return Wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
+  static I Sub(I a, I b) { return Wrap(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b)); }
+  static I Mul(I a, I b) { return Wrap(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
+  static I Max(I a, I b) { return a > b ? a : b; }
+  static I ShiftRight(I a, I n) { return Wrap(static_cast<std::uint32_t>(a) >> (n & 31)); }
+  static I ShiftRight16(I a) { return Wrap(static_cast<std::uint32_t>(a) >> 16); }
+  static I ShiftRight24(I a) { return Wrap(static_cast<std::uint32_t>(a) >> 24); }
+  static M Greater(I a, I b) { return a > b; }
+  static M Equal(I a, I b) { return a == b; }
+  static M GreaterF(F a, F b) { return a > b; }
+  static M And(M a, M b) { return a && b; }
+  static M AndNot(M a, M b) { return !a && b; }
+  static M Not(M a) { return !a; }
+  static M All() { return true; }
+  static I MaskToInt(M m) { return m ? -1 : 0; }
+  static I Select(M m, I a, I b) { return m ? a : b; }
+  static F SelectF(M m, F a, F b) { return m ? a : b; }
+  static F ToFloat(I a) { return static_cast<F>(a); }
+  static F AddF(F a, F b) { return a + b; }
+  static F MulF(F a, F b) { return a * b; }
+  static I Truncate(F a) { return a < 2147483648.0f ? static_cast<I>(a) : std::numeric_limits<I>::max(); }
+  static void Store(std::int32_t* p, I v) { *p = v; }
+  static void StoreF(float* p, F v) { *p = v; }
+};
+
+#include "core/BatchKernel.h"
+
+void EvaluateBlockScalar(const BatchTables& t, const std::uint8_t (*sym)[kBatchSpins], int count, float bets,
+                         BatchOut& out) noexcept {
+  kernel::EvaluateBlockWith<V>(t, sym, count, bets, out);
+}
+
+constexpr std::int32_t kClassWild = 0x3FE | 1 << 16 | 1 << 24;
+
+constexpr std::int32_t Classes(int s, bool mixed) {
+  if (s < 1 || s > 9) return 0;
+  std::int32_t bits = 1 << s;
+  if (mixed && s <= 3) bits |= 1 << 16;
+  if (mixed && s >= 7) bits |= 1 << 24;
+  return bits;
+}
+
+}  // namespace
+}  // namespace detail
+
+std::optional<BatchEvaluator> BatchEvaluator::For(const Machine& m) {
+  if (m.flags.IsLongIcon || m.flags.IsCountMode) return std::nullopt;
+  BatchEvaluator e;
+  detail::BatchTables& t = e.t_;
+  const std::size_t entries = m.pay.entries;
+  t.mixed = entries > 9;
+  const std::array<std::int32_t, 11>* tables[3] = {&m.pay.hit3, &m.pay.hit4, &m.pay.hit5};
+  auto entry = [entries](const std::array<std::int32_t, 11>& table, std::size_t i) {
+    return i < entries && i < table.size() ? table[i] : 0;
+  };
+  for (int s = 0; s < 16; ++s) {
+    const auto i = static_cast<std::size_t>(s);
+    t.firstMask[i] = detail::Classes(s, t.mixed);
+    t.cellMask[i] = s == kSymbolWild ? detail::kClassWild : detail::Classes(s, true);
+    const bool paying = s >= 1 && s <= 9;
+    t.purePay[0][i] = s == 9 ? 1 : 0;  // two cells pay only for 23
+    t.mixedPay[0][i] = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+      t.purePay[k + 1][i] = paying ? entry(*tables[k], i - 1) : 0;
+      t.mixedPay[k + 1][i] = t.mixed && paying ? (s <= 3   ? entry(*tables[k], 9)
+                                                  : s >= 7 ? entry(*tables[k], 10)
+                                                           : 0)
+                                               : 0;
+    }
+    t.rankOf[i] = paying && s <= 3 ? 4 - s : -1;
+    t.groupOf[i] = paying ? (s - 1) / 3 : 3;
+    t.bonus[i] = 0;
+    t.starPay[i] = 0;
+  }
+  // Bonus by jackpot rank + 1 (the enum's value: Mini 1 .. Collosal 4), as the five-cell check
+  // adds it.
+  for (std::size_t j = 0; j < kFactorJackpots.size(); ++j) {
+    const std::size_t at = kFactorEntries[j];
+    t.bonus[static_cast<std::size_t>(kFactorJackpots[j])] =
+        m.jackpotFactor[j] * (at < entries ? static_cast<float>(m.pay.hit5[at]) : 0.0f);
+  }
+  t.star = m.flags.IsStar;
+  for (std::size_t n = 1; n <= 3; ++n)
+    t.starPay[n] = m.hasStarPay ? static_cast<float>(m.starPay[3 * n - 3]) : 0.0f;
+  t.collection = m.flags.IsCollection;
+  t.starSymbol = SymbolOf(23);
+  t.scatterSymbol = m.flags.IsScatter ? SymbolOf(m.flags.ScatterIndex) : -1;
+  if (m.flags.IsScatter && t.scatterSymbol < 0) t.scatterSymbol = 15;  // no cell holds it: always 0 scatters
+  return e;
+}
+
+void BatchEvaluator::Evaluate(const SpinBlock& block, std::int32_t bets,
+                              detail::BatchOut& out) const noexcept {
+  Evaluate(block, bets, out, BestVectorUnit());
+}
+
+void BatchEvaluator::Evaluate(const SpinBlock& block, std::int32_t bets, detail::BatchOut& out,
+                              VectorUnit unit) const noexcept {
+  const float b = static_cast<float>(bets);
+#if defined(__x86_64__)
+  if (unit == VectorUnit::Avx512) return detail::EvaluateBlockAvx512(t_, block.sym, block.count, b, out);
+  if (unit == VectorUnit::Avx2) return detail::EvaluateBlockAvx2(t_, block.sym, block.count, b, out);
+#else
+  (void)unit;
+#endif
+  detail::EvaluateBlockScalar(t_, block.sym, block.count, b, out);
+}
+
+}  // namespace slots::core

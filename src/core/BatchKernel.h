@@ -1,0 +1,140 @@
+// The block evaluation written once over a set of lane operations V (a processor's vector
+// unit, or one plain integer for the scalar form). Included by each file that compiles it for
+// one instruction set, inside that file's anonymous namespace, so every form stays private to
+// its file.
+//
+// The 25-line checks of one spin per lane. Each cell gets a word of class bits: bit s for
+// symbol s = 1..9 (the paying codes), bit 16 for the mixed combination of 2, 3, 5 and bit 24 for
+// that of 17, 19, 23; the wild carries every class and the long-icon code none, and a wild on
+// reel 1 carries none (its line group is skipped). The AND of a line's first k words keeps the
+// classes the line belongs to at level k. A line group shares its reel-1 symbol s, so summed
+// over the group the words count its lines: n·2^s pure lines in the low half, mixed ones in
+// bits 16 and 24, from which the level's line pays follow by one table lookup per group.
+//
+// Requires before inclusion: BatchTables.h, and V with
+//   I, F, M (integer, float and mask vectors of V::kLanes lanes) and the operations used below.
+
+namespace kernel {
+
+using slots::core::detail::BatchTables;
+using slots::core::detail::kBatchSpins;
+
+// Cells (0-based rows of the block) of the 25 lines, reels 1 to 5.
+constexpr int kLineCells[25][5] = {
+    {0, 3, 6, 9, 12},  {0, 4, 8, 10, 12}, {1, 4, 7, 10, 13}, {2, 4, 6, 10, 14}, {2, 5, 8, 11, 14},
+    {0, 4, 6, 10, 14}, {1, 5, 7, 9, 13},  {1, 5, 7, 11, 13}, {2, 4, 6, 10, 12}, {2, 4, 8, 10, 12},
+    {0, 4, 6, 10, 12}, {0, 4, 8, 10, 14}, {1, 3, 7, 9, 13},  {1, 3, 7, 11, 13}, {2, 4, 8, 10, 14},
+    {0, 3, 8, 9, 12},  {0, 3, 7, 9, 12},  {1, 4, 6, 10, 13}, {1, 4, 8, 10, 13}, {2, 5, 7, 11, 14},
+    {0, 3, 6, 10, 14}, {1, 4, 7, 11, 13}, {2, 4, 7, 10, 12}, {2, 5, 8, 10, 12}, {2, 5, 6, 11, 14},
+};
+
+template <class V>
+inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
+                                                         const std::uint8_t (*sym)[kBatchSpins], int at,
+                                                         float bets, slots::core::detail::BatchOut& out) {
+  using I = typename V::I;
+  using F = typename V::F;
+  using M = typename V::M;
+  I s[15], m[15];
+  for (int c = 0; c < 15; ++c) {
+    s[c] = V::LoadBytes(sym[c] + at);
+    m[c] = V::Lookup16(c < 3 ? t.firstMask : t.cellMask, s[c]);
+  }
+  // Per reel-1 row and level 2..5, the sum of the line words of its group.
+  I g[3][4];
+  for (auto& row : g)
+    for (auto& v : row) v = V::Zero();
+  for (const auto& line : kLineCells) {
+    const int f = line[0];
+    I a = V::And(m[line[0]], m[line[1]]);
+    g[f][0] = V::Add(g[f][0], a);
+    a = V::And(a, m[line[2]]);
+    g[f][1] = V::Add(g[f][1], a);
+    a = V::And(a, m[line[3]]);
+    g[f][2] = V::Add(g[f][2], a);
+    a = V::And(a, m[line[4]]);
+    g[f][3] = V::Add(g[f][3], a);
+  }
+  const I low16 = V::Set(0xFFFF), low8 = V::Set(0xFF), none = V::Set(-1);
+  I pays[4] = {V::Zero(), V::Zero(), V::Zero(), V::Zero()};
+  I pure[3][4];
+  I rank = none;
+  for (int f = 0; f < 3; ++f) {
+    const I sf = s[f];
+    for (int k = 0; k < 4; ++k) {
+      const I n = V::ShiftRight(V::And(g[f][k], low16), sf);
+      pure[f][k] = n;
+      pays[k] = V::Add(pays[k], V::Mul(n, V::Lookup16(t.purePay[k], sf)));
+      if (t.mixed && k > 0) {
+        const I mixed0 = V::And(V::ShiftRight16(g[f][k]), low8);
+        const I all = V::Add(mixed0, V::ShiftRight24(g[f][k]));
+        pays[k] = V::Add(pays[k], V::Mul(V::Sub(all, n), V::Lookup16(t.mixedPay[k], sf)));
+        if (k == 3) rank = V::Max(rank, V::Select(V::Greater(mixed0, n), V::Zero(), none));
+      }
+    }
+    rank = V::Max(rank, V::Select(V::Greater(pure[f][3], V::Zero()), V::Lookup16(t.rankOf, sf), none));
+  }
+  // The running multiplier: the star step first, then the cascade from level 5 down; only the
+  // first level that leaves it above 0 counts.
+  F start = V::ZeroF();
+  if (t.star) {
+    I stars = V::Zero();
+    const I star = V::Set(t.starSymbol);
+    for (int c = 0; c < 15; ++c) stars = V::Sub(stars, V::MaskToInt(V::Equal(s[c], star)));
+    start = V::Lookup16F(t.starPay, stars);
+  }
+  F five = V::AddF(start, V::ToFloat(pays[3]));
+  const M jackpot = V::Greater(rank, none);
+  five = V::SelectF(jackpot, V::AddF(five, V::Lookup16F(t.bonus, V::Add(rank, V::Set(1)))), five);
+  const M at5 = V::GreaterF(five, V::ZeroF());
+  const M at4 = V::AndNot(at5, V::Greater(pays[2], V::Zero()));
+  const M reach3 = V::AndNot(at5, V::Not(V::Greater(pays[2], V::Zero())));
+  const M at3 = V::And(reach3, V::Greater(pays[1], V::Zero()));
+  const M reach2 = V::AndNot(at3, reach3);
+  F sum = V::SelectF(
+      at5, five,
+      V::SelectF(at4, V::ToFloat(pays[2]), V::SelectF(at3, V::ToFloat(pays[1]), V::ToFloat(pays[0]))));
+  const I hits = V::Select(at5, V::Set(5), V::Select(at4, V::Set(4), V::Select(at3, V::Set(3), V::Set(2))));
+  const F chips = V::MulF(V::SetF(bets), sum);
+  const M paid = V::GreaterF(sum, V::ZeroF());
+  const M huge = V::Not(V::GreaterF(V::SetF(2147483648.0f), chips));
+  I payout = V::Select(huge, V::Set(2147483647), V::Truncate(chips));
+  payout = V::Select(paid, payout, V::Zero());
+  V::Store(out.payout + at, payout);
+  V::StoreF(out.multiplier + at, sum);
+  V::Store(out.jackpot + at, rank);
+  V::Store(out.hits + at, hits);
+  if (t.scatterSymbol >= 0) {
+    I n = V::Zero();
+    const I scatter = V::Set(t.scatterSymbol);
+    for (int c = 0; c < 15; ++c) n = V::Sub(n, V::MaskToInt(V::Equal(s[c], scatter)));
+    V::Store(out.scatters + at, n);
+  }
+  if (t.collection) {
+    // Hits counted by the levels the cascade went through, by symbol group; two-cell lines of
+    // 23 belong to group 2.
+    const M reach4 = V::Not(at5);
+    const M reached[4] = {reach2, reach3, reach4, V::All()};
+    I groups[3] = {V::Zero(), V::Zero(), V::Zero()};
+    for (int f = 0; f < 3; ++f) {
+      const I group = V::Lookup16(t.groupOf, s[f]);
+      for (int gi = 0; gi < 3; ++gi) {
+        const M mine = V::Equal(group, V::Set(gi));
+        for (int k = 1; k < 4; ++k)
+          groups[gi] = V::Add(groups[gi], V::Select(V::And(mine, reached[k]), pure[f][k], V::Zero()));
+      }
+    }
+    groups[2] = V::Add(groups[2], V::Select(reach2, pays[0], V::Zero()));
+    for (int gi = 0; gi < 3; ++gi) V::Store(out.counted[gi] + at, groups[gi]);
+  }
+}
+
+template <class V>
+inline __attribute__((always_inline)) void EvaluateBlockWith(const BatchTables& t,
+                                                             const std::uint8_t (*sym)[kBatchSpins],
+                                                             int count, float bets,
+                                                             slots::core::detail::BatchOut& out) {
+  for (int at = 0; at < count; at += V::kLanes) EvaluateLanes<V>(t, sym, at, bets, out);
+}
+
+}  // namespace kernel

@@ -1,0 +1,48 @@
+// The plain tables and results the block evaluation's kernels share (plain arrays, so that no
+// inline library function is compiled with a wider instruction set than the processor's).
+#pragma once
+
+#include <cstdint>
+
+namespace slots::core::detail {
+
+inline constexpr int kBatchSpins = 64;
+
+// Everything is indexed by symbol number (0 the wild, 1..9 the paying codes, 10 the long-icon
+// code), 16 entries so that one vector permute looks it up.
+struct BatchTables {
+  alignas(64) std::int32_t firstMask[16];  // class bits of a reel-1 cell
+  alignas(64) std::int32_t cellMask[16];   // class bits of a cell of reels 2..5
+  // Line pays by level 2..5: a line of the reel-1 symbol alone (and wilds), and the extra of a
+  // mixed line over that.
+  alignas(64) std::int32_t purePay[4][16];
+  alignas(64) std::int32_t mixedPay[4][16];
+  alignas(64) std::int32_t rankOf[16];   // jackpot rank of a five-cell line: 3 Collosal .. 1 Mega
+  alignas(64) std::int32_t groupOf[16];  // symbol group 0..2 of the collection, 3 for none
+  alignas(64) float bonus[16];           // by jackpot rank + 1: the bonus multiplier
+  alignas(64) float starPay[16];         // by the number of code-23 cells
+  bool mixed = false;                    // the tables have the two mixed combinations
+  bool star = false;
+  bool collection = false;
+  std::int32_t starSymbol = 9;
+  std::int32_t scatterSymbol = -1;  // -1: the machine has no scatter (or no such symbol)
+};
+
+// One result per spin of a block.
+struct BatchOut {
+  alignas(64) std::int32_t payout[kBatchSpins];   // chips of the lines and features, collection aside
+  alignas(64) float multiplier[kBatchSpins];      // the spin's running multiplier at the end
+  alignas(64) std::int32_t jackpot[kBatchSpins];  // -1 none, 0 Mini, 1 Mega, 2 Monster, 3 Collosal
+  alignas(64) std::int32_t hits[kBatchSpins];     // the level the cascade ended at
+  alignas(64) std::int32_t scatters[kBatchSpins];
+  alignas(64) std::int32_t counted[3][kBatchSpins];  // hits counted per collection group
+};
+
+#if defined(__x86_64__)
+void EvaluateBlockAvx2(const BatchTables& t, const std::uint8_t (*sym)[kBatchSpins], int count, float bets,
+                       BatchOut& out) noexcept;
+void EvaluateBlockAvx512(const BatchTables& t, const std::uint8_t (*sym)[kBatchSpins], int count, float bets,
+                         BatchOut& out) noexcept;
+#endif
+
+}  // namespace slots::core::detail

@@ -1,0 +1,41 @@
+// The vector kernels of the batched draw. Each lives in a file of its own, compiled for its
+// instruction set; these declarations and the constant tables are all they share, in plain
+// arrays, so that no inline function of a library is compiled with the wider instruction set.
+#pragma once
+
+#include <cstdint>
+
+namespace slots::core::detail {
+
+inline constexpr int kBlockSpins = 64;
+inline constexpr int kDrawCells = 15;
+
+struct DrawConstants {
+  // pcg32 jumps: after n steps the state is mul * state + sum * increment. Indexed by spin
+  // (n = 15 k, k = 0..64) and by cell within a spin (n = c, c = 0..14).
+  std::uint64_t spinMul[kBlockSpins + 1];
+  std::uint64_t spinSum[kBlockSpins + 1];
+  std::uint64_t cellMul[kDrawCells];
+  std::uint64_t cellSum[kDrawCells];
+  // The bound of each cell's index: the reel's pool size less the cells drawn before it.
+  std::uint64_t bound[kDrawCells];
+  // Per reel, the symbol number at each position of its ascending pool.
+  alignas(64) std::uint8_t symAt[5][64];
+  // Per reel, the same as a count of boundaries: symbol = first + number of starts <= p.
+  std::uint8_t first[5];
+  std::uint8_t starts[5][16];
+  std::uint8_t startCount[5];
+};
+
+// Draw positions of all 64 spins of a block whose first spin starts at pcg32 state s0, written
+// as symbol numbers to sym[cell][spin]. Returns the spins (bit k for spin k) with a bounded draw
+// whose low half fell below its bound: only those can be rejected, and their grids are redrawn
+// by the caller one number at a time.
+#if defined(__x86_64__)
+std::uint64_t DrawBlockAvx2(std::uint64_t s0, std::uint64_t increment, const DrawConstants& k,
+                            std::uint8_t (*sym)[kBlockSpins]) noexcept;
+std::uint64_t DrawBlockAvx512(std::uint64_t s0, std::uint64_t increment, const DrawConstants& k,
+                              std::uint8_t (*sym)[kBlockSpins]) noexcept;
+#endif
+
+}  // namespace slots::core::detail

@@ -1,0 +1,152 @@
+// The block evaluation against the literal one, spin by spin: for every set of the flags it
+// serves and every vector unit this processor has, the same payout, multiplier, jackpot, hit
+// level, scatter count and collection hits, on drawn grids and on grids crowded with wilds,
+// 23s and jackpot symbols (and the long-icon code, which no pool holds).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/BatchEvaluate.h"
+#include "core/Evaluate.h"
+#include "core/FreeSpins.h"
+
+namespace slots::core {
+namespace {
+
+struct Flags {
+  bool any, collection, star, scatter, single, multi;
+  std::int32_t scatterIndex;
+};
+
+std::string NameOf(const Flags& f) {
+  std::string n;
+  if (f.any) n += "Any";
+  if (f.collection) n += "Collection";
+  if (f.star) n += "Star";
+  if (f.scatter) n += "Scatter" + std::to_string(f.scatterIndex);
+  if (f.single) n += "Single";
+  if (f.multi) n += "Multi";
+  return n.empty() ? "Plain" : n;
+}
+
+std::vector<Flags> AllFlagSets() {
+  std::vector<Flags> sets;
+  for (int bits = 0; bits < 64; ++bits) {
+    const Flags f{(bits & 1) != 0,
+                  (bits & 2) != 0,
+                  (bits & 4) != 0,
+                  (bits & 8) != 0,
+                  (bits & 16) != 0,
+                  (bits & 32) != 0,
+                  (bits & 8) != 0 && (bits & 4) != 0 ? 23 : 1};
+    sets.push_back(f);
+  }
+  return sets;
+}
+
+std::vector<VectorUnit> Units() {
+  std::vector<VectorUnit> units{VectorUnit::Scalar};
+  if (BestVectorUnit() != VectorUnit::Scalar) units.push_back(VectorUnit::Avx2);
+  if (BestVectorUnit() == VectorUnit::Avx512) units.push_back(VectorUnit::Avx512);
+  return units;
+}
+
+// Blocks of grids: drawn ones, then grids whose cells come from a few symbols per spin (so
+// that long lines, mixed lines and jackpots are common), with wilds on any reel.
+std::vector<SpinBlock> TestBlocks() {
+  std::vector<SpinBlock> blocks;
+  engine::RandomSource draw(17, 4);
+  for (int b = 0; b < 16; ++b) {
+    SpinBlock block;
+    DrawSpins(draw, block, SpinBlock::kSpins, VectorUnit::Scalar);
+    blocks.push_back(block);
+  }
+  engine::RandomSource pick(99, 1);
+  for (int b = 0; b < 64; ++b) {
+    SpinBlock block;
+    block.count = b % 7 == 0 ? 1 + b % SpinBlock::kSpins : SpinBlock::kSpins;
+    for (int k = 0; k < SpinBlock::kSpins; ++k) {
+      std::uint8_t few[3];
+      for (auto& s : few) s = static_cast<std::uint8_t>(pick.Below(11));
+      for (int c = 0; c < 15; ++c) {
+        const std::uint32_t r = pick.Below(10);
+        block.sym[c][k] = r < 6   ? few[r % 3]
+                          : r < 8 ? kSymbolWild
+                          : r < 9 ? 9
+                                  : static_cast<std::uint8_t>(pick.Below(11));
+      }
+    }
+    blocks.push_back(block);
+  }
+  return blocks;
+}
+
+class BatchEvaluation : public testing::TestWithParam<VectorUnit> {};
+
+TEST_P(BatchEvaluation, AgreesWithTheLiteralEvaluationForEveryFlagSet) {
+  const std::vector<SpinBlock> blocks = TestBlocks();
+  for (const Flags& f : AllFlagSets()) {
+    SCOPED_TRACE(NameOf(f));
+    MachineFlags flags;
+    flags.IsAny = f.any;
+    flags.IsCollection = f.collection;
+    flags.IsStar = f.star;
+    flags.IsScatter = f.scatter;
+    flags.ScatterIndex = f.scatterIndex;
+    flags.IsSingleJackpot = f.single;
+    flags.IsMultiJackpot = f.multi;
+    const Machine machine = MakeMachine(flags);
+    const auto batch = BatchEvaluator::For(machine);
+    ASSERT_TRUE(batch.has_value());
+    for (const std::int32_t bets : {3, 85899345}) {
+      for (const SpinBlock& block : blocks) {
+        detail::BatchOut out;
+        batch->Evaluate(block, bets, out, GetParam());
+        for (int k = 0; k < block.count; ++k) {
+          const Grid g = block.grid(k);
+          // Counters from zero before each spin, so that no collection award clears them.
+          FeatureState s;
+          s.Hits = -1;
+          std::int32_t literal = LiteralEvaluate_25(g, machine, s, bets);
+          if (f.collection && s._sumMP > 0) literal -= s._countCollection;
+          ASSERT_EQ(out.payout[k], literal) << "spin " << k << " bets " << bets;
+          ASSERT_EQ(out.multiplier[k], s._sumMP) << "spin " << k;
+          ASSERT_EQ(out.jackpot[k], JackpotIndex(s.jackpot)) << "spin " << k;
+          if (!(g[1] == 1 && g[2] == 1 && g[3] == 1)) {
+            ASSERT_EQ(out.hits[k], s.Hits) << "spin " << k;
+          }
+          if (f.scatter) {
+            ASSERT_EQ(out.scatters[k], CountScatters(g, f.scatterIndex)) << "spin " << k;
+          }
+          if (f.collection) {
+            for (std::size_t group = 0; group < 3; ++group) {
+              std::int32_t sum = 0;
+              for (std::size_t i = 3 * group; i < 3 * group + 3; ++i)
+                sum += s.count3[i] + s.count4[i] + s.count5[i];
+              if (group == 2) sum += s.count2;
+              ASSERT_EQ(out.counted[group][k], sum) << "spin " << k << " group " << group;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, BatchEvaluation, testing::ValuesIn(Units()),
+                         [](const testing::TestParamInfo<VectorUnit>& p) {
+                           return std::string(VectorUnitName(p.param));
+                         });
+
+TEST(BatchEvaluator, ServesNeitherTheLongIconNorTheCountMode) {
+  for (int mode = 0; mode < 2; ++mode) {
+    MachineFlags flags;
+    flags.IsLongIcon = mode == 0;
+    flags.IsCountMode = mode == 1;
+    EXPECT_FALSE(BatchEvaluator::For(MakeMachine(flags)).has_value()) << "mode " << mode;
+  }
+}
+
+}  // namespace
+}  // namespace slots::core

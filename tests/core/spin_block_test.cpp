@@ -1,0 +1,101 @@
+// The batched draw against the one-spin draw (DrawGrid): for every vector unit this processor has, the
+// same grids from the same random numbers, blocks of any length, and the source left where
+// the one-spin draws leave it, rejected draws included.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Draw.h"
+#include "core/SpinBlock.h"
+
+namespace slots::core {
+namespace {
+
+std::vector<VectorUnit> Units() {
+  std::vector<VectorUnit> units{VectorUnit::Scalar};
+  if (BestVectorUnit() != VectorUnit::Scalar) units.push_back(VectorUnit::Avx2);
+  if (BestVectorUnit() == VectorUnit::Avx512) units.push_back(VectorUnit::Avx512);
+  return units;
+}
+
+class SpinBlockDraw : public testing::TestWithParam<VectorUnit> {};
+
+// Draws `blocks` blocks of `count` spins from a source at `state` and the same spins one by one
+// through the generator from a copy, and compares every grid and the sources afterwards.
+void ExpectSameAsOneByOne(VectorUnit unit, std::uint64_t seed, std::uint64_t stream, std::uint64_t state,
+                          int count, int blocks) {
+  engine::RandomSource batched(seed, stream), single(seed, stream);
+  batched.SetState(state);
+  single.SetState(state);
+  SpinBlock block;
+  for (int b = 0; b < blocks; ++b) {
+    DrawSpins(batched, block, count, unit);
+    ASSERT_EQ(block.count, count);
+    for (int k = 0; k < count; ++k) {
+      const Grid expected = DrawGrid(single);
+      ASSERT_EQ(block.grid(k), expected) << "seed " << seed << " block " << b << " spin " << k;
+    }
+    ASSERT_EQ(batched.State(), single.State()) << "seed " << seed << " block " << b;
+  }
+}
+
+TEST_P(SpinBlockDraw, GivesTheOneSpinGridsForManySeeds) {
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    engine::RandomSource s(seed, seed * 7);
+    ExpectSameAsOneByOne(GetParam(), seed, seed * 7, s.State(), SpinBlock::kSpins, 50);
+  }
+}
+
+TEST_P(SpinBlockDraw, BlocksOfAnyLength) {
+  for (int count : {0, 1, 7, 8, 9, 31, 33, 63, 64}) {
+    engine::RandomSource s(11, 3);
+    ExpectSameAsOneByOne(GetParam(), 11, 3, s.State(), count, 5);
+  }
+}
+
+// State 0 makes the output 0, whose bounded draw is rejected for every bound of these pools;
+// starting n steps before it puts the rejection at the n-th number of the block.
+TEST_P(SpinBlockDraw, ARejectedDrawAnywhereInTheBlock) {
+  for (std::uint64_t n : {0u, 1u, 14u, 15u, 16u, 100u, 7u * 15 + 4, 63u * 15 + 14}) {
+    engine::RandomSource probe(5, 9);
+    probe.SetState(0);
+    // Step back n numbers: the state that reaches 0 after n steps.
+    std::uint64_t mul = 1, sum = 0;
+    for (std::uint64_t i = 0; i < n; ++i) {
+      mul *= 6364136223846793005ULL;
+      sum = sum * 6364136223846793005ULL + 1;
+    }
+    // mul * s + sum * inc = 0  =>  s = -sum * inc * mul^-1 (mul is odd, so invertible mod 2^64).
+    std::uint64_t inv = mul;
+    for (int i = 0; i < 6; ++i) inv *= 2 - mul * inv;
+    const std::uint64_t state = (0 - sum * probe.Increment()) * inv;
+    {
+      engine::RandomSource check(5, 9);
+      check.SetState(state);
+      for (std::uint64_t i = 0; i < n; ++i) (void)check.Next();
+      ASSERT_EQ(check.State(), 0u);
+    }
+    ExpectSameAsOneByOne(GetParam(), 5, 9, state, SpinBlock::kSpins, 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, SpinBlockDraw, testing::ValuesIn(Units()),
+                         [](const testing::TestParamInfo<VectorUnit>& p) {
+                           return std::string(VectorUnitName(p.param));
+                         });
+
+TEST(SpinBlock, GridsRoundTripAndOtherValuesAreRefused) {
+  SpinBlock block;
+  Grid g{};
+  for (std::size_t a = 1; a < 16; ++a) g[a] = kSymbolCode[a % kSymbolCode.size()];
+  ASSERT_TRUE(block.SetGrid(3, g));
+  EXPECT_EQ(block.grid(3), g);
+  Grid bad = g;
+  bad[7] = 4;
+  EXPECT_FALSE(block.SetGrid(3, bad));
+  EXPECT_EQ(block.grid(3), g) << "a refused grid stores nothing";
+}
+
+}  // namespace
+}  // namespace slots::core
