@@ -65,6 +65,7 @@ void Runtime::DoLoad(const std::string& name) {
   auto scene = std::make_unique<Scene>(name);
   builders_.find(name)->second(*scene);
   scene_ = std::move(scene);
+  ++sceneLoads_;
   // Awake and OnEnable of every component before the notification and before any Start.
   auto comps = scene_->AllComponents();
   scene_->live_ = true;

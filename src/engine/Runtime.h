@@ -44,6 +44,9 @@ class Runtime {
   // start of the next one), so the component asking is never destroyed under its own call.
   bool RequestLoad(std::string_view name);
   [[nodiscard]] Scene* ActiveScene() const noexcept { return scene_.get(); }
+  // Scenes loaded so far: tells a scene loaded again from the one before it (its address may
+  // be the same).
+  [[nodiscard]] long sceneLoads() const noexcept { return sceneLoads_; }
   // Notified after the objects of a newly loaded scene are awake and enabled, before any Start.
   Event<const Scene&, LoadSceneMode> sceneLoaded;
   // Raised once per frame, after input and before any Start or Update, whatever the scene:
@@ -119,6 +122,7 @@ class Runtime {
   float delta_ = 0, unscaledDelta_ = 0, smooth_ = 0;
   double time_ = 0;
   long frames_ = 0;
+  long sceneLoads_ = 0;
 };
 
 // Static facades over the current runtime, the way game code expects them.

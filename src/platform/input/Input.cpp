@@ -92,9 +92,9 @@ engine::GameObject* Input::FieldAt(engine::Vec2 p) const {
 }
 
 void Input::AfterFrame() {
-  const void* now = rt_.ActiveScene();
-  if (now == scene_) return;
-  scene_ = now;
+  const long now = rt_.sceneLoads();
+  if (now == sceneLoads_) return;
+  sceneLoads_ = now;
   pressed_.clear();
   held_.clear();
   Focus(nullptr);

@@ -206,7 +206,7 @@ class Input {
 
   engine::Runtime& rt_;
   InputHooks hooks_;
-  const void* scene_ = nullptr;  // the scene the presses and focus belong to
+  long sceneLoads_ = -1;  // the scene the presses and focus belong to (Runtime::sceneLoads)
   std::vector<Press> pressed_;
   std::vector<HeldKey> held_;
   std::string focused_;

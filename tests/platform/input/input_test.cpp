@@ -383,6 +383,21 @@ TEST_F(WhileTheVideoPlays, AHoldBegunBeforeTheVideoNeitherSpinsNorStartsAutoSpin
   EXPECT_FALSE(Spin()->_timerON);
 }
 
+TEST_F(InputLayer, TypingEndsWithTheSceneEvenWhenTheSameSceneIsLoadedAgain) {
+  for (const char* next : {"Night", "Evening"}) {
+    SCOPED_TRACE(next);
+    Fresh();
+    EnterMachine("Evening");
+    Play({Down("Bet"), Up("Bet")});
+    ASSERT_EQ(input_.focusedField(), "Bet");
+    ASSERT_TRUE(rt_.LoadScene(next));
+    Step();
+    input_.OnText("7");
+    EXPECT_EQ(input_.focusedField(), "");
+    EXPECT_EQ(BetText(), "10000") << "typing went nowhere";
+  }
+}
+
 // The balance in the save file, or -1 when there is none.
 float SavedBalance() {
   std::ifstream in(SaveLoad::SavePath(), std::ios::binary);
