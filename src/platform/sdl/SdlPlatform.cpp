@@ -39,7 +39,9 @@ struct Window {
   }
 };
 
-Key ToKey(SDL_Keycode k) noexcept {
+}  // namespace
+
+Key KeyFromSdl(std::int32_t k) noexcept {
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
   if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
     return static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_KP_1));
@@ -82,11 +84,9 @@ Key ToKey(SDL_Keycode k) noexcept {
   }
 }
 
-}  // namespace
-
 bool FeedEvent(Input& input, const SDL_Event& e, engine::Vec2 canvasSize) {
   switch (e.type) {
-    case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM
+    case SDL_QUIT:
     case SDL_APP_TERMINATING:
       return false;
     case SDL_WINDOWEVENT:
@@ -139,7 +139,7 @@ bool FeedEvent(Input& input, const SDL_Event& e, engine::Vec2 canvasSize) {
     case SDL_KEYUP: {
       const Uint16 mod = e.key.keysym.mod;
       KeyEvent k;
-      k.key = ToKey(e.key.keysym.sym);
+      k.key = KeyFromSdl(e.key.keysym.sym);
       k.mods = {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
       k.down = e.type == SDL_KEYDOWN;
       k.repeat = e.key.repeat != 0;

@@ -3,6 +3,7 @@
 // window's life (close, minimise, background) to the shared input layer.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,7 @@ struct WindowOptions {
 };
 
 class Input;
+enum class Key : std::uint8_t;
 
 // Runs the game in a window until it is closed or the process is told to end (SIGTERM, SIGINT),
 // then tells the game it quits, so it saves the account. Returns the exit status (0, or 1 when
@@ -40,6 +42,10 @@ int RunWindowed(engine::Runtime& rt, render::Canvas& canvas, const WindowOptions
 // close, the app terminating): the caller then tells the layer the game quits. canvasSize maps
 // finger positions (0..1 across the canvas) onto it.
 bool FeedEvent(Input& input, const SDL_Event& event, engine::Vec2 canvasSize);
+
+// The input layer's key for an SDL key code (keypad digits and Enter as the main ones), or
+// Key::Unknown for keys the game has no use for.
+[[nodiscard]] Key KeyFromSdl(std::int32_t sdlKeycode) noexcept;
 
 // Whether a window can be opened at all (a video driver and a display).
 [[nodiscard]] bool DisplayAvailable();

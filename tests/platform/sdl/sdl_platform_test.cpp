@@ -12,6 +12,7 @@
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
+#include "platform/input/Input.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "render/Canvas.h"
@@ -42,7 +43,7 @@ class Driver : public engine::Component {
   }
 };
 
-SDL_Event Key(Uint32 type, SDL_Keycode key) {
+SDL_Event SdlKey(Uint32 type, SDL_Keycode key) {
   SDL_Event e{};
   e.type = type;
   e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -156,18 +157,18 @@ class Window : public ::testing::Test {
 };
 
 TEST_F(Window, KeysPressSpinEditTheBetAndTapButtons) {
-  Run({{0, Key(SDL_KEYDOWN, SDLK_SPACE)},
-       {2, Key(SDL_KEYUP, SDLK_SPACE)},
-       {2, Key(SDL_KEYDOWN, SDLK_1)},
-       {2, Key(SDL_KEYDOWN, SDLK_KP_2)},
-       {3, Key(SDL_KEYDOWN, SDLK_0)},
-       {3, Key(SDL_KEYDOWN, SDLK_BACKSPACE)},
-       {4, Key(SDL_KEYDOWN, SDLK_ESCAPE)},
-       {4, Key(SDL_KEYDOWN, SDLK_m)},
-       {5, Key(SDL_KEYUP, SDLK_ESCAPE)},
-       {5, Key(SDL_KEYUP, SDLK_m)},
-       {5, Key(SDL_KEYDOWN, SDLK_F12)},
-       {5, Key(SDL_KEYDOWN, SDLK_a)}});
+  Run({{0, SdlKey(SDL_KEYDOWN, SDLK_SPACE)},
+       {2, SdlKey(SDL_KEYUP, SDLK_SPACE)},
+       {2, SdlKey(SDL_KEYDOWN, SDLK_1)},
+       {2, SdlKey(SDL_KEYDOWN, SDLK_KP_2)},
+       {3, SdlKey(SDL_KEYDOWN, SDLK_0)},
+       {3, SdlKey(SDL_KEYDOWN, SDLK_BACKSPACE)},
+       {4, SdlKey(SDL_KEYDOWN, SDLK_ESCAPE)},
+       {4, SdlKey(SDL_KEYDOWN, SDLK_m)},
+       {5, SdlKey(SDL_KEYUP, SDLK_ESCAPE)},
+       {5, SdlKey(SDL_KEYUP, SDLK_m)},
+       {5, SdlKey(SDL_KEYDOWN, SDLK_F12)},
+       {5, SdlKey(SDL_KEYDOWN, SDLK_a)}});
   EXPECT_EQ(counts.spinDown, 1);
   EXPECT_EQ(counts.spinUp, 1);
   EXPECT_EQ(betText, "512");
@@ -212,7 +213,7 @@ TEST_F(Window, TappingTheFieldFocusesItForTyping) {
        {0, Mouse(SDL_MOUSEBUTTONUP, 200, 640)},
        {1, Text("3")},
        {1, Text("x")},
-       {2, Key(SDL_KEYDOWN, SDLK_4)},  // arrives as text input while typing, so not twice
+       {2, SdlKey(SDL_KEYDOWN, SDLK_4)},  // arrives as text input while typing, so not twice
        {2, Text("4")}});
   EXPECT_TRUE(betFocused);
   EXPECT_EQ(betText, "534");
@@ -261,6 +262,25 @@ TEST_F(Window, TheGameHearsOfTheBackgroundAndOfEveryWayTheWindowEnds) {
     EXPECT_EQ(lifecycle, c.lifecycle);
   }
   EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the window put the process's handler back";
+}
+
+// Scripts name keys as SDL does, and each name means the key the window gets for it, so the
+// headless `key` command and the window accept the same keys.
+TEST(SdlKeys, EveryKeyOfTheGameIsTheKeySdlNamesTheSame) {
+  for (int i = 1; i <= static_cast<int>(Key::F12); ++i) {
+    const Key k = static_cast<Key>(i);
+    const std::string name(KeyName(k));
+    const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+    ASSERT_NE(code, SDLK_UNKNOWN) << name;
+    EXPECT_EQ(KeyFromSdl(code), k) << name;
+  }
+  const std::pair<SDL_Keycode, Key> kPad[] = {{SDLK_KP_0, Key::Digit0},
+                                              {SDLK_KP_5, Key::Digit5},
+                                              {SDLK_KP_9, Key::Digit9},
+                                              {SDLK_KP_ENTER, Key::Return}};
+  for (const auto& [code, key] : kPad) EXPECT_EQ(KeyFromSdl(code), key) << SDL_GetKeyName(code);
+  for (SDL_Keycode other : {SDLK_F13, SDLK_LSHIFT, SDLK_CAPSLOCK, SDLK_KP_PLUS})
+    EXPECT_EQ(KeyFromSdl(other), Key::Unknown) << SDL_GetKeyName(other);
 }
 
 TEST(SdlAudio, PlaysClipsOnTheHintedChannelsAndMuteSilencesAll) {
