@@ -1,0 +1,88 @@
+// One round of the core: how a spin is charged, and the order charge, pay, award.
+#include "core/Round.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Evaluate.h"
+
+namespace slots::core {
+namespace {
+
+// Three wilds on reels 2, 3 and 4: the scatters of a machine whose scatter is the wild.
+constexpr Grid kThreeWilds{0, 17, 17, 17, 1, 19, 19, 1, 23, 23, 1, 13, 13, 11, 11, 11};
+// No line pays and no wild shows.
+constexpr Grid kLose{0, 17, 17, 17, 19, 19, 19, 23, 23, 23, 13, 13, 13, 11, 11, 11};
+
+Machine WildScatter() {
+  MachineFlags f;
+  f.IsScatter = true;
+  f.ScatterIndex = 1;
+  f.IsSingleJackpot = true;
+  return MakeMachine(f);
+}
+
+TEST(RoundCharge, FreeSpinsNeedNoFundsAndPaidSpinsNeedTheStake) {
+  struct Case {
+    const char* name;
+    std::int32_t freeLeft;
+    float balance;
+    std::int32_t stake;
+    Charge want;
+  };
+  const Case cases[] = {
+      {"balance covers the stake", 0, 250000.0f, 250000, Charge::Paid},
+      {"one chip short", 0, 249999.0f, 250000, Charge::Refused},
+      {"free spin with little money", 7, 1000.0f, 250000, Charge::Free},
+      {"last free spin with nothing", 1, 0.0f, 250000, Charge::Free},
+      {"free spin on a negative balance", 3, -5.0f, 25, Charge::Free},
+      {"nothing left", 0, 0.0f, 25, Charge::Refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ChargeFor(c.freeLeft, c.balance, c.stake), c.want);
+    std::int32_t left = c.freeLeft;
+    EXPECT_EQ(BeginRound(left, c.balance, c.stake), c.want);
+    EXPECT_EQ(left, c.want == Charge::Free ? c.freeLeft - 1 : c.freeLeft) << "only a free spin is taken";
+  }
+}
+
+TEST(RoundPlay, ChargesThenPaysThenAwards) {
+  const Machine m = WildScatter();
+  FeatureState state, reference;
+  std::int32_t freeLeft = 0;
+
+  // A paid round whose grid wins free spins: paid as the evaluation pays it, awarded after.
+  RoundOutcome o = PlayRound(kThreeWilds, m, state, freeLeft, 10000);
+  EXPECT_FALSE(o.free);
+  EXPECT_EQ(o.freeLeftBefore, 0);
+  EXPECT_EQ(o.payout, Evaluate_25(kThreeWilds, m, reference, 10000));
+  EXPECT_EQ(o.freeSpinsAwarded, 7);
+  EXPECT_EQ(freeLeft, 7);
+
+  // The next round is free; a free round that wins again is charged first, then awarded.
+  o = PlayRound(kLose, m, state, freeLeft, 10000);
+  EXPECT_TRUE(o.free);
+  EXPECT_EQ(o.freeLeftBefore, 7);
+  EXPECT_EQ(o.payout, 0);
+  EXPECT_EQ(freeLeft, 6);
+  o = PlayRound(kThreeWilds, m, state, freeLeft, 10000);
+  EXPECT_TRUE(o.free);
+  EXPECT_EQ(o.freeLeftBefore, 6);
+  EXPECT_EQ(freeLeft, 5 + 7);
+}
+
+TEST(RoundPlay, MachinesWithoutScattersAwardNothing) {
+  MachineFlags f;
+  f.IsMultiJackpot = true;
+  f.ScatterIndex = 1;  // ignored without IsScatter
+  const Machine m = MakeMachine(f);
+  FeatureState state;
+  std::int32_t freeLeft = 0;
+  const RoundOutcome o = PlayRound(kThreeWilds, m, state, freeLeft, 10);
+  EXPECT_FALSE(o.free);
+  EXPECT_EQ(o.freeSpinsAwarded, 0);
+  EXPECT_EQ(freeLeft, 0);
+}
+
+}  // namespace
+}  // namespace slots::core
