@@ -48,6 +48,7 @@ int RunSimulate(const Options& opt) {
   const auto t0 = std::chrono::steady_clock::now();
   auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
   sim::Stats stats;
+  sim::ThreadTimes times;
   if (!opt.log.empty()) {
     if (opt.threads > 1) {
       std::cerr << "simulate: --log plays on one thread; leave out --threads or give 1\n";
@@ -87,10 +88,10 @@ int RunSimulate(const Options& opt) {
       std::cerr << line << buf << std::flush;
     };
     stats = sim::Simulate(machine.configure, ro, bar ? &progress : nullptr,
-                          bar ? std::function<void()>(tick) : nullptr);
+                          bar ? std::function<void()>(tick) : nullptr, &times);
     if (bar) std::cerr << "\r" << std::string(110, ' ') << "\r" << std::flush;
   }
-  sim::SimReport report{machine.name, opt.bet, seconds(), &stats};
+  sim::SimReport report{machine.name, opt.bet, seconds(), &stats, times.rates()};
   std::cout << (opt.json ? sim::ToJson(report) + "\n" : sim::ToText(report));
   return 0;
 }

@@ -88,6 +88,10 @@ Object& Object::Add(std::string_view key, std::span<const float> values) {
   return AddNumber(key, Array(values, [](float v) { return Number(v); }));
 }
 
+Object& Object::Add(std::string_view key, std::span<const double> values) {
+  return AddNumber(key, Array(values, [](double v) { return Number(v); }));
+}
+
 Object& Object::AddNumber(std::string_view key, std::string_view number) {
   Key(key);
   body_ += number;

@@ -23,6 +23,7 @@ class Object {
   Object& Add(std::string_view key, const Object& nested);
   Object& Add(std::string_view key, std::span<const std::int32_t> values);
   Object& Add(std::string_view key, std::span<const float> values);
+  Object& Add(std::string_view key, std::span<const double> values);
   // A number the caller has already written (for a fixed notation of its own).
   Object& AddNumber(std::string_view key, std::string_view number);
   [[nodiscard]] std::string str() const { return "{" + body_ + "}"; }

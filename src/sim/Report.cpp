@@ -1,5 +1,6 @@
 #include "sim/Report.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -59,6 +60,7 @@ std::string ToJson(const SimReport& r) {
       .Add("distribution", dist)
       .Add("seconds", r.seconds)
       .Add("spins_per_second", r.seconds > 0 ? static_cast<double>(s.spins()) / r.seconds : 0.0);
+  if (!r.threadRates.empty()) o.Add("thread_spins_per_second", std::span<const double>(r.threadRates));
   return o.str();
 }
 
@@ -92,6 +94,11 @@ std::string ToText(const SimReport& r) {
   t += "                   (buckets [1,2), [2,5), [5,10), [10,50), [50,100), 100 and above)\n";
   t += "time               " + Fmt("%.3f", r.seconds) + " s (" +
        Fmt("%.0f", r.seconds > 0 ? static_cast<double>(s.spins()) / r.seconds : 0.0) + " spins/s)\n";
+  if (!r.threadRates.empty()) {
+    const auto [lo, hi] = std::minmax_element(r.threadRates.begin(), r.threadRates.end());
+    t += "per thread         " + std::to_string(r.threadRates.size()) + " threads, " + Fmt("%.0f", *lo) +
+         " .. " + Fmt("%.0f", *hi) + " spins/s\n";
+  }
   return t;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "sim/Audit.h"
 #include "sim/Stats.h"
@@ -13,6 +14,7 @@ struct SimReport {
   std::int32_t bet = 0;
   double seconds = 0;
   const Stats* stats = nullptr;
+  std::vector<double> threadRates;  // spins per second of each worker; empty when not measured
 };
 [[nodiscard]] std::string ToJson(const SimReport& r);
 [[nodiscard]] std::string ToText(const SimReport& r);

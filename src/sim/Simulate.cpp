@@ -73,11 +73,19 @@ Stats Play(const Configure& configure, const RunOptions& o, unsigned t, Progress
 
 }  // namespace
 
+std::vector<double> ThreadTimes::rates() const {
+  std::vector<double> r(spins.size(), 0.0);
+  for (std::size_t t = 0; t < spins.size() && t < seconds.size(); ++t)
+    if (seconds[t] > 0) r[t] = static_cast<double>(spins[t]) / seconds[t];
+  return r;
+}
+
 Stats Simulate(const Configure& configure, const RunOptions& options, Progress* progress,
-               const std::function<void()>& onTick) {
+               const std::function<void()>& onTick, ThreadTimes* times) {
   RunOptions o = options;
   if (o.threads == 0) o.threads = 1;
   std::vector<Stats> results(o.threads, Stats(o.bet * 25));
+  std::vector<double> seconds(o.threads, 0.0);
   std::mutex m;
   std::condition_variable cv;
   unsigned running = o.threads;
@@ -85,7 +93,9 @@ Stats Simulate(const Configure& configure, const RunOptions& options, Progress* 
   workers.reserve(o.threads);
   for (unsigned t = 0; t < o.threads; ++t) {
     workers.emplace_back([&, t] {
+      const auto start = std::chrono::steady_clock::now();
       results[t] = Play(configure, o, t, progress);
+      seconds[t] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       std::lock_guard lock(m);
       --running;
       cv.notify_all();
@@ -105,6 +115,11 @@ Stats Simulate(const Configure& configure, const RunOptions& options, Progress* 
   for (auto& w : workers) w.join();
   Stats total(o.bet * 25);
   for (const auto& r : results) total.Merge(r);  // thread order: deterministic
+  if (times) {
+    times->seconds = seconds;
+    times->spins.clear();
+    for (unsigned t = 0; t < o.threads; ++t) times->spins.push_back(ShareOf(o.spins, o.threads, t));
+  }
   return total;
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "sim/SimMachine.h"
 #include "sim/Stats.h"
@@ -25,13 +26,23 @@ struct Progress {
   std::atomic<std::int64_t> won{0};
 };
 
+// How long each worker took for its share, in thread order.
+struct ThreadTimes {
+  std::vector<std::uint64_t> spins;
+  std::vector<double> seconds;
+  // Spins per second of each worker (0 for one that took no measurable time).
+  [[nodiscard]] std::vector<double> rates() const;
+};
+
 // Spins played by thread t of `threads` out of `spins` (the first spins % threads get one more).
 [[nodiscard]] std::uint64_t ShareOf(std::uint64_t spins, unsigned threads, unsigned t) noexcept;
 
 // Plays the run. Thread t draws from stream t of `seed`; the merged figures depend only on
 // the options. `onTick` (may be empty) is called on the calling thread about 5 times a second
-// while the workers run. Workers silence the debug log on their own threads.
+// while the workers run. Workers silence the debug log on their own threads. `times` (may be
+// null) gets each worker's spins and seconds.
 [[nodiscard]] Stats Simulate(const Configure& configure, const RunOptions& options,
-                             Progress* progress = nullptr, const std::function<void()>& onTick = {});
+                             Progress* progress = nullptr, const std::function<void()>& onTick = {},
+                             ThreadTimes* times = nullptr);
 
 }  // namespace slots::sim

@@ -95,6 +95,11 @@ class Flat {
         Object(key + ".");
       } else if (i_ < t_.size() && t_[i_] == '"') {
         values_[key] = "\"" + String() + "\"";
+      } else if (i_ < t_.size() && t_[i_] == '[') {
+        const std::size_t start = i_;  // an array of numbers, kept as its text
+        while (i_ < t_.size() && t_[i_] != ']') ++i_;
+        if (!Eat(']')) return Fail("unclosed array");
+        values_[key] = t_.substr(start, i_ - start);
       } else {
         const std::size_t start = i_;
         while (i_ < t_.size() && t_[i_] != ',' && t_[i_] != '}') ++i_;

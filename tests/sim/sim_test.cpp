@@ -128,11 +128,11 @@ TEST(SimRun, SameSeedAndThreadsGiveTheSameFigures) {
   o.seed = 99;
   const Stats a = Simulate(kScatter, o), b = Simulate(kScatter, o);
   EXPECT_EQ(a.spins(), 40001u);
-  SimReport ra{"m", o.bet, 0, &a}, rb{"m", o.bet, 0, &b};
+  SimReport ra{"m", o.bet, 0, &a, {}}, rb{"m", o.bet, 0, &b, {}};
   EXPECT_EQ(ToJson(ra), ToJson(rb));
   o.seed = 100;
   const Stats c = Simulate(kScatter, o);
-  SimReport rc{"m", o.bet, 0, &c};
+  SimReport rc{"m", o.bet, 0, &c, {}};
   EXPECT_NE(ToJson(ra), ToJson(rc));
   EXPECT_NE(a.totalWon(), c.totalWon());
 }
@@ -343,6 +343,11 @@ TEST_F(SimTool, SimulateJsonIsReproducibleAndCountsFreeSpins) {
         "\"volatility_index\":", "\"free_spins_per_trigger\":", "\"Collosal\":", "\"collection_awards\":",
         "\"max_win\":", "\"win_classes\":", "\"100+\":", "\"spins_per_second\":"})
     EXPECT_NE(a.out.find(key), std::string::npos) << key;
+  // One rate per worker thread.
+  const auto rates = a.out.find("\"thread_spins_per_second\":[");
+  ASSERT_NE(rates, std::string::npos) << a.out;
+  const std::string list = a.out.substr(rates, a.out.find(']', rates) - rates);
+  EXPECT_EQ(std::count(list.begin(), list.end(), ','), 1) << list;
   EXPECT_EQ(a.out.find("\"free_spins\":0,"), std::string::npos) << "a wild-scatter machine plays free spins";
 }
 
