@@ -16,7 +16,6 @@
 
 #include "engine/Debug.h"
 #include "sim/MachineSetup.h"
-#include "sim/SimMachine.h"
 #include "sim/Simulate.h"
 #include "sim/Stats.h"
 
@@ -49,21 +48,14 @@ double SimulateRate(const slots::sim::Configure& configure, const slots::sim::Ru
   return static_cast<double>(s.spins()) / secs;
 }
 
-// Spins per second of the same spins played by threads that share nothing.
+// Spins per second of the same spins played by threads that share nothing: each plays its share
+// as a worker of simulate() does, with no progress, no merge and no waiting on the others.
 double LoopRate(const slots::sim::Configure& configure, const slots::sim::RunOptions& o, std::int64_t& won) {
   std::vector<std::int64_t> wonBy(o.threads, 0);
   std::vector<std::thread> workers;
   const auto t0 = Clock::now();
   for (unsigned t = 0; t < o.threads; ++t) {
-    workers.emplace_back([&, t] {
-      engine::Debug::SetEnabledOnThisThread(false);
-      slots::sim::SimMachine machine(configure, o.seed, t);
-      slots::sim::Stats stats(o.bet * 25);
-      const std::uint64_t n = slots::sim::ShareOf(o.spins, o.threads, t);
-      for (std::uint64_t i = 0; i < n; ++i) stats.Add(machine.Spin(o.bet));
-      stats.Finish();
-      wonBy[t] = stats.totalWon();
-    });
+    workers.emplace_back([&, t] { wonBy[t] = slots::sim::PlayShare(configure, o, t).totalWon(); });
   }
   for (auto& w : workers) w.join();
   const double secs = Seconds(t0);

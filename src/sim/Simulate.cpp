@@ -23,7 +23,9 @@ namespace {
 // How often a worker publishes its counts.
 constexpr std::uint64_t kPublishEvery = 1u << 14;
 
-Stats Play(const Configure& configure, const RunOptions& o, unsigned t, Progress* progress) {
+}  // namespace
+
+Stats PlayShare(const Configure& configure, const RunOptions& o, unsigned t, Progress* progress) {
   engine::Debug::SetEnabledOnThisThread(false);
   SimMachine machine(configure, o.seed, t);
   Stats stats(o.bet * 25);
@@ -71,8 +73,6 @@ Stats Play(const Configure& configure, const RunOptions& o, unsigned t, Progress
   return stats;
 }
 
-}  // namespace
-
 std::vector<double> ThreadTimes::rates() const {
   std::vector<double> r(spins.size(), 0.0);
   for (std::size_t t = 0; t < spins.size() && t < seconds.size(); ++t)
@@ -94,7 +94,7 @@ Stats Simulate(const Configure& configure, const RunOptions& options, Progress* 
   for (unsigned t = 0; t < o.threads; ++t) {
     workers.emplace_back([&, t] {
       const auto start = std::chrono::steady_clock::now();
-      results[t] = Play(configure, o, t, progress);
+      results[t] = PlayShare(configure, o, t, progress);
       seconds[t] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       std::lock_guard lock(m);
       --running;

@@ -37,6 +37,10 @@ struct ThreadTimes {
 // Spins played by thread t of `threads` out of `spins` (the first spins % threads get one more).
 [[nodiscard]] std::uint64_t ShareOf(std::uint64_t spins, unsigned threads, unsigned t) noexcept;
 
+// Thread t's share of the run, played on the calling thread: what each worker of Simulate does.
+[[nodiscard]] Stats PlayShare(const Configure& configure, const RunOptions& options, unsigned t,
+                              Progress* progress = nullptr);
+
 // Plays the run. Thread t draws from stream t of `seed`; the merged figures depend only on
 // the options. `onTick` (may be empty) is called on the calling thread about 5 times a second
 // while the workers run. Workers silence the debug log on their own threads. `times` (may be
