@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/Shapes.h"
+#include "render/TextFit.h"
 
 namespace slots::render {
 namespace {
@@ -15,50 +16,30 @@ namespace {
 using detail::RoundedRectPath;
 
 constexpr const char* kFont = "DejaVu Sans";
-constexpr double kMinTextSize = 4.0;
 
 void SetColor(cairo_t* cr, engine::Color c) {
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
 }
 
-double TextWidth(cairo_t* cr, const std::string& s) {
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, s.c_str(), &e);
-  return e.x_advance;
-}
-
-// Breaks the text at '\n' and, where a paragraph is wider than maxWidth, at spaces.
-std::vector<std::string> Layout(cairo_t* cr, std::string_view text, double maxWidth, bool wrap) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t nl = text.find('\n', start);
-    std::string para(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
-    if (!wrap || TextWidth(cr, para) <= maxWidth) {
-      lines.push_back(std::move(para));
-    } else {
-      std::string line;
-      std::size_t pos = 0;
-      while (pos <= para.size()) {
-        std::size_t sp = para.find(' ', pos);
-        if (sp == std::string::npos) sp = para.size();
-        std::string word = para.substr(pos, sp - pos);
-        std::string candidate = line.empty() ? word : line + " " + word;
-        if (!line.empty() && TextWidth(cr, candidate) > maxWidth) {
-          lines.push_back(std::move(line));
-          line = std::move(word);
-        } else {
-          line = std::move(candidate);
-        }
-        pos = sp + 1;
-      }
-      lines.push_back(std::move(line));
-    }
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
+// The cairo font's measures, for the shared text fitting.
+class CairoMeasure final : public TextMeasure {
+ public:
+  explicit CairoMeasure(cairo_t* cr) : cr_(cr) {}
+  void SetSize(double size) override { cairo_set_font_size(cr_, size); }
+  FontMetrics Metrics() override {
+    cairo_font_extents_t fe{};
+    cairo_font_extents(cr_, &fe);
+    return {fe.ascent, fe.descent, fe.height};
   }
-  return lines;
-}
+  double Width(const std::string& s) override {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr_, s.c_str(), &e);
+    return e.x_advance;
+  }
+
+ private:
+  cairo_t* cr_;
+};
 
 }  // namespace
 
@@ -150,37 +131,13 @@ void Canvas::DrawText(std::string_view utf8, engine::Rect box, float size, engin
   cairo_select_font_face(cr_, kFont, CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
 
-  // Shrink until every line fits the width and the lines fit the height.
-  double s = size;
-  std::vector<std::string> lines;
-  cairo_font_extents_t fe{};
-  while (true) {
-    cairo_set_font_size(cr_, s);
-    cairo_font_extents(cr_, &fe);
-    const bool wrap = fe.height * 2 <= box.h;
-    lines = Layout(cr_, utf8, box.w, wrap);
-    double widest = 0;
-    for (const auto& l : lines) widest = std::max(widest, TextWidth(cr_, l));
-    const double tall = fe.height * static_cast<double>(lines.size());
-    const bool fitsHeight = lines.size() == 1 || tall <= box.h;
-    if ((widest <= box.w && fitsHeight) || s <= kMinTextSize) break;
-    s = std::max(kMinTextSize, std::min(s * 0.92, s * box.w / std::max(widest, 1.0)));
-  }
-
+  CairoMeasure measure(cr_);
+  const FittedText fit = FitText(measure, utf8, box, size, align);
+  cairo_set_font_size(cr_, fit.size);
   SetColor(cr_, c);
-  const double lineH = fe.height;
-  const double block = lineH * static_cast<double>(lines.size());
-  // The first baseline: the block of lines centred in the box, each line's ink between
-  // ascent and descent.
-  double baseline = box.y + (box.h - block) / 2 + (lineH - (fe.ascent + fe.descent)) / 2 + fe.ascent;
-  for (const auto& l : lines) {
-    const double w = TextWidth(cr_, l);
-    double x = box.x;
-    if (align == engine::TextAlign::Center) x = box.x + (box.w - w) / 2;
-    if (align == engine::TextAlign::Right) x = box.x + box.w - w;
-    cairo_move_to(cr_, x, baseline);
-    cairo_show_text(cr_, l.c_str());
-    baseline += lineH;
+  for (const auto& l : fit.lines) {
+    cairo_move_to(cr_, l.x, l.baseline);
+    cairo_show_text(cr_, l.text.c_str());
   }
   cairo_restore(cr_);
 }
