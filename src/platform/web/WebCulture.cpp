@@ -7,38 +7,11 @@
 
 #include "engine/Culture.h"
 
-// Formats v with the pattern `kind` (0 N0, 1 P2, 2 F3, 3 integer) in the locale; a malloc'd
-// UTF-8 string. Kind 4 gives the symbols: decimal, minus, NaN, infinity joined by '\n'.
+// Formats v with the pattern `kind` (0 N0, 1 P2, 2 F3, 3 integer) in the locale, through the
+// page's Slots.intl; kind 4 gives the symbols: decimal, minus, NaN, infinity joined by '\n'.
+// A malloc'd UTF-8 string.
 EM_JS(char*, slots_intl_format, (const char* locale, int kind, double v), {
-  const id = UTF8ToString(locale).replace(/ _ / g, '-');
-  const options = [
-    {maximumFractionDigits : 0},
-    {style : 'percent', minimumFractionDigits : 2, maximumFractionDigits : 2},
-    {minimumFractionDigits : 3, maximumFractionDigits : 3, useGrouping : false},
-    {maximumFractionDigits : 0, useGrouping : false},
-  ];
-  let f;
-  try {
-    f = new Intl.NumberFormat(id + '-u-nu-latn',
-                              Object.assign({roundingMode : 'halfExpand'}, options[kind] || {}));
-  } catch (e) {
-    f = new Intl.NumberFormat('en-US', Object.assign({roundingMode : 'halfExpand'}, options[kind] || {}));
-  }
-  let text;
-  if (kind == 4) {
-    const part = (parts, type, fallback) = > {
-      const p = parts.find((x) = > x.type == type);
-      return p ? p.value : fallback;
-    };
-    text =
-        [
-          part(f.formatToParts(1.5), 'decimal', '.'), part(f.formatToParts(-1), 'minusSign', '-'),
-          part(f.formatToParts(NaN), 'nan', 'NaN'), part(f.formatToParts(Infinity), 'infinity', '\u221E')
-        ]
-            .join('\n');
-  } else {
-    text = f.format(v);
-  }
+  const text = Slots.intl(UTF8ToString(locale), kind, v);
   const n = lengthBytesUTF8(text) + 1;
   const out = _malloc(n);
   stringToUTF8(text, out, n);

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the web version of the game into build/web (index.html starts it) and serves that
+# folder on http://127.0.0.1:$PORT/ (default 8080) with a plain static server.
+#   scripts/web.sh --build   builds and stops
+# Installs what is missing: the native build's packages (the artwork is drawn natively at build
+# time), Debian's emscripten and binaryen, the DejaVu font and python3 for the server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_only=0
+[ "${1:-}" = "--build" ] && build_only=1
+
+scripts/install-deps.sh
+missing=()
+for p in emscripten binaryen fonts-dejavu-core python3; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}" >&2
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# emcc's JavaScript optimiser needs Debian's acorn, which a node not from Debian does not find.
+if [ ! -d /usr/share/nodejs/acorn ]; then
+  echo "emscripten's JavaScript tools are missing (/usr/share/nodejs/acorn)" >&2
+  exit 1
+fi
+export NODE_PATH=/usr/share/nodejs
+
+# The artwork exporter is a native program.
+cmake --preset release >/dev/null
+cmake --build --preset release --target slots-art >&2
+cmake --preset web -DSLOTS_ART_TOOL="$PWD/build/release/src/render/slots-art" >/dev/null
+cmake --build --preset web >&2
+
+if [ "$build_only" -eq 1 ]; then
+  echo "built build/web/index.html" >&2
+  exit 0
+fi
+port="${PORT:-8080}"
+echo "serving the game on http://127.0.0.1:${port}/"
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web

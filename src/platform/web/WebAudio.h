@@ -1,0 +1,20 @@
+// The browser's audio backend: the game's synthesized clips handed to Web Audio once, played
+// through one master gain (the listener volume). Browsers start sound only after the first
+// touch or key; the page resumes its audio context then, and a looping clip asked for before
+// that starts with it.
+#pragma once
+
+#include "engine/Backend.h"
+
+namespace slots::platform::web {
+
+class WebAudio final : public engine::IAudioBackend {
+ public:
+  // Hands every clip the game plays to the page to decode.
+  WebAudio();
+  void Play(const std::string& clip, bool loop, int channelHint) override;
+  void Stop(int channelHint) override;
+  void SetMasterVolume(float volume) override;
+};
+
+}  // namespace slots::platform::web

@@ -1,0 +1,441 @@
+// The page around the game: the canvas fitted to the screen, the pictures and the font, the
+// browser's events handed to the game, Web Audio, the persistent storage and downloads, and
+// window.slotsTest for the browser tests. The game (slots-game.js) calls Slots.main() at start.
+'use strict';
+
+const W = 720, H = 1280;  // the game's logical canvas
+const params = new URLSearchParams(location.search);
+
+var Module = {
+  print: (t) => console.log(t),
+  printErr: (t) => console.warn(t),
+  canvas: document.getElementById('screen'),
+  // Settings the game reads from its environment (SLOTS_AD_VIDEO_SECONDS, ...) may come in the
+  // page's address.
+  preRun: [() => {
+    for (const [k, v] of params)
+      if (/^SLOTS_[A-Z_]+$/.test(k)) ENV[k] = v;
+  }],
+};
+
+const Slots = (() => {
+  const screen = document.getElementById('screen');
+  const stage = document.getElementById('stage');
+  const bet = document.getElementById('bet');
+  const ctx = screen.getContext('2d', {alpha: false});
+  let scale = 1;      // device pixels per canvas unit
+  let cssScale = 1;   // CSS pixels per canvas unit
+  let cssLeft = 0, cssTop = 0;
+
+  // ---- layout: portrait canvas letterboxed into the window, sharp at any pixel ratio ----
+  function fit() {
+    const vw = window.innerWidth, vh = window.innerHeight;
+    cssScale = Math.min(vw / W, vh / H);
+    const cw = Math.floor(W * cssScale), ch = Math.floor(H * cssScale);
+    cssLeft = Math.floor((vw - cw) / 2);
+    cssTop = Math.floor((vh - ch) / 2);
+    Object.assign(stage.style, {left: cssLeft + 'px', top: cssTop + 'px', width: cw + 'px', height: ch + 'px'});
+    Object.assign(screen.style, {width: cw + 'px', height: ch + 'px'});
+    const dpr = window.devicePixelRatio || 1;
+    screen.width = Math.round(cw * dpr);
+    screen.height = Math.round(ch * dpr);
+    scale = screen.width / W;
+    field.reposition();
+  }
+
+  // ---- drawing ----
+  const images = new Map();  // sprite name -> {img, ready}
+  let pending = 0;
+  function image(name) {
+    let e = images.get(name);
+    if (!e) {
+      e = {img: new Image(), ready: false};
+      pending++;
+      e.img.onload = () => { e.ready = true; pending--; };
+      e.img.onerror = () => { pending--; console.warn('missing picture ' + name); };
+      e.img.src = 'art/' + name + '.png';
+      images.set(name, e);
+    }
+    return e;
+  }
+  const css = (rgba) =>
+      `rgba(${rgba >>> 24},${(rgba >>> 16) & 255},${(rgba >>> 8) & 255},${(rgba & 255) / 255})`;
+  const font = (size, bold) => `${bold ? 'bold ' : ''}${size}px "DejaVu Sans"`;
+  function roundedRect(x, y, w, h, r) {
+    r = Math.max(0, Math.min(r, Math.min(w, h) / 2));
+    ctx.beginPath();
+    if (r <= 0) { ctx.rect(x, y, w, h); return; }
+    ctx.arc(x + w - r, y + r, r, -Math.PI / 2, 0);
+    ctx.arc(x + w - r, y + h - r, r, 0, Math.PI / 2);
+    ctx.arc(x + r, y + h - r, r, Math.PI / 2, Math.PI);
+    ctx.arc(x + r, y + r, r, Math.PI, 3 * Math.PI / 2);
+    ctx.closePath();
+  }
+  const metricsCache = new Map();
+  const canvas = {
+    begin() {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.fillStyle = '#000';
+      ctx.fillRect(0, 0, screen.width, screen.height);
+      ctx.setTransform(scale, 0, 0, scale, 0, 0);
+      ctx.imageSmoothingEnabled = true;
+      ctx.imageSmoothingQuality = 'high';
+    },
+    end() {},
+    sprite(name, x, y, w, h, alpha) {
+      const e = image(name);
+      if (!e.ready) return;
+      ctx.globalAlpha = alpha;
+      ctx.drawImage(e.img, x, y, w, h);
+      ctx.globalAlpha = 1;
+    },
+    rect(x, y, w, h, rgba, radius, lineWidth) {
+      if (lineWidth > 0) {
+        const half = lineWidth / 2;
+        roundedRect(x + half, y + half, w - lineWidth, h - lineWidth, radius - half);
+        ctx.strokeStyle = css(rgba);
+        ctx.lineWidth = lineWidth;
+        ctx.stroke();
+      } else {
+        roundedRect(x, y, w, h, radius);
+        ctx.fillStyle = css(rgba);
+        ctx.fill();
+      }
+    },
+    clip(x, y, w, h) {
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(x, y, w, h);
+      ctx.clip();
+    },
+    unclip() { ctx.restore(); },
+    text(s, x, y, size, bold, rgba) {
+      ctx.font = font(size, bold);
+      ctx.textBaseline = 'alphabetic';
+      ctx.textAlign = 'left';
+      ctx.fillStyle = css(rgba);
+      ctx.fillText(s, x, y);
+    },
+    line(ax, ay, bx, by, width, rgba) {
+      ctx.beginPath();
+      ctx.moveTo(ax, ay);
+      ctx.lineTo(bx, by);
+      ctx.lineCap = 'round';
+      ctx.lineWidth = width;
+      ctx.strokeStyle = css(rgba);
+      ctx.stroke();
+      ctx.lineCap = 'butt';
+    },
+    arc(cx, cy, r, a0, a1, width, rgba) {
+      // The game's angles start at twelve o'clock, the canvas's at three; both turn clockwise.
+      ctx.beginPath();
+      ctx.arc(cx, cy, r, a0 - Math.PI / 2, a1 - Math.PI / 2);
+      ctx.lineWidth = width;
+      ctx.strokeStyle = css(rgba);
+      ctx.stroke();
+    },
+    measure(s, size, bold) {
+      ctx.font = font(size, bold);
+      return ctx.measureText(s).width;
+    },
+    // The font's ascent, descent and line height at this size, as the font file gives them.
+    metrics(size, bold) {
+      const key = size + (bold ? 'b' : '');
+      let m = metricsCache.get(key);
+      if (!m) {
+        ctx.font = font(size, bold);
+        const t = ctx.measureText('Hg');
+        const ascent = t.fontBoundingBoxAscent, descent = t.fontBoundingBoxDescent;
+        m = {ascent, descent, height: ascent + descent};
+        if (metricsCache.size > 4096) metricsCache.clear();
+        metricsCache.set(key, m);
+      }
+      return m;
+    },
+    downloadPng(file) {
+      screen.toBlob((blob) => { if (blob) download(file, 'image/png', blob); }, 'image/png');
+    },
+  };
+
+  // ---- downloads ----
+  const downloads = [];
+  function download(file, type, bytes) {
+    const blob = bytes instanceof Blob ? bytes : new Blob([bytes], {type});
+    const url = URL.createObjectURL(blob);
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = file;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    downloads.push(file);
+  }
+
+  // ---- the bet field: a real numeric input over the game's field ----
+  const field = {
+    shown: false, rect: [0, 0, 0, 0],
+    place(shown, x, y, w, h, text) {
+      if (shown !== this.shown || x !== this.rect[0] || y !== this.rect[1] || w !== this.rect[2] ||
+          h !== this.rect[3]) {
+        this.shown = shown;
+        this.rect = [x, y, w, h];
+        this.reposition();
+      }
+      if (bet.value !== text) bet.value = text;
+    },
+    reposition() {
+      if (!this.shown) {
+        bet.style.display = 'none';
+        if (document.activeElement === bet) bet.blur();
+        return;
+      }
+      const [x, y, w, h] = this.rect;
+      Object.assign(bet.style, {display: 'block', left: x * cssScale + 'px', top: y * cssScale + 'px',
+                                width: w * cssScale + 'px', height: h * cssScale + 'px'});
+    },
+    focus(on) {
+      if (on && this.shown && document.activeElement !== bet) bet.focus({preventScroll: true});
+      if (!on && document.activeElement === bet) bet.blur();
+    },
+  };
+  bet.addEventListener('input', () => game.fieldText(bet.value));
+
+  // ---- sound ----
+  const audio = {
+    ctx: null, gain: null, level: 1, clips: new Map(), buffers: new Map(), channels: new Map(),
+    clip(name, bytes) { this.clips.set(name, bytes); },
+    // Browsers allow sound only from a user's gesture: the first touch, click or key.
+    unlock() {
+      if (this.ctx) {
+        if (this.ctx.state === 'suspended') this.ctx.resume();
+        return;
+      }
+      const AC = window.AudioContext || window.webkitAudioContext;
+      if (!AC) return;
+      this.ctx = new AC();
+      this.gain = this.ctx.createGain();
+      this.gain.gain.value = this.level;
+      this.gain.connect(this.ctx.destination);
+      for (const [name, bytes] of this.clips) {
+        this.ctx.decodeAudioData(bytes.slice(0)).then((buf) => {
+          this.buffers.set(name, buf);
+          // A loop asked for before the clip was ready starts now.
+          for (const [ch, c] of this.channels)
+            if (c.name === name && c.loop && !c.source) this.start(ch, c);
+        }, () => console.warn('cannot decode ' + name));
+      }
+    },
+    start(channel, c) {
+      const buf = this.buffers.get(c.name);
+      if (!this.ctx || !buf) return;
+      const src = this.ctx.createBufferSource();
+      src.buffer = buf;
+      src.loop = c.loop;
+      src.connect(this.gain);
+      src.onended = () => { if (c.source === src) c.source = null; };
+      c.source = src;
+      src.start();
+    },
+    play(name, loop, channel) {
+      this.stop(channel);
+      const c = {name, loop, source: null};
+      this.channels.set(channel, c);
+      this.start(channel, c);
+    },
+    stop(channel) {
+      const c = this.channels.get(channel);
+      if (!c) return;
+      this.channels.delete(channel);
+      if (c.source) { try { c.source.stop(); } catch (e) {} }
+    },
+    volume(v) {
+      this.level = v;
+      if (this.gain) this.gain.gain.value = v;
+    },
+  };
+
+  // ---- persistent storage: IndexedDB behind the /data folder ----
+  const storage = {
+    busy: false, again: false, flushes: 0,
+    flush() {
+      if (this.busy) { this.again = true; return; }
+      this.busy = true;
+      FS.syncfs(false, (err) => {
+        this.busy = false;
+        this.flushes++;
+        if (err) console.warn('saving to the browser storage failed: ' + err);
+        if (this.again) { this.again = false; this.flush(); }
+      });
+    },
+    idle() { return !this.busy && !this.again; },
+  };
+
+  // ---- the game's calls ----
+  const game = {
+    pointer: (kind, id, x, y) => Module._slots_pointer(kind, id, x, y),
+    key: (name, down, e) => Module.ccall('slots_key', 'number',
+        ['string', 'number', 'number', 'number', 'number', 'number'],
+        [name, down ? 1 : 0, e.repeat ? 1 : 0, e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0]),
+    fieldText: (v) => Module.ccall('slots_field_text', null, ['string'], [v]),
+    lifecycle: (k) => Module._slots_lifecycle(k),
+  };
+
+  // ---- events ----
+  function canvasPoint(e) {
+    const r = screen.getBoundingClientRect();
+    return [(e.clientX - r.left) * W / r.width, (e.clientY - r.top) * H / r.height];
+  }
+  const pointerId = (e) => e.pointerType === 'mouse' ? -1 : e.pointerId;
+  function listen() {
+    stage.addEventListener('pointerdown', (e) => {
+      audio.unlock();
+      if (e.target !== bet) e.preventDefault();
+      if (e.pointerType === 'mouse' && e.button !== 0) return;
+      const [x, y] = canvasPoint(e);
+      try { stage.setPointerCapture(e.pointerId); } catch (err) {}
+      game.pointer(0, pointerId(e), x, y);
+    });
+    stage.addEventListener('pointermove', (e) => {
+      const [x, y] = canvasPoint(e);
+      game.pointer(1, pointerId(e), x, y);
+    });
+    const up = (e) => {
+      const [x, y] = canvasPoint(e);
+      game.pointer(2, pointerId(e), x, y);
+    };
+    stage.addEventListener('pointerup', up);
+    stage.addEventListener('pointercancel', up);
+    for (const t of [window, stage])
+      t.addEventListener('contextmenu', (e) => e.preventDefault());
+    document.addEventListener('selectstart', (e) => { if (e.target !== bet) e.preventDefault(); });
+    document.addEventListener('gesturestart', (e) => e.preventDefault());
+    document.addEventListener('touchmove', (e) => { if (e.touches.length > 1) e.preventDefault(); },
+                              {passive: false});
+    document.addEventListener('dblclick', (e) => e.preventDefault());
+
+    const keyName = (e) => {
+      const c = e.code || '';
+      if (c.startsWith('Digit')) return c.slice(5);
+      if (c.startsWith('Numpad') && /^[0-9]$/.test(c.slice(6))) return c.slice(6);
+      if (c.startsWith('Key')) return c.slice(3);
+      if (c.startsWith('Arrow')) return c.slice(5);
+      if (c === 'Enter' || c === 'NumpadEnter') return 'Return';
+      if (/^(Space|Escape|Backspace|Tab|Delete|Home|End|PageUp|PageDown|F[0-9]+)$/.test(c)) return c;
+      return '';
+    };
+    const typing = (name) => /^[0-9]$/.test(name) || ['Backspace', 'Delete', 'Left', 'Right', 'Home', 'End']
+        .includes(name);
+    const key = (down) => (e) => {
+      if (down) audio.unlock();
+      const name = keyName(e);
+      if (!name) return;
+      // While the numeric input has the focus it edits the bet itself.
+      if (e.target === bet && typing(name)) return;
+      if (e.target === bet && down && (name === 'Return' || name === 'Escape')) bet.blur();
+      const used = game.key(name, down, e);
+      if (used || name === 'Space' || name === 'F12' || name === 'Backspace') e.preventDefault();
+    };
+    window.addEventListener('keydown', key(true));
+    window.addEventListener('keyup', key(false));
+
+    document.addEventListener('visibilitychange', () => {
+      game.lifecycle(document.visibilityState === 'hidden' ? 0 : 1);
+    });
+    window.addEventListener('pagehide', () => game.lifecycle(2));
+    window.addEventListener('resize', fit);
+    window.addEventListener('orientationchange', fit);
+  }
+
+  // ---- frames ----
+  const stats = {firstFrameMs: null, frameMs: []};
+  let last = 0;
+  function frame(now) {
+    const dt = last ? (now - last) / 1000 : 1 / 60;
+    last = now;
+    const t0 = performance.now();
+    Module._slots_frame(dt);
+    const spent = performance.now() - t0;
+    stats.frameMs.push(spent);
+    if (stats.frameMs.length > 600) stats.frameMs.shift();
+    if (stats.firstFrameMs === null && pending === 0 && images.size > 0) stats.firstFrameMs = performance.now();
+    requestAnimationFrame(frame);
+  }
+
+  async function main() {
+    fit();
+    listen();
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    const mounted = new Promise((resolve) => FS.syncfs(true, (err) => {
+      if (err) console.warn('the browser storage could not be read: ' + err);
+      resolve();
+    }));
+    const faces = [new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans.ttf)', {weight: 'normal'}),
+                   new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans-Bold.ttf)', {weight: 'bold'})];
+    const fonts = Promise.all(faces.map((f) => f.load().then((ff) => document.fonts.add(ff))));
+    await Promise.all([mounted, fonts]);
+    const seed = params.has('seed') ? Number(params.get('seed')) : -1;
+    Module.ccall('slots_start', 'number', ['number', 'string'], [seed, params.get('scene') || 'Start']);
+    document.getElementById('status').remove();
+    requestAnimationFrame(frame);
+  }
+
+  // ---- numbers in the player's culture, as ICU's patterns in native builds ----
+  const numberOptions = [
+    {maximumFractionDigits: 0},                                                // N0
+    {style: 'percent', minimumFractionDigits: 2, maximumFractionDigits: 2},     // P2
+    {minimumFractionDigits: 3, maximumFractionDigits: 3, useGrouping: false},  // F3
+    {maximumFractionDigits: 0, useGrouping: false},                            // "0"
+    {minimumFractionDigits: 1},                                                // symbols
+  ];
+  const formats = new Map();
+  function intl(locale, kind, v) {
+    const key = locale + '/' + kind;
+    let f = formats.get(key);
+    if (!f) {
+      // Latin digits everywhere; midpoints away from zero.
+      const options = Object.assign({roundingMode: 'halfExpand', numberingSystem: 'latn'}, numberOptions[kind]);
+      try {
+        f = new Intl.NumberFormat(locale.replace(/_/g, '-'), options);
+      } catch (e) {
+        f = new Intl.NumberFormat('en-US', options);
+      }
+      formats.set(key, f);
+    }
+    if (kind !== 4) return f.format(v);
+    const part = (n, type, fallback) => {
+      const p = f.formatToParts(n).find((x) => x.type === type);
+      return p ? p.value : fallback;
+    };
+    return [part(1.5, 'decimal', '.'), part(-1, 'minusSign', '-'), part(NaN, 'nan', 'NaN'),
+            part(Infinity, 'infinity', '\u221E')].join('\n');
+  }
+
+  return {canvas, audio, storage, field, download, downloads, main, stats, intl, pendingImages: () => pending};
+})();
+
+// What the browser tests read: the scene, objects' rectangles in CSS pixels and labels' texts.
+window.slotsTest = {
+  scene: () => Module.ccall('slots_scene', 'string', [], []),
+  rect(name) {
+    const out = Module._malloc(16);
+    try {
+      if (!Module.ccall('slots_rect', 'number', ['string', 'number'], [name, out])) return null;
+      const f = Module.HEAPF32.subarray(out >> 2, (out >> 2) + 4);
+      const r = document.getElementById('screen').getBoundingClientRect();
+      const k = r.width / W;
+      return {x: r.left + f[0] * k, y: r.top + f[1] * k, width: f[2] * k, height: f[3] * k};
+    } finally {
+      Module._free(out);
+    }
+  },
+  text: (name) => Module.ccall('slots_label', 'string', ['string'], [name]),
+  time: () => Module._slots_time(),
+  ready: () => Slots.stats.firstFrameMs !== null,
+  idle: () => Slots.pendingImages() === 0 && Slots.storage.idle(),
+  stats: () => Slots.stats,
+  downloads: () => Slots.downloads.slice(),
+  flushes: () => Slots.storage.flushes,
+};
