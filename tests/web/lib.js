@@ -1,0 +1,82 @@
+// Helpers of the browser tests: Debian's chromium driven headless by playwright-core as a phone
+// (390x844 CSS pixels, touch, device scale factor 3), taps aimed at the objects' own rectangles
+// as the page reports them through window.slotsTest.
+'use strict';
+const assert = require('node:assert/strict');
+const { chromium } = require('playwright-core');
+
+const BASE = process.env.SLOTS_WEB_URL || 'http://127.0.0.1:8080/';
+const CHROMIUM = process.env.SLOTS_CHROMIUM || '/usr/bin/chromium';
+
+async function launch() {
+  return chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
+}
+
+// A fresh phone (its own storage) with a page that records every error.
+async function phone(browser, options = {}) {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    locale: 'en-US', acceptDownloads: true, ...options,
+  });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  page.on('console', (m) => { if (m.type() === 'error') problems.push('console error: ' + m.text()); });
+  page.on('requestfailed', (r) => problems.push('request failed: ' + r.url()));
+  return { context, page, problems };
+}
+
+async function open(page, query = '') {
+  await page.goto(BASE + 'index.html' + query);
+  await page.waitForFunction(() => window.slotsTest && slotsTest.ready(), null, { timeout: 30000 });
+}
+
+const scene = (page) => page.evaluate(() => slotsTest.scene());
+const text = (page, name) => page.evaluate((n) => slotsTest.text(n), name);
+const rect = (page, name) => page.evaluate((n) => slotsTest.rect(n), name);
+
+async function waitScene(page, name, timeout = 10000) {
+  await page.waitForFunction((n) => slotsTest.scene() === n, name, { timeout });
+  // The scene's first frames: its pictures requested and loaded.
+  await page.waitForFunction(() => slotsTest.idle(), null, { timeout });
+}
+
+async function centre(page, name) {
+  const r = await rect(page, name);
+  assert.ok(r, `no object "${name}" in scene ${await scene(page)}`);
+  assert.ok(r.width > 0 && r.height > 0, `object "${name}" has no size`);
+  return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+}
+
+async function tap(page, name) {
+  const c = await centre(page, name);
+  await page.touchscreen.tap(c.x, c.y);
+}
+
+// A finger held on the object for ms milliseconds, through the browser's touch events.
+async function hold(page, name, ms) {
+  const c = await centre(page, name);
+  const cdp = await page.context().newCDPSession(page);
+  const point = [{ x: c.x, y: c.y, id: 7, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+  await page.waitForTimeout(ms);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// Waits until the label's text satisfies the test.
+async function waitText(page, name, test, timeout = 15000) {
+  const start = Date.now();
+  let last;
+  while (Date.now() - start < timeout) {
+    last = await text(page, name);
+    if (test(last)) return last;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`"${name}" still reads "${last}" after ${timeout} ms`);
+}
+
+// Chips as the page shows them with "{0:N0}" in en-US.
+const chips = (s) => Number(String(s).replace(/[^0-9.-]/g, ''));
+
+module.exports = { launch, phone, open, scene, text, rect, waitScene, tap, hold, waitText, chips, BASE };

@@ -1,0 +1,101 @@
+// Figures of the web build, printed and written to build/web-test/measure.json (no pass or
+// fail): what a phone downloads (raw and compressed), the time from navigation to the first
+// interactive frame (locally and over a throttled 4G link), and the frame time while the reels
+// roll in auto-spin.
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const L = require('./lib.js');
+
+const OUT = process.env.SLOTS_WEB_TEST_OUT || path.resolve(__dirname, '../../build/web-test');
+
+const kind = (url) => {
+  if (url.endsWith('.wasm')) return 'wasm';
+  if (url.endsWith('.js')) return 'script';
+  if (url.endsWith('.png')) return 'images';
+  if (url.endsWith('.ttf') || url.endsWith('.woff2')) return 'font';
+  return 'page';
+};
+
+async function load(browser, network) {
+  const p = await L.phone(browser);
+  const sizes = {};
+  p.page.on('response', async (r) => {
+    try {
+      const body = await r.body();
+      const k = kind(new URL(r.url()).pathname);
+      const s = (sizes[k] ||= { files: 0, raw: 0, gzip: 0, brotli: 0 });
+      s.files++;
+      s.raw += body.length;
+      s.gzip += zlib.gzipSync(body, { level: 9 }).length;
+      s.brotli += zlib.brotliCompressSync(body).length;
+    } catch (e) { /* a response without a body */ }
+  });
+  if (network) {
+    const cdp = await p.context.newCDPSession(p.page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', network);
+  }
+  await L.open(p.page, '?seed=1');
+  const firstFrameMs = await p.page.evaluate(() => slotsTest.stats().firstFrameMs);
+  return { p, sizes, firstFrameMs };
+}
+
+(async () => {
+  const browser = await L.launch();
+  const report = {};
+  const local = await load(browser, null);
+  report.transferred = local.sizes;
+  report.firstInteractiveFrameMs = { local: Math.round(local.firstFrameMs) };
+
+  // Frame time while the reels roll: auto-spin in the Evening machine.
+  const page = local.p.page;
+  await L.tap(page, 'Play');
+  await L.waitScene(page, 'GameSelect');
+  await L.tap(page, 'Evening');
+  await L.waitScene(page, 'Evening');
+  await L.hold(page, 'Spin', 1700);
+  await page.evaluate(() => { slotsTest.stats().frameMs.length = 0; });
+  const periods = await page.evaluate(() => new Promise((resolve) => {
+    const out = [];
+    let last = 0;
+    const end = performance.now() + 6000;
+    const step = (t) => {
+      if (last) out.push(t - last);
+      last = t;
+      if (t < end) requestAnimationFrame(step); else resolve(out);
+    };
+    requestAnimationFrame(step);
+  }));
+  const work = await page.evaluate(() => slotsTest.stats().frameMs.slice());
+  const summary = (a) => {
+    const s = [...a].sort((x, y) => x - y);
+    const at = (q) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
+    return { frames: s.length, mean: +(s.reduce((x, y) => x + y, 0) / s.length).toFixed(2),
+             p50: +at(0.5).toFixed(2), p95: +at(0.95).toFixed(2), max: +s[s.length - 1].toFixed(2) };
+  };
+  report.reelsRolling = { gameFrameMs: summary(work), framePeriodMs: summary(periods) };
+  await local.p.context.close();
+
+  // A phone on a throttled 4G link: 9 Mbit/s down, 1.5 Mbit/s up, 150 ms round trip.
+  const g4 = await load(browser, { offline: false, latency: 150, downloadThroughput: 9e6 / 8,
+                                   uploadThroughput: 1.5e6 / 8 });
+  report.firstInteractiveFrameMs.throttled4G = Math.round(g4.firstFrameMs);
+  await g4.p.context.close();
+  await browser.close();
+
+  fs.mkdirSync(OUT, { recursive: true });
+  fs.writeFileSync(path.join(OUT, 'measure.json'), JSON.stringify(report, null, 2) + '\n');
+  const kb = (n) => (n / 1024).toFixed(1).padStart(8) + ' KiB';
+  console.log('transferred (raw, gzip -9, brotli):');
+  let total = { raw: 0, gzip: 0, brotli: 0 };
+  for (const [k, s] of Object.entries(report.transferred)) {
+    console.log(`  ${k.padEnd(7)} ${String(s.files).padStart(3)} files ${kb(s.raw)} ${kb(s.gzip)} ${kb(s.brotli)}`);
+    for (const f of Object.keys(total)) total[f] += s[f];
+  }
+  console.log(`  total             ${kb(total.raw)} ${kb(total.gzip)} ${kb(total.brotli)}`);
+  console.log('first interactive frame after navigation:', JSON.stringify(report.firstInteractiveFrameMs), 'ms');
+  console.log('while the reels roll: game frame', JSON.stringify(report.reelsRolling.gameFrameMs),
+              'ms; frame period', JSON.stringify(report.reelsRolling.framePeriodMs), 'ms');
+})().catch((e) => { console.error(e); process.exit(1); });

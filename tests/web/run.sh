@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The browser tests: builds the web page, serves it on a free port of 127.0.0.1 and plays it in
+# Debian's chromium, headless, as a phone (playwright-core from the npm registry, never a
+# downloaded browser). The native headless game (build/debug, or SLOTS_NATIVE) draws the
+# screenshots the web ones are compared with; the figures and pictures go to build/web-test.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root="$PWD"
+
+scripts/web.sh --build
+missing=()
+for p in chromium nodejs npm; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# A node from elsewhere (with its own npm) serves as well as Debian's.
+if command -v node >/dev/null && command -v npm >/dev/null; then
+  missing=("${missing[@]/nodejs}")
+  missing=("${missing[@]/npm}")
+fi
+read -r -a missing <<<"${missing[*]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}" >&2
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+native="${SLOTS_NATIVE:-$root/build/debug/src/app/slots}"
+if [ ! -x "$native" ]; then
+  cmake --preset debug >/dev/null
+  cmake --build --preset debug --target slots
+fi
+
+cd tests/web
+export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1
+npm ci --no-audit --no-fund --loglevel=error >/dev/null
+
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build/web" >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
+  sleep 0.1
+done
+
+export SLOTS_WEB_URL="http://127.0.0.1:$port/" SLOTS_NATIVE="$native" SLOTS_WEB_TEST_OUT="$root/build/web-test"
+status=0
+for t in game.test.js screens.test.js; do
+  [ -f "$t" ] || continue
+  node --test "$t" || status=1
+done
+node measure.js || status=1
+exit "$status"
