@@ -1,5 +1,7 @@
 #include "ads/AdManager.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -151,15 +153,17 @@ std::optional<double> AdManager::Credit(const Reward& args) {
   }
   Level& lv = Game::current().lv;
   const std::int32_t level = lv.lv_current;
-  double shown = 0;
-  if (level >= 1) {
-    const float credit = static_cast<float>(args.Amount) * static_cast<float>(level);
-    lv.balance = credit + lv.balance;
-    shown = static_cast<double>(credit);
-  } else {
-    lv.balance = lv.balance + static_cast<float>(args.Amount);
-    shown = args.Amount;
+  // An amount a float balance cannot take would leave an account that no save accepts.
+  const bool fits = std::fabs(args.Amount) <= static_cast<double>(std::numeric_limits<float>::max());
+  const float amount = fits ? static_cast<float>(args.Amount) : 0.0f;
+  const float credit = level >= 1 ? amount * static_cast<float>(level) : amount;
+  if (!fits || !std::isfinite(credit + lv.balance)) {
+    engine::Debug::Log("AdManager: a reward of " + engine::Culture::Current().General(args.Amount) +
+                       " is more than the balance can hold and was not credited");
+    return std::nullopt;
   }
+  lv.balance = level >= 1 ? credit + lv.balance : lv.balance + amount;
+  const double shown = level >= 1 ? static_cast<double>(credit) : args.Amount;
   IsRewarded = true;
   // Stored at once: the reload on entering the next scene would otherwise take the credit back.
   (void)SaveLoad::Save();

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,27 @@ INSTANTIATE_TEST_SUITE_P(
                       CreditCase{"negative_level_counts_as_one", -1, 10, 10.0f, "Reward:  10", "10 chips"},
                       CreditCase{"fractional_amount", 3, 2.5, 7.5f, "Reward:  8", "2.5 chips"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A reward the float balance cannot hold is refused, so the account stays one every save takes.
+TEST_F(Ads, ARewardTooLargeForTheBalanceIsNotCredited) {
+  for (const double amount : {1e300, 3e38, std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(amount);
+    AdSettings s;
+    s.rewardAmount = amount;
+    Begin(s);
+    Game::current().lv.lv_current = 50;
+    Game::current().lv.balance = 1000.0f;
+    Enter("Evening");
+    labels_[0]->text = "before";
+    Seconds(1.5f);
+    Watch();
+    EXPECT_EQ(Game::current().lv.balance, 1000.0f);
+    EXPECT_EQ(labels_[0]->text, "before");
+    EXPECT_FALSE(AdManager::IsRewarded);
+    EXPECT_EQ(Count("AdManager: a reward of "), 1);
+    EXPECT_TRUE(SaveLoad::Save());
+  }
+}
 
 TEST_F(Ads, ACreditSurvivesTheReloadOnEnteringTheNextScene) {
   Game::current().lv.balance = 1000.0f;
