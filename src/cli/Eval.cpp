@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "cli/Command.h"
+#include "core/CarriedState.h"
 #include "json/Json.h"
 #include "machine/Machine.h"
 #include "machine/MachineScene.h"
-#include "payout/FeatureState.h"
 #include "payout/Payout.h"
 #include "reels/RandomGenerator.h"
 
@@ -142,10 +142,10 @@ int RunEval(const EvalOptions& opt) {
     }
     if (in.collection || in.progress) {
       // The state the spin was played in replaces what the earlier lines left.
-      FeatureState state = CaptureFeatureState(payout);
+      core::CarriedState state = core::Carried(payout, payout._isCollection, payout._isLongIcon);
       if (in.collection) state.collected = *in.collection;
       if (in.progress) state.progress = *in.progress;
-      RestoreFeatureState(payout, state);
+      core::Restore(payout, state);
     }
     const std::int32_t bet = in.bet.value_or(opt.bet);
     scene.rng().QueueGrid(in.grid);

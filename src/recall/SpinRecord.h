@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "payout/FeatureState.h"
+#include "core/CarriedState.h"
 
 namespace slots::recall {
 
@@ -20,9 +20,9 @@ struct SpinRecord {
   std::uint32_t lines = 0;               // bit i set: pay line i won
   std::int32_t hits = 0;                 // cells of each winning line; 0 without a win
   std::int32_t payout = 0;
-  std::string jackpot;  // "Mini", "Mega", "Monster", "Collosal" or empty
-  float balance = 0;    // balance after the spin
-  FeatureState before;  // evaluator state before the draw, for replaying it
+  std::string jackpot;        // "Mini", "Mega", "Monster", "Collosal" or empty
+  float balance = 0;          // balance after the spin
+  core::CarriedState before;  // evaluator state before the draw, for replaying it
 
   [[nodiscard]] bool free() const noexcept { return freeSpin > 0; }
   [[nodiscard]] bool Won(int line) const noexcept {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "payout/FeatureState.h"
+#include "core/CarriedState.h"
 #include "reels/Grid.h"
 
 namespace slots {
@@ -19,9 +19,9 @@ struct SettledSpin {
   std::array<bool, 25> lines{};  // the pay lines that won
   std::int32_t hits = 0;         // cells of each winning line
   std::int32_t payout = 0;
-  std::string jackpot;  // a jackpot name, or empty
-  float balance = 0;    // the balance shown once the spin settled
-  FeatureState before;  // the evaluator's carried state before the draw
+  std::string jackpot;        // a jackpot name, or empty
+  float balance = 0;          // the balance shown once the spin settled
+  core::CarriedState before;  // the evaluator's carried state before the draw
 };
 
 class SpinRecorder {

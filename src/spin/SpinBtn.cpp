@@ -377,7 +377,7 @@ bool SpinBtn::SpinOnce() {
 void SpinBtn::CalPayout() {
   GameManager* hub = GameManager::instance;
   Payout* p = hub ? hub->payout : nullptr;
-  if (p) settling_.before = CaptureFeatureState(*p);
+  if (p) settling_.before = core::Carried(*p, p->_isCollection, p->_isLongIcon);
   payout = p ? p->GetPayout_25(bet) : 0;
   if (p) {
     // Taken now: the win highlight clears the line flags before the spin settles.

@@ -65,7 +65,7 @@ std::vector<SpinRecord> Samples() {
   free.payout = 2'000'000'000;
   v.push_back(free);
   SpinRecord quest = Sample(1'800'000'100);
-  quest.before = FeatureState{true, {39, 0, 79}, false, 0};
+  quest.before = core::CarriedState{true, {39, 0, 79}, false, 0};
   quest.cells[0] = 0;
   v.push_back(quest);
   return v;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/CarriedState.h"
 #include "engine/Random.h"
 #include "machine/Machine.h"
 #include "machine/MachineScene.h"
-#include "payout/FeatureState.h"
 #include "payout/Payout.h"
 #include "reels/RandomGenerator.h"
 
@@ -16,7 +16,7 @@ namespace slots {
 namespace {
 
 struct Played {
-  FeatureState before;
+  core::CarriedState before;
   Grid grid{};
   std::int32_t payout = 0;
 };
@@ -48,7 +48,8 @@ TEST_P(FeatureReplay, RestoredStatePaysEachGridAgain) {
         machine.rng().QueueGrid(g);
       }
       Played p;
-      p.before = CaptureFeatureState(machine.payout());
+      p.before =
+          core::Carried(machine.payout(), machine.payout()._isCollection, machine.payout()._isLongIcon);
       p.payout = machine.payout().GetPayout_25(100);
       p.grid = machine.payout().generated;
       played.push_back(p);
@@ -56,11 +57,11 @@ TEST_P(FeatureReplay, RestoredStatePaysEachGridAgain) {
   }
   MachineScene fresh(*load.config);
   for (const Played& p : played) {
-    RestoreFeatureState(fresh.payout(), p.before);
+    core::Restore(fresh.payout(), p.before);
     fresh.rng().QueueGrid(p.grid);
     ASSERT_EQ(fresh.payout().GetPayout_25(100), p.payout);
     // The same grid on a blank evaluator pays differently only when the carried state mattered.
-    RestoreFeatureState(fresh.payout(), FeatureState{});
+    core::Restore(fresh.payout(), core::CarriedState{});
     fresh.rng().QueueGrid(p.grid);
     carried += fresh.payout().GetPayout_25(100) != p.payout ? 1 : 0;
   }
