@@ -63,7 +63,7 @@ constexpr bool StartsMatchTable() {
     for (std::size_t p = 0; p < 64; ++p) {
       int s = kConstants.first[r];
       for (std::size_t i = 0; i < kConstants.startCount[r]; ++i) s += p >= kConstants.starts[r][i] ? 1 : 0;
-      const std::size_t size = kConstants.bound[3 * r];
+      const auto size = static_cast<std::size_t>(kConstants.bound[3 * r]);
       if (p < size && s != kConstants.symAt[r][p]) return false;
     }
   }
