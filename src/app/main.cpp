@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   long benchFrames = 0;
   app.add_flag("--headless", headless, "run without a window, driven by --script");
   app.add_option("--data-dir", dataDir, "folder of the save file and the spin log");
-  auto* seedOpt = app.add_option("--seed", seed, "seed of the random numbers");
+  auto* seedOpt = app.add_option("--seed", seed, "seed of the random numbers (default: a new one each run)");
   app.add_option("--locale", locale, "culture of the numbers on screen, e.g. de_DE");
   app.add_option("--scene", scene, "first scene: Start, GameSelect, About, Evening, Night or DayRPG");
   app.add_option("--script", script, "headless: the script of timed commands");
@@ -71,7 +71,11 @@ int main(int argc, char** argv) {
     }
     engine::Application::SetDataDir(dataDir);
   }
-  if (*seedOpt) engine::Random::InitState(seed);
+  // Without --seed every run plays spins of its own, as a player expects.
+  if (*seedOpt)
+    engine::Random::InitState(seed);
+  else
+    engine::Random::InitStateFromEntropy();
   if (!locale.empty()) engine::Culture::SetCurrent(locale);
 
   if (headless) {

@@ -131,6 +131,8 @@ class RandomSource {
 struct Random {
   [[nodiscard]] static RandomSource& Global() noexcept;
   static void InitState(std::uint64_t seed) noexcept { Global().Seed(seed); }
+  // A seed of its own for each run (the system's entropy; the clock where there is none).
+  static void InitStateFromEntropy() noexcept;
   [[nodiscard]] static std::int32_t Range(std::int32_t min, std::int32_t max) noexcept {
     return Global().Range(min, max);
   }

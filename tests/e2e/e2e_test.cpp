@@ -324,6 +324,22 @@ TEST_F(EndToEnd, PathsTheSystemRefusesGetAClearErrorInEveryCommand) {
   }
 }
 
+// A player starting the game again meets new spins; --seed repeats a run exactly.
+TEST_F(EndToEnd, WithoutASeedEachRunPlaysSpinsOfItsOwn) {
+  std::ofstream(dir_ / "spin.txt") << "0.5 tap Spin\n6 quit\n";
+  auto grids = [this](const std::string& data, const std::string& seed) {
+    const Result run = Shell(std::string("'") + SLOTS_BIN + "' --headless --scene Evening --data-dir " +
+                             data + " --script spin.txt " + seed);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const Result recalled = Cli("recall " + data + " --machine Evening --grids");
+    EXPECT_EQ(recalled.status, 0) << recalled.err;
+    EXPECT_FALSE(recalled.out.empty()) << "no spin was recorded";
+    return recalled.out;
+  };
+  EXPECT_NE(grids("first", ""), grids("second", ""));
+  EXPECT_EQ(grids("third", "--seed 5"), grids("fourth", "--seed 5"));
+}
+
 TEST_F(EndToEnd, WithoutADisplayTheGameSaysHowToRunIt) {
   const Result r =
       Shell(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") + SLOTS_BIN + "'");
