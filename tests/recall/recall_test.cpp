@@ -311,7 +311,8 @@ constexpr Grid kLose{0, 17, 17, 17, 19, 19, 19, 23, 23, 23, 13, 13, 13, 11, 11, 
 TEST_F(RecallScene, SettledSpinsAreRecordedAsPlayedAndKeptAcrossARestart) {
   Load("Night");
   Recall().clock = [] { return std::int64_t{1'800'000'000}; };
-  const std::vector<Grid> grids{kThreeWilds, kThree19, kLose};
+  // A paid spin wins 7 free spins; the second free spin wins 7 more.
+  const std::vector<Grid> grids{kThreeWilds, kThree19, kThreeWilds, kLose};
   for (const Grid& g : grids) SpinOn(g);
   const float shown = Obj("Spin").GetComponent<SpinBtn>()->_totalBalance;
 
@@ -341,12 +342,16 @@ TEST_F(RecallScene, SettledSpinsAreRecordedAsPlayedAndKeptAcrossARestart) {
     EXPECT_EQ(r.lines, lines[k]);
     EXPECT_EQ(r.playedAt, 1'800'000'000);
   }
-  EXPECT_EQ(played[1].hits, 3);
-  EXPECT_EQ(played[2].freeSpin, 0) << "the first spin was paid";
-  EXPECT_EQ(played[1].freeSpin, 1);
-  EXPECT_EQ(played[1].freeSpins, 7);
-  EXPECT_EQ(played[0].freeSpin, 2);
-  EXPECT_EQ(played[0].freeSpins, 7);
+  EXPECT_EQ(played[2].hits, 3);
+  struct Free {
+    std::int32_t number, of;
+  };
+  const Free expected[] = {{0, 0}, {1, 7}, {2, 7}, {3, 14}};  // oldest first
+  for (std::size_t k = 0; k < grids.size(); ++k) {
+    const SpinRecord& r = played[grids.size() - 1 - k];
+    EXPECT_EQ(r.freeSpin, expected[k].number) << "spin " << k + 1;
+    EXPECT_EQ(r.freeSpins, expected[k].of) << "spin " << k + 1;
+  }
   EXPECT_EQ(played[0].balance, shown);
 
   // A new run: the scene reads the same spins back from its file.
