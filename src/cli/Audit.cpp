@@ -1,11 +1,15 @@
 // slots-cli audit: checks a spin log against itself and against the machine's mathematics.
 #include "sim/Audit.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
+#include <vector>
 
+#include "account/Nrbf.h"
 #include "cli/Command.h"
 #include "sim/MachineSetup.h"
 #include "sim/Report.h"
@@ -18,6 +22,8 @@ struct Options {
   bool json = false;
   std::uint64_t simSpins = 2'000'000;
   double startWon = 0, startBet = 0;
+  std::string save;  // the account saved after the log, whose totals give the starting ones
+  bool startGiven = false;
 };
 
 // A starting total is one of the game's single-precision totals: finite, not negative and
@@ -33,6 +39,66 @@ bool ToStart(const char* option, double value, float& out) {
   return true;
 }
 
+// The account's totals from a save file, or an error naming the file.
+bool SavedTotals(const std::string& file, double& won, double& bets, std::string& error) {
+  constexpr std::uintmax_t kMaxSaveSize = 1 << 16;  // a save file is under a kilobyte
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxSaveSize) {
+    error = file + ": " + (ec ? ec.message() : "too large for a save file");
+    return false;
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  std::ifstream in(file, std::ios::binary);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!in) {
+    error = file + ": cannot read the file";
+    return false;
+  }
+  const auto r = detail::DecodeSave(bytes);
+  if (!r.level) {
+    error = file + ": " + r.error;
+    return false;
+  }
+  won = static_cast<double>(r.level->totalWon);
+  bets = static_cast<double>(r.level->betsCount);
+  return true;
+}
+
+// The starting totals from an account saved after the log: its totals less the log's own. The
+// account keeps its totals in single precision, so a fresh account may come out a little below
+// zero; anything more means the save is not one written after this log.
+bool StartFromSave(const std::string& save, const sim::LogSummary& log, sim::LogStart& start) {
+  double won = 0, bets = 0;
+  std::string error;
+  if (!SavedTotals(save, won, bets, error)) {
+    std::cerr << "audit: --save " << error << "\n";
+    return false;
+  }
+  const double w = won - static_cast<double>(log.totalWon), b = bets - static_cast<double>(log.totalBet);
+  const double slack = 1e-6 * std::max(won, bets) + 1.0;
+  if (w < -slack || b < -slack) {
+    std::cerr << "audit: --save " << save << ": its totals (won " << won << ", bet " << bets
+              << ") are below the log's own (won " << log.totalWon << ", bet " << log.totalBet
+              << "): save the account after the log was exported\n";
+    return false;
+  }
+  return ToStart("--save (total won before the log)", std::max(w, 0.0), start.won) &&
+         ToStart("--save (total bet before the log)", std::max(b, 0.0), start.bets);
+}
+
+std::optional<sim::LogSummary> ReadLog(const std::string& file, const sim::LogStart& start) {
+  std::error_code ec;
+  std::ifstream in(file, std::ios::binary);
+  if (!in || std::filesystem::is_directory(file, ec)) {
+    std::cerr << "audit: " << file << ": cannot open the file\n";
+    return std::nullopt;
+  }
+  sim::LogReadResult read = sim::ReadSpinLog(in, file, start);
+  if (!read.summary) std::cerr << "audit: " << read.error << "\n";
+  return std::move(read.summary);
+}
+
 int RunAudit(const Options& opt) {
   sim::LogStart start;
   if (!ToStart("--start-won", opt.startWon, start.won) || !ToStart("--start-bet", opt.startBet, start.bets))
@@ -43,18 +109,20 @@ int RunAudit(const Options& opt) {
     std::cerr << "audit: " << error << "\n";
     return 2;
   }
-  std::error_code ec;
-  std::ifstream in(opt.file, std::ios::binary);
-  if (!in || std::filesystem::is_directory(opt.file, ec)) {
-    std::cerr << "audit: " << opt.file << ": cannot open the file\n";
-    return 2;
+  std::optional<sim::LogSummary> read = ReadLog(opt.file, start);
+  if (!read) return 2;
+  if (!opt.save.empty()) {
+    // The log's own sums do not depend on the start; read it again from the totals before it.
+    if (!StartFromSave(opt.save, *read, start)) return 2;
+    read = ReadLog(opt.file, start);
+    if (!read) return 2;
   }
-  const sim::LogReadResult read = sim::ReadSpinLog(in, opt.file, start);
-  if (!read.summary) {
-    std::cerr << "audit: " << read.error << "\n";
-    return 2;
-  }
-  const sim::LogSummary& log = *read.summary;
+  const sim::LogSummary& log = *read;
+  // The game's running RTP counts the account's earlier spins as well.
+  if (log.inconsistentRows > 0 && !opt.startGiven && opt.save.empty())
+    std::cerr << "audit: the running RTP was checked from a fresh account; for a log played on an "
+                 "account with earlier spins give --save with the account saved after it, or "
+                 "--start-won and --start-bet\n";
   sim::AuditReport report{opt.file, machine.name, &log, nullptr, false};
   sim::RtpBand band;
   if (log.paidRows > 0) {
@@ -74,10 +142,17 @@ const Registration reg([](CLI::App& app) -> Runner {
   sub->add_flag("--json", opt->json, "print one JSON object");
   sub->add_option("--sim-spins", opt->simSpins, "spins simulated for the band")
       ->check(CLI::Range(10'000ULL, 1ULL << 40));
-  sub->add_option("--start-won", opt->startWon,
-                  "total won shown when the log began (an account's earlier spins)");
-  sub->add_option("--start-bet", opt->startBet, "total bet shown when the log began");
-  return [opt] { return RunAudit(*opt); };
+  auto* won = sub->add_option("--start-won", opt->startWon,
+                              "total won shown when the log began (an account's earlier spins)");
+  auto* bet = sub->add_option("--start-bet", opt->startBet, "total bet shown when the log began");
+  sub->add_option("--save", opt->save,
+                  "the account's save file written after the log: its totals give the starting ones")
+      ->excludes(won)
+      ->excludes(bet);
+  return [opt, won, bet] {
+    opt->startGiven = won->count() > 0 || bet->count() > 0;
+    return RunAudit(*opt);
+  };
 });
 
 }  // namespace

@@ -180,6 +180,30 @@ TEST_F(EndToEnd, TheGamesExportPassesTheAuditAndATamperedCopyFailsIt) {
   EXPECT_EQ(bad.status, 1) << bad.out << bad.err;
 }
 
+// A returning player's log: its running RTP goes on from the account's earlier spins, which the
+// account saved after the log gives back.
+TEST_F(EndToEnd, AReturningPlayersExportPassesTheAuditWithTheSavedAccount) {
+  const char* autoSpin = "0.5 press Spin\n2.5 release Spin\n20 tap Spin\n";
+  ASSERT_EQ(Game(std::string(autoSpin) + "28 quit\n", "--scene Evening").status, 0);
+  ASSERT_GT(SavedField("totalWon"), 0) << "the first visit won nothing to carry over";
+  ASSERT_EQ(Game(std::string(autoSpin) + "28 tap Export\n28.5 quit\n", "--scene Evening").status, 0);
+  ASSERT_GE(LogRows(), 3);
+
+  const std::string audit = "audit data/Saved_CSV.csv --machine Evening --sim-spins 200000";
+  const Result fresh = Cli(audit);
+  EXPECT_EQ(fresh.status, 1) << fresh.out;
+  EXPECT_NE(fresh.err.find("give --save with the account saved after it"), std::string::npos) << fresh.err;
+  const Result saved = Cli(audit + " --save data/savedGame.gd");
+  EXPECT_EQ(saved.status, 0) << saved.out << saved.err;
+  EXPECT_NE(saved.out.find("consistent (row numbers and running RTP)"), std::string::npos) << saved.out;
+
+  // A save from before the log cannot give its start.
+  ASSERT_EQ(Cli("save write data/old.gd totalWon=5 betsCount=250").status, 0);
+  const Result old = Cli(audit + " --save data/old.gd");
+  EXPECT_EQ(old.status, 2) << old.out;
+  EXPECT_NE(old.err.find("below the log's own"), std::string::npos) << old.err;
+}
+
 TEST_F(EndToEnd, ASpinThePlayerCannotPayIsRefusedAndChargesNothing) {
   ASSERT_EQ(Cli("save write data/savedGame.gd balance=100 lv_current=1").status, 0);
   const Result r = Game("0.5 tap Spin\n2 tap Back\n2.5 quit\n", "--scene DayRPG");
