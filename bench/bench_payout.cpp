@@ -1,15 +1,13 @@
-// Speed of the reel draw and of whole spins (draw + evaluation) on every machine file.
+// Speed of the core's reel draw and of whole spins (draw + evaluation) on every machine file.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "core/Draw.h"
+#include "core/Evaluate.h"
 #include "core/SpinBlock.h"
-#include "engine/Debug.h"
 #include "machine/Machine.h"
-#include "machine/MachineScene.h"
-#include "payout/Payout.h"
-#include "reels/RandomGenerator.h"
 
 namespace {
 
@@ -22,25 +20,35 @@ const char* const kMachines[] = {"Evening",
                                  "examples/LongIcon9",
                                  "examples/LongIcon10"};
 
-slots::MachineConfig Load(const std::string& name) {
+// A machine file's machine and the evaluator state it starts from.
+struct Loaded {
+  slots::core::Machine machine;
+  slots::core::FeatureState state;
+};
+Loaded Load(const std::string& name) {
   const auto load = slots::LoadMachineFile(std::string(SLOTS_MACHINES_DIR) + "/" + name + ".toml");
-  return load.ok() ? *load.config : slots::MachineConfig{};
+  const slots::MachineConfig config = load.ok() ? *load.config : slots::MachineConfig{};
+  slots::core::MachineFlags flags;
+  Loaded l;
+  slots::Apply(config, flags);
+  slots::Apply(config, l.state);
+  l.machine = slots::core::MakeMachine(flags);
+  return l;
 }
 
 void BM_DrawFast(benchmark::State& state) {
-  slots::MachineScene scene(Load("Evening"));
   engine::RandomSource src(1);
-  scene.rng().source = &src;
-  for (auto _ : state) benchmark::DoNotOptimize(scene.rng().RNG());
+  for (auto _ : state) benchmark::DoNotOptimize(slots::core::DrawGrid(src));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawFast);
 
 void BM_DrawLiteral(benchmark::State& state) {
-  slots::MachineScene scene(Load("Evening"));
   engine::RandomSource src(1);
-  scene.rng().source = &src;
-  for (auto _ : state) benchmark::DoNotOptimize(scene.rng().LiteralRNG());
+  std::vector<std::int32_t> l1, l2, l3, l4, l5;
+  const slots::core::Pools pools = slots::core::GamePools();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(slots::core::LiteralDraw(pools, {&l1, &l2, &l3, &l4, &l5}, false, src));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawLiteral);
@@ -71,50 +79,41 @@ BENCHMARK_CAPTURE(BM_DrawBlock, avx512, slots::core::VectorUnit::Avx512);
 
 // Items per second are spins per second.
 void BM_Spin25(benchmark::State& state, const char* machine, bool literal) {
-  engine::Debug::SetEnabledOnThisThread(false);  // count mode writes a log line per spin
-  slots::MachineScene scene(Load(machine));
+  Loaded m = Load(machine);
   engine::RandomSource src(2);
-  scene.rng().source = &src;
-  slots::Payout& p = scene.payout();
   std::int64_t won = 0;
   for (auto _ : state) {
-    won += literal ? p.LiteralPayout_25(1) : p.GetPayout_25(1);
-    p._lines25.fill(false);
+    const slots::Grid g = slots::core::DrawGrid(src);
+    won += literal ? slots::core::LiteralEvaluate_25(g, m.machine, m.state, 1)
+                   : slots::core::Evaluate_25(g, m.machine, m.state, 1);
+    m.state._lines25.fill(false);
   }
   benchmark::DoNotOptimize(won);
   state.SetItemsProcessed(state.iterations());
   state.counters["rtp"] = static_cast<double>(won) / (25.0 * static_cast<double>(state.iterations()));
-  engine::Debug::SetEnabledOnThisThread(true);
 }
 
 // The evaluation alone: grids drawn beforehand and queued, so the draw is not timed.
 void BM_Evaluate25(benchmark::State& state, const char* machine) {
-  engine::Debug::SetEnabledOnThisThread(false);
-  slots::MachineScene scene(Load(machine));
+  Loaded m = Load(machine);
   engine::RandomSource src(4);
-  scene.rng().source = &src;
   std::vector<slots::Grid> grids(4096);
-  for (auto& g : grids) g = scene.rng().RNG();
-  slots::Payout& p = scene.payout();
+  for (auto& g : grids) g = slots::core::DrawGrid(src);
   std::int64_t won = 0;
   std::size_t i = 0;
   for (auto _ : state) {
-    scene.rng().QueueGrid(grids[i++ & 4095]);
-    won += p.GetPayout_25(1);
-    p._lines25.fill(false);
+    won += slots::core::Evaluate_25(grids[i++ & 4095], m.machine, m.state, 1);
+    m.state._lines25.fill(false);
   }
   benchmark::DoNotOptimize(won);
   state.SetItemsProcessed(state.iterations());
-  engine::Debug::SetEnabledOnThisThread(true);
 }
 
 void BM_Spin9(benchmark::State& state) {
-  slots::MachineScene scene(Load("Evening"));
+  Loaded m = Load("Evening");
   engine::RandomSource src(3);
-  scene.rng().source = &src;
-  slots::Payout& p = scene.payout();
   std::int64_t won = 0;
-  for (auto _ : state) won += p.GetPayout_9(1);
+  for (auto _ : state) won += slots::core::Evaluate_9(slots::core::DrawGrid(src), m.machine, m.state, 1);
   benchmark::DoNotOptimize(won);
   state.SetItemsProcessed(state.iterations());
 }
