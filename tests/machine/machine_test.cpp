@@ -268,9 +268,9 @@ TEST_F(MachineFileErrors, EveryTableFieldReachesItsComponentAlone) {
         if (k == i) {
           EXPECT_TRUE(sample.holds(Address(got, table[k].ref)));
         } else {
-          EXPECT_FALSE(sample.holds(Address(got, table[k].ref)) &&
-                       !sample.holds(Address(defaults, table[k].ref)))
-              << table[k].name << " changed as well";
+          const bool same =
+              std::visit([&](auto member) { return got.*member == defaults.*member; }, table[k].ref);
+          EXPECT_TRUE(same) << table[k].name << " changed as well";
         }
       }
       const std::string wrong =
