@@ -328,7 +328,8 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   overlay.accent = art.accent;
   ui::ButtonLook closeLook = Look(art, 40);
   closeLook.round = true;
-  auto& close = ui::AddButton(s, "CloseVideo", {620, 40, 76, 76}, "X", closeLook, 31);
+  // Below the top bar, clear of every control beneath, so a tap meant for one never ends the video.
+  auto& close = ui::AddButton(s, "CloseVideo", {620, 120, 76, 76}, "X", closeLook, 31);
   close.onClick.push_back([] { Ads().Close(); });
   close.gameObject().SetActive(false);
   overlay.close = &close.gameObject();

@@ -502,6 +502,29 @@ TEST_F(Scenes, TheRewardedVideoCoversTheScreenUntilClosed) {
   EXPECT_FALSE(Obj("CloseVideo").activeSelf());
 }
 
+// The video's close control sits on no other control of a machine scene, so a tap meant for
+// one (the sound button during a video) never closes the video; full-screen overlays aside.
+TEST_F(Scenes, TheVideosCloseControlCoversNoOtherControl) {
+  const auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  for (const char* machine : {"Evening", "Night", "DayRPG"}) {
+    auto& s = Load(machine);
+    const engine::Rect close = Obj("CloseVideo").rect;
+    EXPECT_GE(close.x, 0) << machine;
+    EXPECT_GE(close.y, 0) << machine;
+    EXPECT_LE(close.x + close.w, layout::kCanvasW) << machine;
+    EXPECT_LE(close.y + close.h, layout::kCanvasH) << machine;
+    for (auto* c : s.AllComponents()) {
+      if (!dynamic_cast<engine::Button*>(c) && !dynamic_cast<engine::InputField*>(c)) continue;
+      const auto& o = c->gameObject();
+      if (o.name() == "CloseVideo") continue;
+      if (o.rect.w >= layout::kCanvasW && o.rect.h >= layout::kCanvasH) continue;
+      EXPECT_FALSE(overlaps(close, o.rect)) << o.name() << " in " << machine;
+    }
+  }
+}
+
 // A video whose scene is left (a load the game did not get from the player: a script, the
 // system) runs on the game's clock: it pays once when it ends, wherever the player is then, and
 // is never put over a scene that did not ask for it.
