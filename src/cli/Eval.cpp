@@ -13,11 +13,9 @@
 
 #include "cli/Command.h"
 #include "core/CarriedState.h"
+#include "core/Evaluate.h"
 #include "json/Json.h"
 #include "machine/Machine.h"
-#include "machine/MachineScene.h"
-#include "payout/Payout.h"
-#include "reels/RandomGenerator.h"
 
 namespace slots::cli {
 namespace {
@@ -126,8 +124,11 @@ int RunEval(const EvalOptions& opt) {
     std::cerr << "slots-cli eval: --bet must be a whole number of 1 or more\n";
     return 2;
   }
-  MachineScene scene(*load.config);
-  Payout& payout = scene.payout();
+  core::MachineFlags hub;
+  core::FeatureState payout;
+  Apply(*load.config, hub);
+  Apply(*load.config, payout);
+  const core::Machine machine = core::MakeMachine(hub);
   std::string line;
   long number = 0;
   while (std::getline(std::cin, line)) {
@@ -142,14 +143,14 @@ int RunEval(const EvalOptions& opt) {
     }
     if (in.collection || in.progress) {
       // The state the spin was played in replaces what the earlier lines left.
-      core::CarriedState state = core::Carried(payout, payout._isCollection, payout._isLongIcon);
+      core::CarriedState state = core::Carried(payout, machine.flags.IsCollection, machine.flags.IsLongIcon);
       if (in.collection) state.collected = *in.collection;
       if (in.progress) state.progress = *in.progress;
       core::Restore(payout, state);
     }
     const std::int32_t bet = in.bet.value_or(opt.bet);
-    scene.rng().QueueGrid(in.grid);
-    const std::int32_t won = opt.lines == 9 ? payout.GetPayout_9(bet) : payout.GetPayout_25(bet);
+    const std::int32_t won = opt.lines == 9 ? core::Evaluate_9(in.grid, machine, payout, bet)
+                                            : core::Evaluate_25(in.grid, machine, payout, bet);
     std::vector<std::int32_t> lines;
     auto collect = [&lines](auto& flags) {
       for (std::size_t i = 0; i < flags.size(); ++i) {
@@ -166,7 +167,7 @@ int RunEval(const EvalOptions& opt) {
     o.Add("payout", won)
         .AddNumber("multiplier", FixedNumber(payout.Multiplier))
         .Add("hits", payout.Hits)
-        .Add("jackpot", payout.JackPot)
+        .Add("jackpot", core::JackpotName(payout.jackpot))
         .Add("lines", std::span<const std::int32_t>(lines))
         .Add("progress", payout.Progress)
         .Add("rewarded", payout.Rewarded);

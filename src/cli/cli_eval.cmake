@@ -1,1 +1,1 @@
-target_link_libraries(slots-cli PRIVATE slots_machine slots_payout slots_reels slots_hub slots_json)
+target_link_libraries(slots-cli PRIVATE slots_machine_file slots_core slots_json)
