@@ -38,34 +38,34 @@ void Stats::Add(const SpinOutcome& o) noexcept {
   }
   if (const int j = core::JackpotIndex(o.jackpot); j >= 0) ++jackpots_[static_cast<std::size_t>(j)];
   if (o.collectionAward > 0) ++collections_;
-  if (p == 0) {  // most spins: nothing more to add up
-    ++buckets_[0];
-    return;
-  }
+  // Whether a spin pays, and how much, follows no pattern a branch could learn: the rest is
+  // added up without branches (a payout of 0 adds nothing to the sums).
   won_ += p;
   trial_ += p;
-  wonSq_ += static_cast<unsigned __int128>(static_cast<__int128>(p) * p);
+  wonSq_ += static_cast<std::uint64_t>(p * p);  // |p| < 2^31: the square fits 63 bits
   max_ = std::max(max_, o.payout);
-  if (o.payout >= 1) ++hits_;
-  const int wc = WinClass(o.payout, stake_);
-  if (wc >= 0) ++winClasses_[static_cast<std::size_t>(wc)];
-  const std::int64_t s = stake_;
-  std::size_t b;
-  if (p < s)
-    b = 1;
-  else if (p < 2 * s)
-    b = 2;
-  else if (p < 5 * s)
-    b = 3;
-  else if (p < 10 * s)
-    b = 4;
-  else if (p < 50 * s)
-    b = 5;
-  else if (p < 100 * s)
-    b = 6;
-  else
-    b = 7;
+  hits_ += o.payout >= 1 ? 1u : 0u;
+  if (stake_ <= 0) [[unlikely]] {  // no win class; the buckets as the thresholds fall
+    const std::int64_t z = stake_;
+    ++buckets_[p == 0        ? 0
+               : p < z       ? 1
+               : p < 2 * z   ? 2
+               : p < 5 * z   ? 3
+               : p < 10 * z  ? 4
+               : p < 50 * z  ? 5
+               : p < 100 * z ? 6
+                             : 7];
+    return;
+  }
+  const std::size_t b = (p != 0 ? 1u : 0u) + (p >= at_[0] ? 1u : 0u) + (p >= at_[1] ? 1u : 0u) +
+                        (p >= at_[3] ? 1u : 0u) + (p >= at_[4] ? 1u : 0u) + (p >= at_[5] ? 1u : 0u) +
+                        (p >= at_[6] ? 1u : 0u);
   ++buckets_[b];
+  // Win classes by whole stakes: 3-4 lies in the bucket 2-5, 5-9 is the bucket 5-10, 10 and more
+  // the buckets above.
+  winClasses_[0] += b == 3 && p >= at_[2] ? 1u : 0u;
+  winClasses_[1] += b == 4 ? 1u : 0u;
+  winClasses_[2] += b >= 5 ? 1u : 0u;
 }
 
 void Stats::Finish() noexcept {

@@ -16,7 +16,10 @@ inline constexpr std::array<const char*, 8> kBucketNames{"0",    "<1",    "1-2",
 
 class Stats {
  public:
-  explicit Stats(std::int32_t stake = 1) noexcept : stake_(stake) {}
+  explicit Stats(std::int32_t stake = 1) noexcept : stake_(stake) {
+    const std::int64_t k[7] = {1, 2, 3, 5, 10, 50, 100};
+    for (std::size_t i = 0; i < 7; ++i) at_[i] = k[i] * stake;
+  }
 
   void Add(const SpinOutcome& o) noexcept;
   // Closes the trial in progress (call once at the end of a run).
@@ -47,6 +50,7 @@ class Stats {
 
  private:
   std::int32_t stake_;
+  std::array<std::int64_t, 7> at_{};  // 1, 2, 3, 5, 10, 50 and 100 stakes
   std::uint64_t spins_ = 0, paid_ = 0, hits_ = 0;
   std::int64_t won_ = 0;
   unsigned __int128 wonSq_ = 0;  // sum of squared payouts, chips²
