@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BatchEvaluate.h"
 #include "core/Draw.h"
 #include "core/Evaluate.h"
 #include "core/SpinBlock.h"
@@ -76,6 +77,32 @@ void BM_DrawBlock(benchmark::State& state, slots::core::VectorUnit unit) {
 BENCHMARK_CAPTURE(BM_DrawBlock, scalar, slots::core::VectorUnit::Scalar);
 BENCHMARK_CAPTURE(BM_DrawBlock, avx2, slots::core::VectorUnit::Avx2);
 BENCHMARK_CAPTURE(BM_DrawBlock, avx512, slots::core::VectorUnit::Avx512);
+
+// The evaluation of a block of drawn spins (Evening's flags), per spin, on each vector unit.
+void BM_EvaluateBlock(benchmark::State& state, slots::core::VectorUnit unit) {
+  const slots::core::VectorUnit best = slots::core::BestVectorUnit();
+  if ((unit == slots::core::VectorUnit::Avx2 && best == slots::core::VectorUnit::Scalar) ||
+      (unit == slots::core::VectorUnit::Avx512 && best != slots::core::VectorUnit::Avx512)) {
+    state.SkipWithError("not on this processor");
+    return;
+  }
+  slots::core::MachineFlags flags;
+  flags.IsMultiJackpot = true;
+  const auto evaluator = slots::core::BatchEvaluator::For(slots::core::MakeMachine(flags));
+  engine::RandomSource src(5);
+  std::vector<slots::core::SpinBlock> blocks(64);
+  for (auto& b : blocks) slots::core::DrawSpins(src, b, slots::core::SpinBlock::kSpins);
+  slots::core::detail::BatchOut out;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    evaluator->Evaluate(blocks[i++ & 63], 1, out, unit);
+    benchmark::DoNotOptimize(out.payout[0]);
+  }
+  state.SetItemsProcessed(state.iterations() * slots::core::SpinBlock::kSpins);
+}
+BENCHMARK_CAPTURE(BM_EvaluateBlock, scalar, slots::core::VectorUnit::Scalar);
+BENCHMARK_CAPTURE(BM_EvaluateBlock, avx2, slots::core::VectorUnit::Avx2);
+BENCHMARK_CAPTURE(BM_EvaluateBlock, avx512, slots::core::VectorUnit::Avx512);
 
 // Items per second are spins per second.
 void BM_Spin25(benchmark::State& state, const char* machine, bool literal) {

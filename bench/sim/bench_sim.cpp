@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Debug.h"
+#include "sim/BlockPlayer.h"
 #include "sim/MachineSetup.h"
 #include "sim/SimMachine.h"
 #include "sim/Stats.h"
@@ -33,6 +34,28 @@ void BM_Spin(benchmark::State& state, const std::string& path) {
   engine::Debug::SetEnabledOnThisThread(true);
 }
 
+// The same spins played a block of 64 at a time (the batched draw, the evaluation of one spin
+// per vector lane and the in-order pass), as `slots-cli simulate` plays the machines it serves.
+void BM_Block(benchmark::State& state, const std::string& path) {
+  slots::sim::MachineSetup setup;
+  std::string error;
+  if (!slots::sim::LoadMachine(path, setup, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  slots::sim::SimMachine machine(setup.configure, 1, static_cast<std::uint64_t>(state.thread_index()));
+  auto player = slots::sim::BlockPlayer::For(machine);
+  if (!player) {
+    state.SkipWithError("played spin by spin");
+    return;
+  }
+  slots::sim::Stats stats(10000 * 25);
+  for (auto _ : state) player->Play(10000, 64, stats);
+  stats.Finish();
+  benchmark::DoNotOptimize(stats.totalWon());
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 64);
+}
+
 const bool registered = [] {
   std::vector<fs::path> files;
   for (const fs::path& dir : {fs::path(SLOTS_MACHINES_DIR), fs::path(SLOTS_MACHINES_DIR) / "examples"}) {
@@ -43,6 +66,9 @@ const bool registered = [] {
   std::sort(files.begin(), files.end());
   for (const auto& f : files) {
     benchmark::RegisterBenchmark(("Spin/" + f.stem().string()).c_str(), BM_Spin, f.string())
+        ->ThreadRange(1, 8)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("Block/" + f.stem().string()).c_str(), BM_Block, f.string())
         ->ThreadRange(1, 8)
         ->UseRealTime();
   }

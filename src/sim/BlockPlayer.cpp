@@ -29,24 +29,39 @@ BlockPlayer::BlockPlayer(SimMachine& machine, core::BatchEvaluator evaluator)
   freeSpins_ = machine.pendingFreeSpins();
 }
 
-int BlockPlayer::Draw(std::int32_t bet, std::uint64_t spins) noexcept {
+void BlockPlayer::Play(std::int32_t bet, std::uint64_t spins, Stats& stats) {
+  while (spins > 0) {
+    const int count = Next(bet, spins);
+    Stats::Block b;
+    b.count = count;
+    b.payout = evaluator_.collection() ? payout_ : out_.payout;
+    b.jackpot = out_.jackpot;
+    if (freeInBlock_) {
+      b.free = free_;
+      b.awarded = awarded_;
+    }
+    if (evaluator_.collection()) b.collection = collected_;
+    stats.AddBlock(b);
+    spins -= static_cast<std::uint64_t>(count);
+  }
+}
+
+int BlockPlayer::Next(std::int32_t bet, std::uint64_t spins) noexcept {
   const int count = static_cast<int>(std::min<std::uint64_t>(spins, core::SpinBlock::kSpins));
   core::DrawSpins(*source_, block_, count);
   evaluator_.Evaluate(block_, bet, out_);
+  Settle(count);
   return count;
 }
 
-SpinOutcome BlockPlayer::Settle(int k) noexcept {
-  SpinOutcome o;
-  o.freeLeftBefore = freeSpins_;
-  o.free = freeSpins_ >= 1;
-  freeSpins_ -= o.free ? 1 : 0;
-  o.payout = out_.payout[k];
-  o.jackpot = static_cast<core::Jackpot>(out_.jackpot[k] + 1);
+void BlockPlayer::Settle(int count) noexcept {
   if (evaluator_.collection()) {
-    for (std::size_t g = 0; g < 3; ++g) counted_[g] += out_.counted[g][k];
-    // The check runs only on spins whose running multiplier ended above 0.
-    if (out_.multiplier[k] > 0) {
+    for (int k = 0; k < count; ++k) {
+      for (std::size_t g = 0; g < 3; ++g) counted_[g] += out_.counted[g][k];
+      payout_[k] = out_.payout[k];
+      collected_[k] = 0;
+      // The check runs only on spins whose running multiplier ended above 0.
+      if (!(out_.multiplier[k] > 0)) continue;
       if (award_ >= 1) award_ = 0;
       for (std::size_t g = 0; g < 3; ++g) {
         const std::int64_t sum = counted_[g] + remain_[g];
@@ -56,15 +71,34 @@ SpinOutcome BlockPlayer::Settle(int k) noexcept {
           award_ += pay_[g];
         }
       }
-      o.collectionAward = award_;
-      const std::int64_t total = static_cast<std::int64_t>(award_ > 0 ? award_ : 0) + o.payout;
-      o.payout =
+      collected_[k] = award_;
+      const std::int64_t total = static_cast<std::int64_t>(award_ > 0 ? award_ : 0) + payout_[k];
+      payout_[k] =
           static_cast<std::int32_t>(std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max()));
     }
   }
-  if (evaluator_.scatter()) {
-    o.freeSpinsAwarded = FreeSpinAward(out_.scatters[k], isStar_);
-    freeSpins_ += o.freeSpinsAwarded;
+  freeInBlock_ = freePlay();
+  if (!freeInBlock_) return;
+  const bool scatter = evaluator_.scatter();
+  for (int k = 0; k < count; ++k) {
+    freeLeft_[k] = freeSpins_;
+    const bool free = freeSpins_ >= 1;
+    free_[k] = free ? 1 : 0;
+    freeSpins_ -= free ? 1 : 0;
+    awarded_[k] = scatter ? FreeSpinAward(out_.scatters[k], isStar_) : 0;
+    freeSpins_ += awarded_[k];
+  }
+}
+
+SpinOutcome BlockPlayer::Outcome(int k) const noexcept {
+  SpinOutcome o;
+  o.payout = evaluator_.collection() ? payout_[k] : out_.payout[k];
+  o.jackpot = static_cast<core::Jackpot>(out_.jackpot[k] + 1);
+  if (evaluator_.collection()) o.collectionAward = collected_[k];
+  if (freeInBlock_) {
+    o.freeLeftBefore = freeLeft_[k];
+    o.free = free_[k] != 0;
+    o.freeSpinsAwarded = awarded_[k];
   }
   return o;
 }

@@ -21,26 +21,26 @@ class BlockPlayer {
   // and draws from its source; null when its evaluation needs the per-spin path.
   [[nodiscard]] static std::unique_ptr<BlockPlayer> For(SimMachine& machine);
 
-  // Plays `spins` spins with this bet per line, adding each outcome to `stats`.
-  void Play(std::int32_t bet, std::uint64_t spins, Stats& stats) {
-    Play(bet, spins, [&stats](const SpinOutcome& o) { stats.Add(o); });
-  }
+  // Plays `spins` spins with this bet per line, adding their outcomes to `stats`.
+  void Play(std::int32_t bet, std::uint64_t spins, Stats& stats);
   // The same, handing each outcome to `sink` in order.
   template <class Sink>
   void Play(std::int32_t bet, std::uint64_t spins, Sink&& sink) {
     while (spins > 0) {
-      const int count = Draw(bet, spins);
-      for (int k = 0; k < count; ++k) sink(Settle(k));
+      const int count = Next(bet, spins);
+      for (int k = 0; k < count; ++k) sink(Outcome(k));
       spins -= static_cast<std::uint64_t>(count);
     }
   }
 
  private:
   BlockPlayer(SimMachine& machine, core::BatchEvaluator evaluator);
-  // Draws and evaluates the next block (at most `spins` spins); returns its spin count.
-  int Draw(std::int32_t bet, std::uint64_t spins) noexcept;
-  // The outcome of spin k of the block, in order: free spins and the collection carry on.
-  SpinOutcome Settle(int k) noexcept;
+  // Draws, evaluates and settles the next block (at most `spins` spins); returns its spin count.
+  int Next(std::int32_t bet, std::uint64_t spins) noexcept;
+  // The in-order pass: free spins and the collection carry on from spin to spin.
+  void Settle(int count) noexcept;
+  [[nodiscard]] SpinOutcome Outcome(int k) const noexcept;
+  [[nodiscard]] bool freePlay() const noexcept { return evaluator_.scatter() || freeSpins_ > 0; }
 
   core::SpinBlock block_;
   core::detail::BatchOut out_;
@@ -53,6 +53,13 @@ class BlockPlayer {
   std::array<std::int64_t, 3> counted_{}, remain_{};
   std::array<std::int32_t, 3> pay_{};
   std::int32_t award_ = 0;
+  // The settled block.
+  bool freeInBlock_ = false;
+  alignas(64) std::int32_t payout_[core::SpinBlock::kSpins]{};
+  alignas(64) std::int32_t collected_[core::SpinBlock::kSpins]{};
+  alignas(64) std::int32_t freeLeft_[core::SpinBlock::kSpins]{};
+  alignas(64) std::int32_t awarded_[core::SpinBlock::kSpins]{};
+  alignas(64) std::uint8_t free_[core::SpinBlock::kSpins]{};
 };
 
 }  // namespace slots::sim

@@ -68,6 +68,91 @@ void Stats::Add(const SpinOutcome& o) noexcept {
   winClasses_[2] += b >= 5 ? 1u : 0u;
 }
 
+void Stats::AddBlock(const Block& b) noexcept {
+  const int n = b.count;
+  if (n <= 0) return;
+  spins_ += static_cast<std::uint64_t>(n);
+  // The figures of each payout, without branches, in locals.
+  std::int64_t won = 0;
+  unsigned __int128 squares = 0;
+  std::int32_t most = max_;
+  std::uint64_t hits = 0, buckets[8] = {}, classes[3] = {};
+  const bool staked = stake_ > 0;
+  for (int k = 0; k < n; ++k) {
+    const std::int64_t p = b.payout[k];
+    won += p;
+    squares += static_cast<std::uint64_t>(p * p);
+    most = std::max(most, b.payout[k]);
+    hits += p >= 1 ? 1u : 0u;
+    if (!staked) [[unlikely]] {
+      const std::int64_t z = stake_;
+      ++buckets[p == 0        ? 0
+                : p < z       ? 1
+                : p < 2 * z   ? 2
+                : p < 5 * z   ? 3
+                : p < 10 * z  ? 4
+                : p < 50 * z  ? 5
+                : p < 100 * z ? 6
+                              : 7];
+      continue;
+    }
+    const std::size_t bucket = (p != 0 ? 1u : 0u) + (p >= at_[0] ? 1u : 0u) + (p >= at_[1] ? 1u : 0u) +
+                               (p >= at_[3] ? 1u : 0u) + (p >= at_[4] ? 1u : 0u) + (p >= at_[5] ? 1u : 0u) +
+                               (p >= at_[6] ? 1u : 0u);
+    ++buckets[bucket];
+    classes[0] += bucket == 3 && p >= at_[2] ? 1u : 0u;
+    classes[1] += bucket == 4 ? 1u : 0u;
+    classes[2] += bucket >= 5 ? 1u : 0u;
+  }
+  won_ += won;
+  wonSq_ += squares;
+  max_ = most;
+  hits_ += hits;
+  for (std::size_t i = 0; i < 8; ++i) buckets_[i] += buckets[i];
+  for (std::size_t i = 0; i < 3; ++i) winClasses_[i] += classes[i];
+  if (b.jackpot) {
+    std::uint64_t found[5] = {};
+    for (int k = 0; k < n; ++k) ++found[static_cast<std::size_t>(std::clamp(b.jackpot[k], -1, 3) + 1)];
+    for (std::size_t i = 0; i < 4; ++i) jackpots_[i] += found[i + 1];
+  }
+  // Trials, in order.
+  if (!b.free) {
+    // Every spin paid: each spin closes the trial before it and opens its own.
+    const std::int64_t last = b.payout[n - 1];
+    if (trialOpen_) {
+      ++trials_;
+      trialSq_ += static_cast<unsigned __int128>(static_cast<__int128>(trial_) * trial_);
+    }
+    trials_ += static_cast<std::uint64_t>(n - 1);
+    trialSq_ += squares - static_cast<std::uint64_t>(last * last);
+    paid_ += static_cast<std::uint64_t>(n);
+    trial_ = last;
+    trialOpen_ = true;
+  } else {
+    for (int k = 0; k < n; ++k) {
+      if (!b.free[k]) {
+        ++paid_;
+        if (trialOpen_) {
+          ++trials_;
+          trialSq_ += static_cast<unsigned __int128>(static_cast<__int128>(trial_) * trial_);
+        }
+        trial_ = 0;
+        trialOpen_ = true;
+      }
+      trial_ += b.payout[k];
+    }
+  }
+  if (b.awarded) {
+    for (int k = 0; k < n; ++k) {
+      const std::int32_t a = b.awarded[k];
+      triggers_ += a > 0 ? 1u : 0u;
+      awarded_ += a > 0 ? static_cast<std::uint64_t>(a) : 0u;
+    }
+  }
+  if (b.collection)
+    for (int k = 0; k < n; ++k) collections_ += b.collection[k] > 0 ? 1u : 0u;
+}
+
 void Stats::Finish() noexcept {
   if (!trialOpen_) return;
   ++trials_;

@@ -22,6 +22,17 @@ class Stats {
   }
 
   void Add(const SpinOutcome& o) noexcept;
+  // Spins side by side, in play order: what Add of each spin in turn adds up. A null free means
+  // every spin was paid; a null awarded or collection means none won free spins or an award.
+  struct Block {
+    const std::int32_t* payout = nullptr;
+    const std::int32_t* jackpot = nullptr;     // -1 none, 0 Mini .. 3 Collosal
+    const std::uint8_t* free = nullptr;        // 1 for a spin played free
+    const std::int32_t* awarded = nullptr;     // free spins won
+    const std::int32_t* collection = nullptr;  // chips of the collection award
+    int count = 0;
+  };
+  void AddBlock(const Block& block) noexcept;
   // Closes the trial in progress (call once at the end of a run).
   void Finish() noexcept;
   void Merge(const Stats& other) noexcept;
