@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 
 #include "account/AtomicFile.h"
 #include "account/Nrbf.h"
+#include "account/SetAside.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 
@@ -24,15 +24,6 @@ constexpr std::uintmax_t kMaxFileSize = 1 << 16;
 std::unique_ptr<Game>& LoadedCopy() {
   static std::unique_ptr<Game> copy;
   return copy;
-}
-
-std::string TimeStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
 }
 
 // What the player has still to be told, and what was told already.
@@ -51,17 +42,13 @@ const char* const kUnreadable = "Your saved game could not be read";
 
 // Moves a damaged save file to a name of its own so the next save cannot overwrite it.
 bool MoveAside(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::string aside = path + ".damaged-" + TimeStamp();
-  std::error_code ec;
-  for (int n = 2; fs::exists(aside, ec); ++n)
-    aside = path + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
-  fs::rename(path, aside, ec);
-  if (ec) {
-    engine::Debug::Log("SaveLoad: could not move the damaged save file " + path + " aside: " + ec.message());
+  std::string error;
+  const auto aside = detail::SetAside(path, error);
+  if (!aside) {
+    engine::Debug::Log("SaveLoad: could not move the damaged save file " + path + " aside: " + error);
     return false;
   }
-  engine::Debug::Log("SaveLoad: the damaged save file was kept as " + aside);
+  engine::Debug::Log("SaveLoad: the damaged save file was kept as " + *aside);
   return true;
 }
 }  // namespace

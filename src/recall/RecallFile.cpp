@@ -2,43 +2,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "account/AtomicFile.h"
+#include "account/SetAside.h"
 #include "recall/RecallFormat.h"
 
 namespace slots::recall {
-namespace {
-
-std::string TimeStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
-// Renames path to a name of its own, so the next write cannot replace it; the new name, or
-// empty when the rename failed (the reason goes to error).
-std::string MoveAside(const std::string& path, std::string& error) {
-  namespace fs = std::filesystem;
-  std::string aside = path + ".damaged-" + TimeStamp();
-  std::error_code ec;
-  for (int n = 2; fs::exists(aside, ec); ++n)
-    aside = path + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
-  fs::rename(path, aside, ec);
-  if (ec) {
-    error += "; it could not be set aside: " + ec.message();
-    return {};
-  }
-  return aside;
-}
-
-}  // namespace
 
 std::string RecallPath(const std::string& dir, std::string_view machine) {
   return dir + "/recall-" + std::string(machine) + ".bin";
@@ -75,7 +47,13 @@ RecallRead ReadRecall(const std::string& path, std::string_view machine, bool se
     decoded.error = "recall file: written for the machine \"" + decoded.data->machine + "\", not \"" +
                     std::string(machine) + "\"";
   out.error = path + ": " + decoded.error;
-  if (setAside) out.asideAs = MoveAside(path, out.error);
+  if (setAside) {
+    std::string why;
+    if (auto aside = detail::SetAside(path, why))
+      out.asideAs = *aside;
+    else
+      out.error += "; it could not be set aside: " + why;
+  }
   return out;
 }
 

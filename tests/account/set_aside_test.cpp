@@ -1,0 +1,48 @@
+// Setting a damaged file aside: each one keeps its own name and bytes, and a failed rename says
+// why and leaves nothing changed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "account/SetAside.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& p) {
+  std::stringstream s;
+  s << std::ifstream(p, std::ios::binary).rdbuf();
+  return s.str();
+}
+
+TEST(SetAside, FilesDamagedInTheSameSecondEachKeepTheirOwnName) {
+  const fs::path dir = fs::temp_directory_path() / ("slots-aside-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string path = (dir / "recall-Night.bin").string();
+  std::set<std::string> names;
+  for (int i = 0; i < 3; ++i) {
+    std::ofstream(path) << "damaged " << i;
+    std::string error;
+    const auto aside = slots::detail::SetAside(path, error);
+    ASSERT_TRUE(aside) << error;
+    EXPECT_TRUE(aside->starts_with(path + ".damaged-")) << *aside;
+    EXPECT_EQ(Read(*aside), "damaged " + std::to_string(i));
+    EXPECT_FALSE(fs::exists(path));
+    names.insert(*aside);
+  }
+  EXPECT_EQ(names.size(), 3u) << "a later file replaced an earlier one";
+
+  std::string error;
+  EXPECT_FALSE(slots::detail::SetAside((dir / "missing").string(), error));
+  EXPECT_FALSE(error.empty());
+  fs::remove_all(dir);
+}
+
+}  // namespace
