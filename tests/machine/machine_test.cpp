@@ -263,7 +263,8 @@ TEST_F(MachineFileErrors, EveryTableFieldReachesItsComponentAlone) {
       ASSERT_TRUE(load.ok()) << load.error;
       MachineScene scene(*load.config);
       const S& got = component(scene);
-      const S defaults{};
+      // Static: g++'s optimiser takes a local here for one it may read uninitialised.
+      static const S defaults{};
       for (std::size_t k = 0; k < table.size(); ++k) {
         if (k == i) {
           EXPECT_TRUE(sample.holds(Address(got, table[k].ref)));
