@@ -3,7 +3,8 @@
 # folder on http://127.0.0.1:$PORT/ (default 8080) with a plain static server.
 #   scripts/web.sh --build   builds and stops
 # Installs what is missing: the native build's packages (the artwork is drawn natively at build
-# time), Debian's emscripten and binaryen, the DejaVu font and python3 for the server.
+# time), Debian's emscripten and binaryen, the DejaVu font with fonttools to cut it down, webp
+# to pack the pictures, and python3 for the server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_only=0
@@ -11,7 +12,7 @@ build_only=0
 
 scripts/install-deps.sh
 missing=()
-for p in emscripten binaryen fonts-dejavu-core python3; do
+for p in emscripten binaryen fonts-dejavu-core fonttools python3-brotli webp python3; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

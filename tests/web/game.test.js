@@ -63,9 +63,10 @@ test('title, selection, each machine, a tap spin and back, with the balance on e
       await L.waitScene(page, machine);
       assert.equal(await L.text(page, 'Balance'), balance);
       const stake = 25 * Number(await L.text(page, 'Bet'));
+      const wonBefore = L.chips(await L.text(page, 'WonTotal'));
       const before = await spinOnce(page);
       const after = L.chips(await L.text(page, 'Balance'));
-      const won = L.chips(await L.text(page, 'WonTotal'));
+      const won = L.chips(await L.text(page, 'WonTotal')) - wonBefore;
       assert.equal(after, before - stake + won, `${machine}: balance after one spin`);
       balance = await L.text(page, 'Balance');
       await L.tap(page, 'Back');
@@ -181,6 +182,84 @@ test('a page sent to the background saves at once, so a closed tab loses no sett
     await enterMachine(page, 'DayRPG');
     assert.equal(await L.text(page, 'Balance'), balance);
   });
+});
+
+test('F12 offers the screen as a PNG download, and M and the sound button mute everything', async () => {
+  await withPhone(async (page) => {
+    await enterMachine(page, 'Night');
+    const [png] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
+    assert.match(png.suggestedFilename(), /^Screenshot_\d{14}\.png$/);
+    const bytes = fs.readFileSync(await png.path());
+    assert.equal(bytes.subarray(1, 4).toString(), 'PNG');
+    const level = () => page.evaluate(() => Slots.audio.level);
+    assert.equal(await level(), 1);
+    await L.tap(page, 'Sound');
+    await page.waitForFunction(() => Slots.audio.level === 0);
+    await page.keyboard.press('M');
+    await page.waitForFunction(() => Slots.audio.level === 1);
+  });
+});
+
+test('a long press opens no menu and selects no text', async () => {
+  await withPhone(async (page) => {
+    await enterMachine(page, 'Evening');
+    const c = await L.rect(page, 'Spin');
+    const prevented = await page.evaluate(([x, y]) => {
+      const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: x, clientY: y });
+      return !document.elementFromPoint(x, y).dispatchEvent(e);
+    }, [c.x + c.width / 2, c.y + c.height / 2]);
+    assert.ok(prevented, 'the context menu is suppressed');
+    await L.hold(page, 'Back', 900);
+    assert.equal(await page.evaluate(() => String(document.getSelection())), '');
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).touchAction), 'none');
+  });
+});
+
+test('in landscape the whole portrait screen stays on view and playable', async () => {
+  const p = await L.phone(browser, { viewport: { width: 844, height: 390 } });
+  try {
+    await L.open(p.page, '?seed=1');
+    const box = await p.page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
+    assert.ok(box.top >= 0 && box.left >= 0 && box.bottom <= 390 && box.right <= 844, JSON.stringify(box));
+    assert.ok(Math.abs(box.height - 390) <= 1, 'the screen uses the full height');
+    const scroll = await p.page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
+    assert.deepEqual(scroll, [844, 390]);
+    await L.tap(p.page, 'Play');
+    await L.waitScene(p.page, 'GameSelect');
+    assert.deepEqual(p.problems, []);
+  } finally {
+    await p.context.close();
+  }
+});
+
+test("numbers read in the player's culture as the native build writes them", async () => {
+  const cases = [
+    ['en_US', 10000000, '10,000,000', '1,000,000,000.00%', '10000000.000'],
+    ['en_US', 0.9512, '1', '95.12%', '0.951'],
+    ['en_US', 12.5, '13', '1,250.00%', '12.500'],
+    ['en_US', -2.5, '-3', '-250.00%', '-2.500'],
+    ['de_DE', 1234567.5, '1.234.568', '123.456.750,00\u00a0%', '1234567,500'],
+    ['de_DE', 0.5, '1', '50,00\u00a0%', '0,500'],
+    ['fr_FR', 2468, '2\u202f468', '246\u202f800,00\u00a0%', '2468,000'],
+  ];
+  const p = await L.phone(browser, { locale: 'de-DE' });
+  try {
+    await L.open(p.page, '?seed=1');
+    for (const [locale, v, n0, p2, f3] of cases) {
+      const got = await p.page.evaluate(([l, x]) => ['N0', 'P2', 'F3'].map((f) => slotsTest.format(l, f, x)), [locale, v]);
+      assert.deepEqual(got, [n0, p2, f3], `${locale} ${v}`);
+    }
+    const general = await p.page.evaluate(() => [slotsTest.format('de_DE', 'G', 2.5), slotsTest.format('en_US', 'G', 0.1),
+                                                 slotsTest.format('en_US', 'G', 1e20), slotsTest.format('en_US', '0', 1234567)]);
+    assert.deepEqual(general, ['2,5', '0.1', '1e+20', '1234567']);
+    // The page follows the phone's language.
+    await L.tap(p.page, 'Play');
+    await L.waitScene(p.page, 'GameSelect');
+    assert.equal(await L.text(p.page, 'Balance'), 'Your Chips: 10.000.000');
+    assert.deepEqual(p.problems, []);
+  } finally {
+    await p.context.close();
+  }
 });
 
 test('export hands over the spin log as a CSV download with one row per spin', async () => {

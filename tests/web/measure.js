@@ -13,7 +13,7 @@ const OUT = process.env.SLOTS_WEB_TEST_OUT || path.resolve(__dirname, '../../bui
 const kind = (url) => {
   if (url.endsWith('.wasm')) return 'wasm';
   if (url.endsWith('.js')) return 'script';
-  if (url.endsWith('.png')) return 'images';
+  if (url.endsWith('.png') || url.endsWith('.webp')) return 'images';
   if (url.endsWith('.ttf') || url.endsWith('.woff2')) return 'font';
   return 'page';
 };

@@ -16,6 +16,7 @@
 
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/Culture.h"
 #include "engine/Debug.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
@@ -202,6 +203,18 @@ EMSCRIPTEN_KEEPALIVE int slots_rect(const char* name, float* out) {
   out[2] = o->rect.w;
   out[3] = o->rect.h;
   return 1;
+}
+
+// A number in a culture's form: "N0", "P2", "F3", "0" or "G" (the general form).
+EMSCRIPTEN_KEEPALIVE const char* slots_format(const char* locale, const char* form, double v) {
+  const engine::Culture c(locale);
+  const std::string f = form;
+  g_reply = f == "N0"   ? c.N0(v)
+            : f == "P2" ? c.P2(v)
+            : f == "F3" ? c.F3(v)
+            : f == "0"  ? c.Int(static_cast<long long>(v))
+                        : c.General(v);
+  return g_reply.c_str();
 }
 
 // Game time in seconds since the start.

@@ -53,7 +53,7 @@ const Slots = (() => {
       pending++;
       e.img.onload = () => { e.ready = true; pending--; };
       e.img.onerror = () => { pending--; console.warn('missing picture ' + name); };
-      e.img.src = 'art/' + name + '.png';
+      e.img.src = 'art/' + name + '.webp';
       images.set(name, e);
     }
     return e;
@@ -112,6 +112,7 @@ const Slots = (() => {
     unclip() { ctx.restore(); },
     text(s, x, y, size, bold, rgba) {
       ctx.font = font(size, bold);
+      ctx.fontKerning = 'none';  // glyph advances alone, as the native canvas places them
       ctx.textBaseline = 'alphabetic';
       ctx.textAlign = 'left';
       ctx.fillStyle = css(rgba);
@@ -137,6 +138,7 @@ const Slots = (() => {
     },
     measure(s, size, bold) {
       ctx.font = font(size, bold);
+      ctx.fontKerning = 'none';
       return ctx.measureText(s).width;
     },
     // The font's ascent, descent and line height at this size, as the font file gives them.
@@ -372,8 +374,8 @@ const Slots = (() => {
       if (err) console.warn('the browser storage could not be read: ' + err);
       resolve();
     }));
-    const faces = [new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans.ttf)', {weight: 'normal'}),
-                   new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans-Bold.ttf)', {weight: 'bold'})];
+    const faces = [new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans.woff2)', {weight: 'normal'}),
+                   new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans-Bold.woff2)', {weight: 'bold'})];
     const fonts = Promise.all(faces.map((f) => f.load().then((ff) => document.fonts.add(ff))));
     await Promise.all([mounted, fonts]);
     const seed = params.has('seed') ? Number(params.get('seed')) : -1;
@@ -433,6 +435,8 @@ window.slotsTest = {
   },
   text: (name) => Module.ccall('slots_label', 'string', ['string'], [name]),
   time: () => Module._slots_time(),
+  format: (locale, form, v) => Module.ccall('slots_format', 'string', ['string', 'string', 'number'],
+                                            [locale, form, v]),
   ready: () => Slots.stats.firstFrameMs !== null,
   idle: () => Slots.pendingImages() === 0 && Slots.storage.idle(),
   stats: () => Slots.stats,
