@@ -1,7 +1,5 @@
 #include "core/Round.h"
 
-#include <limits>
-
 #include "core/FreeSpins.h"
 
 namespace slots::core {
@@ -12,19 +10,23 @@ Charge BeginRound(std::int32_t& freeSpinsLeft, float balance, std::int32_t stake
   return c;
 }
 
+std::int32_t AwardFreeSpins(std::int32_t& freeSpinsLeft, std::int32_t scatters, bool isStar) noexcept {
+  const std::int32_t award = FreeSpinAward(scatters, isStar);
+  freeSpinsLeft += award;
+  return award;
+}
+
 std::int32_t AwardFreeSpins(std::int32_t& freeSpinsLeft, const Grid& grid,
                             const MachineFlags& flags) noexcept {
   if (!flags.IsScatter) return 0;
-  const std::int32_t award = FreeSpinAward(CountScatters(grid, flags.ScatterIndex), flags.IsStar);
-  freeSpinsLeft += award;
-  return award;
+  return AwardFreeSpins(freeSpinsLeft, CountScatters(grid, flags.ScatterIndex), flags.IsStar);
 }
 
 RoundOutcome PlayRound(const Grid& grid, const Machine& m, FeatureState& s, std::int32_t& freeSpinsLeft,
                        std::int32_t bets) noexcept {
   RoundOutcome o;
   o.freeLeftBefore = freeSpinsLeft;
-  o.free = BeginRound(freeSpinsLeft, std::numeric_limits<float>::infinity(), 0) == Charge::Free;
+  o.free = TakeFreeSpin(freeSpinsLeft);
   o.payout = Evaluate_25(grid, m, s, bets);
   o.jackpot = s.jackpot;
   // The collection check runs only on line-evaluated spins whose running multiplier ended

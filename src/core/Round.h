@@ -26,10 +26,20 @@ enum class Charge : std::uint8_t { Paid, Free, Refused };
 // The first step: the charge of the next spin; a free spin is taken from freeSpinsLeft.
 [[nodiscard]] Charge BeginRound(std::int32_t& freeSpinsLeft, float balance, std::int32_t stake) noexcept;
 
+// The first step with unlimited funds (the simulator's): true, and a free spin taken, when one is
+// pending; false for a paid spin.
+[[nodiscard]] constexpr bool TakeFreeSpin(std::int32_t& freeSpinsLeft) noexcept {
+  const bool free = freeSpinsLeft >= 1;
+  freeSpinsLeft -= free ? 1 : 0;
+  return free;
+}
+
 // The last step: in scatter machines, the free spins the grid's scatters win, added to
 // freeSpinsLeft; 0 in other machines.
 std::int32_t AwardFreeSpins(std::int32_t& freeSpinsLeft, const Grid& grid,
                             const MachineFlags& flags) noexcept;
+// The same from the count of scatter cells already taken from the grid.
+std::int32_t AwardFreeSpins(std::int32_t& freeSpinsLeft, std::int32_t scatters, bool isStar) noexcept;
 
 // What one round did.
 struct RoundOutcome {

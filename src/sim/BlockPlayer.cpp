@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/FreeSpins.h"
+#include "core/Round.h"
 
 namespace slots::sim {
 
@@ -82,11 +82,8 @@ void BlockPlayer::Settle(int count) noexcept {
   const bool scatter = evaluator_.scatter();
   for (int k = 0; k < count; ++k) {
     freeLeft_[k] = freeSpins_;
-    const bool free = freeSpins_ >= 1;
-    free_[k] = free ? 1 : 0;
-    freeSpins_ -= free ? 1 : 0;
-    awarded_[k] = scatter ? FreeSpinAward(out_.scatters[k], isStar_) : 0;
-    freeSpins_ += awarded_[k];
+    free_[k] = core::TakeFreeSpin(freeSpins_) ? 1 : 0;
+    awarded_[k] = scatter ? core::AwardFreeSpins(freeSpins_, out_.scatters[k], isStar_) : 0;
   }
 }
 
