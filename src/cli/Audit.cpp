@@ -106,7 +106,7 @@ int RunAudit(const Options& opt) {
   sim::MachineSetup machine;
   std::string error;
   if (!sim::LoadMachine(ResolveMachine(opt.machine), machine, error)) {
-    std::cerr << "audit: " << error << "\n";
+    std::cerr << "audit: " << error << "\n" << MachineHint(opt.machine);
     return 2;
   }
   std::optional<sim::LogSummary> read = ReadLog(opt.file, start);

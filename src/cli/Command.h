@@ -23,6 +23,9 @@ struct Registration {
 };
 
 // Resolves NAME (a machine of the build's machines/ folder, e.g. "Evening") or a FILE path.
+// Names may differ in case from the file's ("evening").
 [[nodiscard]] std::string ResolveMachine(const std::string& nameOrFile);
+// For a name that is no machine: a line naming the machines there are; empty otherwise.
+[[nodiscard]] std::string MachineHint(const std::string& nameOrFile);
 
 }  // namespace slots::cli

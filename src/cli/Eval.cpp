@@ -117,7 +117,7 @@ int RunEval(const EvalOptions& opt) {
   const std::string path = ResolveMachine(opt.machine);
   const MachineLoad load = LoadMachineFile(path);
   if (!load.ok()) {
-    std::cerr << "slots-cli eval: " << load.error << "\n";
+    std::cerr << "slots-cli eval: " << load.error << "\n" << MachineHint(opt.machine);
     return 2;
   }
   if (opt.bet < 1) {

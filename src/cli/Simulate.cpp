@@ -41,7 +41,7 @@ int RunSimulate(const Options& opt) {
   sim::MachineSetup machine;
   std::string error;
   if (!sim::LoadMachine(ResolveMachine(opt.machine), machine, error)) {
-    std::cerr << "simulate: " << error << "\n";
+    std::cerr << "simulate: " << error << "\n" << MachineHint(opt.machine);
     return 2;
   }
   const unsigned threads = opt.threads ? opt.threads : std::max(1u, std::thread::hardware_concurrency());

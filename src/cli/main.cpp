@@ -1,7 +1,12 @@
 // slots-cli: the headless tools for designers, support and tests.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/Command.h"
 
@@ -14,15 +19,48 @@ std::vector<Command>& Registry() {
 
 // Paths come from the command line: the non-throwing queries keep a name the system refuses
 // (too long, a link loop) an ordinary "not this one".
-std::string ResolveMachine(const std::string& nameOrFile) {
+namespace {
+
+// The machine files of the build's machines/ folder and its examples/, by name.
+std::vector<std::pair<std::string, std::filesystem::path>> MachineFiles() {
   namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::is_regular_file(nameOrFile, ec)) return nameOrFile;
+  std::vector<std::pair<std::string, fs::path>> out;
   for (const fs::path& dir : {fs::path(SLOTS_MACHINES_DIR), fs::path(SLOTS_MACHINES_DIR) / "examples"}) {
-    const fs::path p = dir / (nameOrFile + ".toml");
-    if (fs::is_regular_file(p, ec)) return p.string();
+    std::vector<std::pair<std::string, fs::path>> here;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+      if (it->path().extension() == ".toml") here.emplace_back(it->path().stem().string(), it->path());
+    std::sort(here.begin(), here.end());
+    out.insert(out.end(), here.begin(), here.end());
   }
+  return out;
+}
+
+bool SameLetters(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+std::string ResolveMachine(const std::string& nameOrFile) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(nameOrFile, ec)) return nameOrFile;
+  const auto files = MachineFiles();
+  for (const auto& [name, file] : files)
+    if (name == nameOrFile) return file.string();
+  for (const auto& [name, file] : files)  // "evening" is Evening
+    if (SameLetters(name, nameOrFile)) return file.string();
   return nameOrFile;  // the loader reports what is wrong with it
+}
+
+std::string MachineHint(const std::string& nameOrFile) {
+  std::error_code ec;
+  if (std::filesystem::exists(ResolveMachine(nameOrFile), ec)) return {};
+  std::string names;
+  for (const auto& [name, file] : MachineFiles()) names += (names.empty() ? "" : ", ") + name;
+  return "the machines are " + names + ", or give a machine file\n";
 }
 
 }  // namespace slots::cli

@@ -139,6 +139,13 @@ TEST(CliEval, GridsOnEveryMachine) {
   }
 }
 
+TEST(CliEval, AMachineNameInAnyCaseIsThatMachine) {
+  const std::string grid = std::string(kThree2s) + "\n";
+  const Outcome named = Eval("--machine DayRPG", grid), lower = Eval("--machine dayrpg", grid);
+  ASSERT_EQ(lower.status, 0) << lower.err;
+  EXPECT_EQ(lower.out, named.out);
+}
+
 TEST(CliEval, OneEvaluatorForTheWholeRun) {
   // Two counted hits of group 0 per spin: the 20th spin reaches 40 and adds the 11000 award.
   std::string input;
@@ -180,7 +187,8 @@ TEST(CliEval, BadInputExitsWithStatus2) {
       {"an unknown setting", "--machine Evening", std::string(kNoWin) + " colour=3\n", 0,
        "unknown setting \"colour\""},
       {"settings without a grid", "--machine Evening", "bet=3\n", 0, "line 1: expected 15"},
-      {"unknown machine", "--machine Nowhere", "", 0, "Nowhere"},
+      {"unknown machine", "--machine Nowhere", "", 0,
+       "Nowhere: no such machine file\nthe machines are DayRPG, Evening, Night, AnyMix"},
       {"bad machine file", "--machine " + bad.string(), "", 0,
        bad.string() + ":2: unknown key 'Progres' in [Payout]"},
       {"machine file value out of range", "--machine " + endless.string(), std::string(kNoWin) + "\n", 0,
