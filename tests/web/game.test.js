@@ -200,6 +200,23 @@ test('F12 offers the screen as a PNG download, and M and the sound button mute e
   });
 });
 
+test("sound starts with the first touch and plays the game's own clips and music", async () => {
+  await withPhone(async (page) => {
+    assert.equal(await page.evaluate(() => Slots.audio.ctx), null, 'no sound before the player touches');
+    await L.tap(page, 'Play');
+    await page.waitForFunction(() => Slots.audio.ctx && Slots.audio.buffers.size === 7);
+    await L.waitScene(page, 'GameSelect');
+    await L.tap(page, 'Evening');
+    await L.waitScene(page, 'Evening');
+    const playing = () => page.evaluate(() => [...Slots.audio.channels.values()]
+      .filter((c) => c.source).map((c) => c.name).sort());
+    await page.waitForFunction(() => [...Slots.audio.channels.values()].some((c) => c.name === 'bgm_Evening' && c.source));
+    await L.tap(page, 'Spin');
+    await page.waitForFunction(() => [...Slots.audio.channels.values()].some((c) => c.name === 'spin' && c.source));
+    assert.ok((await playing()).includes('bgm_Evening'));
+  });
+});
+
 test('a long press opens no menu and selects no text', async () => {
   await withPhone(async (page) => {
     await enterMachine(page, 'Evening');
