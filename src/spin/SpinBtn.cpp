@@ -477,8 +477,7 @@ void SpinBtn::CheckScatter() {
   if (hub && hub->payout) generated = hub->payout->generated;
   for (std::int32_t a = 1; a < static_cast<std::int32_t>(generated.size()); a += 3)
     GetScatterNums(a, a + 1, a + 2, _scatterIndex);
-  const std::int32_t award = FreeSpinAward(numScatter, hub && hub->IsStar);
-  times_FreeSpin = times_FreeSpin + award;
+  const std::int32_t award = core::AwardFreeSpins(times_FreeSpin, numScatter, hub && hub->IsStar);
   _freespinCount = _freespinCount + award;
 }
 
