@@ -92,10 +92,6 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   ui::AddPanel(s, "TopBar", {0, 0, 720, 104}, ui::WithAlpha(art.panel, 220), 0);
   auto& back = ui::AddButton(s, "Back", {16, 20, 132, 64}, "BACK", Look(art, 26));
   auto& backBtn = back.gameObject().AddComponent<BackBtn>();
-  back.onClick.push_back([&backBtn, &sc] {
-    backBtn.ExitAndSave();
-    sc.LoadSelect();
-  });
   ui::AddLabel(s, "Title", {156, 18, 310, 68}, 44, art.accent, engine::TextAlign::Center, true, title);
   auto& history = ui::AddButton(s, "History", {476, 20, 64, 64}, "\u21BA", Look(art, 38), 3);
   history.GetComponent<ui::ButtonFace>()->round = true;
@@ -320,6 +316,18 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   });
   historyClose.onClick.push_back([&historyObj] { historyObj.SetActive(false); });
   paytable.onClick.insert(paytable.onClick.begin(), [&historyObj] { historyObj.SetActive(false); });
+
+  // Back (Escape, the phone's back) closes an open overlay first; the overlay covers the button
+  // itself, so only a key reaches it then.
+  back.onClick.push_back([&backBtn, &sc, &tableObj, &historyObj] {
+    if (tableObj.activeSelf() || historyObj.activeSelf()) {
+      tableObj.SetActive(false);
+      historyObj.SetActive(false);
+      return;
+    }
+    backBtn.ExitAndSave();
+    sc.LoadSelect();
+  });
 
   // The rewarded video while it plays.
   auto& overlayObj = s.CreateObject("VideoOverlay");

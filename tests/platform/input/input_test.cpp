@@ -252,6 +252,24 @@ TEST_F(InputLayer, RawEventSequencesInAMachineGiveTheirGameActions) {
   }
 }
 
+// Escape (the phone's back) closes an open overlay first, as a tap on it would; the next one
+// leaves the machine.
+TEST_F(InputLayer, EscapeClosesAnOpenOverlayBeforeLeavingTheMachine) {
+  const std::pair<Key, const char*> kOverlays[] = {{Key::P, "PaytableOverlay"}, {Key::H, "HistoryOverlay"}};
+  for (const auto& [key, overlay] : kOverlays) {
+    SCOPED_TRACE(overlay);
+    Fresh();
+    EnterMachine("Evening");
+    Play({Press(key), Release(key)});
+    ASSERT_TRUE(Obj(overlay)->activeSelf());
+    Play({Press(Key::Escape), Release(Key::Escape), Wait(0.2f)});
+    ASSERT_EQ(Scene(), "Evening");
+    EXPECT_FALSE(Obj(overlay)->activeSelf());
+    Play({Press(Key::Escape), Release(Key::Escape), Wait(0.2f)});
+    EXPECT_EQ(Scene(), "GameSelect");
+  }
+}
+
 struct MenuCase {
   const char* name;
   const char* start;
