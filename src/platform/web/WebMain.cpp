@@ -113,12 +113,16 @@ void WatchExport() {
 
 extern "C" {
 
-// Starts the game once the page has mounted the storage; seed < 0 keeps the random seed.
+// Starts the game once the page has mounted the storage; seed < 0 takes a seed of its own, so
+// every page load plays spins of its own.
 EMSCRIPTEN_KEEPALIVE int slots_start(double seed, const char* scene) {
   if (g_game) return 1;
   engine::Debug::SetEcho(true);
   engine::Application::SetDataDir(kDataDir);
-  if (seed >= 0) engine::Random::InitState(static_cast<std::uint64_t>(seed));
+  if (seed >= 0)
+    engine::Random::InitState(static_cast<std::uint64_t>(seed));
+  else
+    engine::Random::InitStateFromEntropy();
   g_game = new Game;
   g_game->audio = std::make_unique<slots::platform::web::WebAudio>();
   engine::AudioListener::SetBackend(g_game->audio.get());
