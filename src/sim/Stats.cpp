@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/FreeSpins.h"
+#include "core/SpinBlock.h"
+#include "sim/Tally.h"
 
 namespace slots::sim {
 
@@ -68,7 +70,7 @@ void Stats::Add(const SpinOutcome& o) noexcept {
   winClasses_[2] += b >= 5 ? 1u : 0u;
 }
 
-void Stats::AddBlock(const Block& b) noexcept {
+void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
   const int n = b.count;
   if (n <= 0) return;
   spins_ += static_cast<std::uint64_t>(n);
@@ -78,31 +80,66 @@ void Stats::AddBlock(const Block& b) noexcept {
   std::int32_t most = max_;
   std::uint64_t hits = 0, buckets[8] = {}, classes[3] = {};
   const bool staked = stake_ > 0;
-  for (int k = 0; k < n; ++k) {
-    const std::int64_t p = b.payout[k];
-    won += p;
-    squares += static_cast<std::uint64_t>(p * p);
-    most = std::max(most, b.payout[k]);
-    hits += p >= 1 ? 1u : 0u;
-    if (!staked) [[unlikely]] {
-      const std::int64_t z = stake_;
-      ++buckets[p == 0        ? 0
-                : p < z       ? 1
-                : p < 2 * z   ? 2
-                : p < 5 * z   ? 3
-                : p < 10 * z  ? 4
-                : p < 50 * z  ? 5
-                : p < 100 * z ? 6
-                              : 7];
-      continue;
+#if defined(__x86_64__)
+  if (staked && n <= 64 && b.jackpot && unit == core::VectorUnit::Avx512) {
+    detail::PayoutSums sums;
+    sums.max = most;
+    detail::SumPayoutsAvx512(b.payout, b.jackpot, n, at_.data(), sums);
+    won = sums.won;
+    squares = static_cast<unsigned __int128>(sums.squares[1]) << 64 | sums.squares[0];
+    most = sums.max;
+    hits = sums.hits;
+    // Bucket i holds the payouts from its threshold up to the next: 0, 1, 2, 5, 10, 50 and 100
+    // stakes (at_ 0, 1, 3, 4, 5, 6); 3 stakes (at_ 2) starts a win class only.
+    const std::uint64_t from[8] = {static_cast<std::uint64_t>(n),
+                                   sums.nonZero,
+                                   sums.atLeast[0],
+                                   sums.atLeast[1],
+                                   sums.atLeast[3],
+                                   sums.atLeast[4],
+                                   sums.atLeast[5],
+                                   sums.atLeast[6]};
+    for (std::size_t i = 0; i < 8; ++i) buckets[i] = from[i] - (i < 7 ? from[i + 1] : 0);
+    classes[0] = sums.atLeast[2] - sums.atLeast[3];
+    classes[1] = sums.atLeast[3] - sums.atLeast[4];
+    classes[2] = sums.atLeast[4];
+    for (std::size_t i = 0; i < 4; ++i) jackpots_[i] += sums.jackpots[i];
+  } else
+#else
+  (void)unit;
+#endif
+  {
+    for (int k = 0; k < n; ++k) {
+      const std::int64_t p = b.payout[k];
+      won += p;
+      squares += static_cast<std::uint64_t>(p * p);
+      most = std::max(most, b.payout[k]);
+      hits += p >= 1 ? 1u : 0u;
+      if (!staked) [[unlikely]] {
+        const std::int64_t z = stake_;
+        ++buckets[p == 0        ? 0
+                  : p < z       ? 1
+                  : p < 2 * z   ? 2
+                  : p < 5 * z   ? 3
+                  : p < 10 * z  ? 4
+                  : p < 50 * z  ? 5
+                  : p < 100 * z ? 6
+                                : 7];
+        continue;
+      }
+      const std::size_t bucket = (p != 0 ? 1u : 0u) + (p >= at_[0] ? 1u : 0u) + (p >= at_[1] ? 1u : 0u) +
+                                 (p >= at_[3] ? 1u : 0u) + (p >= at_[4] ? 1u : 0u) + (p >= at_[5] ? 1u : 0u) +
+                                 (p >= at_[6] ? 1u : 0u);
+      ++buckets[bucket];
+      classes[0] += bucket == 3 && p >= at_[2] ? 1u : 0u;
+      classes[1] += bucket == 4 ? 1u : 0u;
+      classes[2] += bucket >= 5 ? 1u : 0u;
     }
-    const std::size_t bucket = (p != 0 ? 1u : 0u) + (p >= at_[0] ? 1u : 0u) + (p >= at_[1] ? 1u : 0u) +
-                               (p >= at_[3] ? 1u : 0u) + (p >= at_[4] ? 1u : 0u) + (p >= at_[5] ? 1u : 0u) +
-                               (p >= at_[6] ? 1u : 0u);
-    ++buckets[bucket];
-    classes[0] += bucket == 3 && p >= at_[2] ? 1u : 0u;
-    classes[1] += bucket == 4 ? 1u : 0u;
-    classes[2] += bucket >= 5 ? 1u : 0u;
+    if (b.jackpot) {
+      std::uint64_t found[5] = {};
+      for (int k = 0; k < n; ++k) ++found[static_cast<std::size_t>(std::clamp(b.jackpot[k], -1, 3) + 1)];
+      for (std::size_t i = 0; i < 4; ++i) jackpots_[i] += found[i + 1];
+    }
   }
   won_ += won;
   wonSq_ += squares;
@@ -110,11 +147,6 @@ void Stats::AddBlock(const Block& b) noexcept {
   hits_ += hits;
   for (std::size_t i = 0; i < 8; ++i) buckets_[i] += buckets[i];
   for (std::size_t i = 0; i < 3; ++i) winClasses_[i] += classes[i];
-  if (b.jackpot) {
-    std::uint64_t found[5] = {};
-    for (int k = 0; k < n; ++k) ++found[static_cast<std::size_t>(std::clamp(b.jackpot[k], -1, 3) + 1)];
-    for (std::size_t i = 0; i < 4; ++i) jackpots_[i] += found[i + 1];
-  }
   // Trials, in order.
   if (!b.free) {
     // Every spin paid: each spin closes the trial before it and opens its own.

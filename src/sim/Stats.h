@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/SpinBlock.h"
 #include "sim/SimMachine.h"
 
 namespace slots::sim {
@@ -32,7 +33,9 @@ class Stats {
     const std::int32_t* collection = nullptr;  // chips of the collection award
     int count = 0;
   };
-  void AddBlock(const Block& block) noexcept;
+  // `unit`: the vector unit to count with (one this processor has).
+  void AddBlock(const Block& block) noexcept { AddBlock(block, core::BestVectorUnit()); }
+  void AddBlock(const Block& block, core::VectorUnit unit) noexcept;
   // Closes the trial in progress (call once at the end of a run).
   void Finish() noexcept;
   void Merge(const Stats& other) noexcept;
