@@ -1,6 +1,7 @@
 // Each scene in the browser against the native headless game's screenshot of the same scene and
 // seed at the same game time. The figures go to build/web-test/screens.json with the pictures
-// (web-*.png, native-*.png, diff-*.png); text may differ by its anti-aliasing, shapes may not.
+// (web-*.png, native-*.png, diff-*.png); text and resampled pictures may differ by their
+// anti-aliasing, nothing may move.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -87,8 +88,8 @@ for (const scene of ['Start', 'GameSelect', 'About', 'Evening', 'Night', 'DayRPG
       assert.deepEqual(p.problems, []);
       // Anti-aliased text and resampled pictures differ a little; a missing picture, a shifted
       // layout or another font differs a lot.
-      assert.ok(r.mean < 12, `${scene}: mean difference ${r.mean}`);
-      assert.ok(r.off < 0.08, `${scene}: ${(100 * r.off).toFixed(2)}% of the pixels differ`);
+      assert.ok(r.mean < 6, `${scene}: mean difference ${r.mean}`);
+      assert.ok(r.off < 0.04, `${scene}: ${(100 * r.off).toFixed(2)}% of the pixels differ`);
     } finally {
       await p.context.close();
     }

@@ -72,6 +72,19 @@ const Slots = (() => {
     ctx.closePath();
   }
   const metricsCache = new Map();
+  const advances = new Map();  // font and character -> whole-unit advance
+  function advance(ch, size, bold) {
+    const key = font(size, bold) + '|' + ch;
+    let a = advances.get(key);
+    if (a === undefined) {
+      ctx.font = font(size, bold);
+      ctx.fontKerning = 'none';
+      a = Math.round(ctx.measureText(ch).width);
+      if (advances.size > 20000) advances.clear();
+      advances.set(key, a);
+    }
+    return a;
+  }
   const canvas = {
     begin() {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -110,13 +123,18 @@ const Slots = (() => {
       ctx.clip();
     },
     unclip() { ctx.restore(); },
+    // Glyph by glyph at whole-unit advances: the native canvas lays text out with hinted
+    // metrics, each glyph's advance rounded, so lines break and end at the same places.
     text(s, x, y, size, bold, rgba) {
       ctx.font = font(size, bold);
-      ctx.fontKerning = 'none';  // glyph advances alone, as the native canvas places them
+      ctx.fontKerning = 'none';
       ctx.textBaseline = 'alphabetic';
       ctx.textAlign = 'left';
       ctx.fillStyle = css(rgba);
-      ctx.fillText(s, x, y);
+      for (const ch of s) {
+        if (ch !== ' ') ctx.fillText(ch, x, y);
+        x += advance(ch, size, bold);
+      }
     },
     line(ax, ay, bx, by, width, rgba) {
       ctx.beginPath();
@@ -137,9 +155,9 @@ const Slots = (() => {
       ctx.stroke();
     },
     measure(s, size, bold) {
-      ctx.font = font(size, bold);
-      ctx.fontKerning = 'none';
-      return ctx.measureText(s).width;
+      let w = 0;
+      for (const ch of s) w += advance(ch, size, bold);
+      return w;
     },
     // The font's ascent, descent and line height at this size, as the font file gives them.
     metrics(size, bold) {
@@ -149,7 +167,8 @@ const Slots = (() => {
         ctx.font = font(size, bold);
         const t = ctx.measureText('Hg');
         const ascent = t.fontBoundingBoxAscent, descent = t.fontBoundingBoxDescent;
-        m = {ascent, descent, height: ascent + descent};
+        // Rounded to whole units, as hinted font metrics are.
+        m = {ascent: Math.round(ascent), descent: Math.round(descent), height: Math.round(ascent + descent)};
         if (metricsCache.size > 4096) metricsCache.clear();
         metricsCache.set(key, m);
       }

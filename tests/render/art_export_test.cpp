@@ -1,0 +1,64 @@
+// The pictures a build without cairo asks for (by sprite name and size) are exactly the ones
+// slots-art writes from the drawn artwork: one PNG per sprite, of the sprite's size.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "render/Artwork.h"
+
+namespace {
+
+// Width and height from a PNG file's header; {0, 0} when it is no PNG.
+std::array<std::uint32_t, 2> PngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::array<unsigned char, 24> h{};
+  if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) return {0, 0};
+  if (h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
+  auto be = [&](int at) {
+    return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) |
+           std::uint32_t{h[at + 3]};
+  };
+  return {be(16), be(20)};
+}
+
+TEST(ArtExportTest, EverySpriteThePageDrawsIsExportedAtItsSize) {
+  const auto dir = std::filesystem::temp_directory_path() / ("art_export_test_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string command = std::string(SLOTS_ART_TOOL) + " " + dir.string();
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  std::vector<engine::SpritePtr> wanted{slots::render::SoundOnSprite(), slots::render::SoundOffSprite()};
+  for (std::string_view set : slots::render::kArtSets) {
+    const auto& art = slots::render::ArtFor(set);
+    wanted.insert(wanted.end(), art.symbols.begin(), art.symbols.end());
+    wanted.push_back(art.background);
+  }
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, wanted.size());
+  for (const auto& sp : wanted) {
+    ASSERT_TRUE(sp);
+    EXPECT_TRUE(sp->pixels.empty()) << sp->name << ": this build shows pictures, it draws none";
+    const auto size = PngSize(dir / (sp->name + ".png"));
+    EXPECT_EQ(size[0], static_cast<std::uint32_t>(sp->width)) << sp->name;
+    EXPECT_EQ(size[1], static_cast<std::uint32_t>(sp->height)) << sp->name;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ArtExportTest, ThemeNamesFallBackToTheMenuSet) {
+  EXPECT_EQ(slots::render::ArtSetFor("Night"), "Night");
+  EXPECT_EQ(slots::render::ArtSetFor("menu"), "Menu");
+  EXPECT_EQ(slots::render::SymbolSpriteName("DayRPG", 4), "DayRPG/5");
+  EXPECT_EQ(&slots::render::ArtFor("Evening"), &slots::render::ArtFor("Evening"));
+}
+
+}  // namespace
