@@ -55,7 +55,49 @@ std::string TemporaryNameFor(const std::string& path) {
   return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(count++);
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+WriteTarget ResolveWriteTarget(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);  // through any links
+  if (!ec && (fs::is_character_file(st) || fs::is_block_file(st) || fs::is_fifo(st))) return {path, true};
+  if (fs::is_symlink(fs::symlink_status(path, ec))) {
+    const fs::path real = fs::canonical(path, ec);
+    if (!ec) return {real.string(), false};
+  }
+  return {path, false};
+}
+
+namespace {
+// A device or pipe takes the bytes as they come; there is nothing to replace atomically.
+bool WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+  FileOps& ops = *g_ops;
+  const int fd = ops.Open(path.c_str(), O_WRONLY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    error = Reason("cannot open", path, errno);
+    return false;
+  }
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ops.Write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = Reason("cannot write", path, n < 0 ? errno : ENOSPC);
+      (void)ops.Close(fd);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (ops.Close(fd) != 0) {
+    error = Reason("cannot close", path, errno);
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes, std::string& error) {
+  const WriteTarget resolved = ResolveWriteTarget(target);
+  if (resolved.inPlace) return WriteInPlace(resolved.path, bytes, error);
+  const std::string& path = resolved.path;
   FileOps& ops = *g_ops;
   // A name of this write alone, created exclusively: a file left by a crashed process of the same
   // id is stepped over, never written through.

@@ -31,6 +31,15 @@ void SetFileOpsForTests(FileOps* ops) noexcept;
 // file. A crash can leave one such file behind; it is never mistaken for the target.
 [[nodiscard]] std::string TemporaryNameFor(const std::string& path);
 
+// Where a replacing write of path goes: a symbolic link is followed, so that the link stays and
+// the file it names is replaced; a device or a pipe (/dev/null, a terminal) is written in place,
+// never replaced by a file.
+struct WriteTarget {
+  std::string path;
+  bool inPlace = false;
+};
+[[nodiscard]] WriteTarget ResolveWriteTarget(const std::string& path);
+
 // Removes the temporary files next to path that processes no longer running left behind (a crash
 // between create and rename). A running process's file, such as another game's write, stays.
 void RemoveStaleTemporaries(const std::string& path);

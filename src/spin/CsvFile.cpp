@@ -10,11 +10,22 @@
 
 namespace slots::detail {
 
-bool WriteTextFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& body) {
+bool WriteTextFileAtomically(const std::string& target, const std::function<bool(std::FILE*)>& body) {
   const auto fail = [&](int err) {
-    engine::Debug::Log("Spin log not written to " + path + ": " + std::strerror(err));
+    engine::Debug::Log("Spin log not written to " + target + ": " + std::strerror(err));
     return false;
   };
+  const WriteTarget resolved = ResolveWriteTarget(target);
+  const std::string& path = resolved.path;
+  if (resolved.inPlace) {
+    // A device or pipe (/dev/stdout on a terminal) takes the text as it comes.
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return fail(errno);
+    errno = 0;
+    const bool written = body(out) && std::fflush(out) == 0;
+    const int err = errno != 0 ? errno : EIO;
+    return std::fclose(out) == 0 && written ? true : fail(err);
+  }
   // A temporary file of this write alone ("x": created exclusively), as for the save file.
   std::string tmp;
   std::FILE* f = nullptr;

@@ -663,6 +663,25 @@ TEST_F(AccountTest, KilledWhileSavingLeavesACompleteRecord) {
 
 // Two games on one data folder: each save of either one succeeds, and the file always holds a
 // complete record of one of them.
+// A replacing write never turns a link or a device into a plain file: a link keeps pointing where
+// it did and that file gets the bytes; a device takes them in place.
+TEST_F(AccountTest, AWriteThroughALinkOrToADeviceKeepsItWhatItWas) {
+  const Bytes bytes{1, 2, 3, 4, 5};
+  std::string error;
+  WriteBytes(dir_ / "real.gd", Bytes{9});
+  fs::create_symlink(dir_ / "real.gd", dir_ / "link.gd");
+  ASSERT_TRUE(slots::detail::WriteFileAtomically((dir_ / "link.gd").string(), bytes, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.gd"));
+  EXPECT_EQ(ReadBytes(dir_ / "real.gd"), bytes);
+
+  // Through a link only: the test never writes to a device path itself.
+  fs::create_symlink("/dev/null", dir_ / "null.gd");
+  ASSERT_TRUE(slots::detail::WriteFileAtomically((dir_ / "null.gd").string(), bytes, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "null.gd"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
 TEST_F(AccountTest, TwoGamesSavingToOneFolderNeverFailEachOther) {
   constexpr int kSaves = 400;
   pid_t games[2];

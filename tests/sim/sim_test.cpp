@@ -445,6 +445,16 @@ TEST_F(SimTool, NoStartingTotalLetsAForgedLogPass) {
   EXPECT_NE(row.out.find("\"inside_band\":true"), std::string::npos) << row.out;
 }
 
+// A log given as a link (here to /dev/null) is written through it: the link stays a link.
+TEST_F(SimTool, ALogThroughALinkKeepsTheLink) {
+  const std::string link = Path("log-link.csv");
+  fs::create_symlink("/dev/null", link);
+  const auto r = RunTool("simulate --machine " + machine_ + " --spins 50 --log " + link);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
 TEST_F(SimTool, LoggedRewardIsMarkedOnItsRow) {
   // A long-icon machine whose progress already stands at 6 pays its reward on the first spin.
   const std::string machine = Path("Reward.toml");
