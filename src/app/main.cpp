@@ -16,6 +16,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "render/Canvas.h"
 #include "scenes/Scenes.h"
+#include "settings/Settings.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     }
     engine::Application::SetDataDir(dataDir);
   }
+  slots::PlayerSettings::Load();  // the sound switch, reduced motion and the reminder, beside the save
   // Without --seed every run plays spins of its own, as a player expects.
   if (*seedOpt)
     engine::Random::InitState(seed);

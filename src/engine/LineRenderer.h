@@ -15,6 +15,9 @@ class AnimatedLineRenderer : public Component {
   float minDistance = 0.0f;       // a point closer than this to the previous one is refused
   float width = 8.0f;
   Color color{255, 230, 90, 230};
+  // Dash pattern along the whole line, in canvas units: drawn, gap, drawn, gap...; empty draws
+  // it solid. The pattern runs on from one segment into the next.
+  std::vector<float> dash;
 
   // Appends a point; returns false (and keeps nothing) when it is too close to the last one.
   bool AddPoint(Vec3 p, float duration);

@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Backend.h"
 #include "engine/UI.h"
@@ -62,6 +63,7 @@ void Runtime::DoLoad(const std::string& name) {
   }
   input_.clear();
   pressedThrough_.clear();
+  focusRing_.clear();
   auto scene = std::make_unique<Scene>(name);
   builders_.find(name)->second(*scene);
   scene_ = std::move(scene);
@@ -230,10 +232,24 @@ void Runtime::Render() {
     for (auto* o : order)
       for (const auto& c : o->components())
         if (c->enabled()) c->Render(*backend_);
+    RenderFocusRing();
   }
   backend_->EndFrame();
   for (auto& path : TakeCaptures())
     if (!backend_->SavePng(path)) failedCaptures_.push_back(std::move(path));
+}
+
+// Two rings a little outside the control, light over dark, so one of them stands out on any
+// background; the corners follow a round control.
+void Runtime::RenderFocusRing() {
+  if (focusRing_.empty()) return;
+  const GameObject* o = scene_->Find(focusRing_);
+  if (!o || !o->activeInHierarchy()) return;
+  const Rect r = o->rect;
+  const float round = std::min(r.w, r.h) / 2;
+  const float radius = std::abs(r.w - r.h) < 1.0f ? round + 8.0f : std::min(round, 20.0f) + 8.0f;
+  backend_->DrawRect({r.x - 10, r.y - 10, r.w + 20, r.h + 20}, Color{20, 20, 30, 255}, radius + 2, 7.0f);
+  backend_->DrawRect({r.x - 8, r.y - 8, r.w + 16, r.h + 16}, Color{255, 255, 255, 255}, radius, 4.0f);
 }
 
 float Time::deltaTime() noexcept { return g_current ? g_current->deltaTime() : 0.0f; }

@@ -72,6 +72,11 @@ class Runtime {
   // Whether a blocking modal layer covers this object.
   [[nodiscard]] bool Blocked(const GameObject& object) const;
 
+  // The control the keyboard works (the input layer sets it), drawn with a ring above the
+  // whole frame so it shows on any background; empty for none. A scene load clears it.
+  void SetFocusRing(std::string objectName) { focusRing_ = std::move(objectName); }
+  [[nodiscard]] const std::string& focusRing() const noexcept { return focusRing_; }
+
   // The application's life as the front-end reports it (platform/input): told to every active
   // component of the scene (OnApplicationPause, OnApplicationQuit), then to the subscribers.
   // Called between frames; what a subscriber does (saving) is done before the call returns.
@@ -106,12 +111,14 @@ class Runtime {
     bool throughModal = false;
   };
   void DoLoad(const std::string& name);
+  void RenderFocusRing();
   void Deliver(const InputEvent& e);
   void CancelCoveredPresses();
 
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   std::unique_ptr<Scene> scene_;
   std::string pendingLoad_;
+  std::string focusRing_;
   std::deque<InputEvent> input_;
   std::vector<std::string> pressedThrough_;  // pressed through a modal layer: not taken away
   std::deque<std::string> captures_;

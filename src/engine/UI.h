@@ -25,6 +25,7 @@ class InputField : public Component {
  public:
   enum class ContentType { Standard, IntegerNumber };
   ContentType contentType = ContentType::Standard;
+  std::string label;       // the field's accessible name, read out to screen-reader users
   int characterLimit = 0;  // 0: no limit
   float fontSize = 28.0f;
   Color color{255, 255, 255, 255};
@@ -64,12 +65,14 @@ class RadialProgress : public Component {
 // object (and its object itself); everything beneath gets nothing until it stops blocking.
 class ModalLayer : public Component {
  public:
+  std::string cancel;  // the object Escape presses while the layer blocks (its close control)
   [[nodiscard]] virtual bool Blocking() const { return true; }
 };
 
 class Button : public Component {
  public:
   bool interactable = true;
+  std::string label;  // the control's accessible name, read out to screen-reader users
   std::vector<std::function<void()>> onPointerDown;
   std::vector<std::function<void()>> onPointerUp;
   std::vector<std::function<void()>> onClick;  // after a down and up on the button

@@ -41,12 +41,14 @@ void RewardLineDraw::ShowWinningLines(const std::array<bool, 25>& won, const Pay
     for (const std::int32_t cell : cells[i])
       if (const std::int32_t e = EntryOfCell(cell); e >= 0) entries.push_back(e);
     lines_.push_back(std::move(entries));
+    lineIndex_.push_back(i);
   }
   DrawQueued();
 }
 
 void RewardLineDraw::Clear() {
   lines_.clear();
+  lineIndex_.clear();
   current_ = 0;
   shownFor_ = 0;
   if (AnimatedLine) AnimatedLine->Clear();
@@ -56,6 +58,8 @@ void RewardLineDraw::DrawQueued() {
   if (lines_.empty() || !AnimatedLine) return;
   AnimatedLine->Clear();
   shownFor_ = 0;
+  if (current_ < lineIndex_.size() && lineIndex_[current_] < dashes.size())
+    AnimatedLine->dash = dashes[lineIndex_[current_]];
   ShowRewardLine(lines_[current_]);
 }
 

@@ -24,6 +24,9 @@ class RewardLineDraw : public engine::Component {
   engine::AnimatedLineRenderer* AnimatedLine = nullptr;  // set in the scene
   // Seconds each winning line stays on screen before the next one is drawn.
   float lineSeconds = 1.0f;
+  // The dash pattern of each pay line (by line index) that ShowWinningLines draws it with, so
+  // lines stay apart without telling colours apart; a line without one keeps the renderer's.
+  std::vector<std::vector<float>> dashes;
 
   void Start() override;
   void Update() override;
@@ -56,6 +59,7 @@ class RewardLineDraw : public engine::Component {
   [[maybe_unused]] std::array<std::int32_t, 5> test{1, 4, 7, 10, 13};  // pay line 1's cells
 
   std::vector<std::vector<std::int32_t>> lines_;  // table entries of each winning line
+  std::vector<std::size_t> lineIndex_;            // and its pay line index
   std::size_t current_ = 0;
   float shownFor_ = 0;
 };

@@ -19,11 +19,12 @@ struct MachineInfo {
   std::string_view scene;    // scene name and theme
   std::string_view title;    // shown to the player
   std::string_view tagline;  // what the machine offers
+  std::string_view spoken;   // the title as a screen reader says it
 };
 inline constexpr std::array<MachineInfo, 3> kMachines{{
-    {"Evening", "EVENING", "Sunset classics - four jackpots"},
-    {"Night", "NIGHT", "Moonlit wilds - free spins"},
-    {"DayRPG", "DAY RPG", "Adventure quests - collect the groups"},
+    {"Evening", "EVENING", "Sunset classics - four jackpots", "Evening"},
+    {"Night", "NIGHT", "Moonlit wilds - free spins", "Night"},
+    {"DayRPG", "DAY RPG", "Adventure quests - collect the groups", "Day RPG"},
 }};
 
 // Long-run return to player of each machine (total won / total bet), for the about screen,

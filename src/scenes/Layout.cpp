@@ -12,4 +12,15 @@ engine::Color LineColor(int line) noexcept {
   return kColors[((line % n) + n) % n];
 }
 
+std::vector<float> LineDash(int line) {
+  if (line <= 0 || line >= 25) return {};
+  const int k = line - 1;  // 24 patterns: 4 dash lengths x 2 gaps x 3 kinds of middle
+  static constexpr float kDash[] = {48, 34, 22, 12};
+  static constexpr float kSpace[] = {10, 18};
+  static constexpr float kMiddle[] = {0, 4, 10};  // none, a dot, a short dash
+  const float dash = kDash[k / 6], gap = kSpace[(k / 3) % 2], middle = kMiddle[k % 3];
+  if (middle == 0) return {dash, gap};
+  return {dash, gap, middle, gap};
+}
+
 }  // namespace slots::layout

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/Geometry.h"
 
@@ -39,5 +40,9 @@ inline constexpr std::array<std::array<std::int32_t, 5>, 25> kPayLines{{
 
 // A colour per pay line, so crossing lines stay apart.
 [[nodiscard]] engine::Color LineColor(int line) noexcept;
+// A dash pattern per pay line (0..24), each different, so a line is known by its pattern alone:
+// line 0 is solid (empty), the others a long dash and a gap, some with a dot or a short dash
+// between. Canvas units, drawn then gap.
+[[nodiscard]] std::vector<float> LineDash(int line);
 
 }  // namespace slots::layout

@@ -25,7 +25,11 @@
 #include "scenes/HistoryView.h"
 #include "scenes/Layout.h"
 #include "scenes/MachineFile.h"
+#include "scenes/Narrator.h"
+#include "scenes/RealityCheckPanel.h"
+#include "scenes/ReelMotion.h"
 #include "scenes/SceneParts.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/Widgets.h"
 #include "spin/CSVHandler.h"
 #include "spin/GameManager.h"
@@ -58,8 +62,12 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   const std::string theme = s.name();
   const auto& art = render::ArtFor(theme);
   std::string title = theme;
+  std::string spoken = theme;
   for (const auto& m : kMachines)
-    if (m.scene == theme) title = std::string(m.title);
+    if (m.scene == theme) {
+      title = std::string(m.title);
+      spoken = std::string(m.spoken);
+    }
 
   AddBackground(s, art);
   auto& sc = AddSceneControl(s);
@@ -88,19 +96,32 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   pool.Gold.assign(art.symbols.begin(), art.symbols.end());
   pool.Sound = {render::SoundOnSprite(), render::SoundOffSprite()};
 
-  // Top bar: back, title, history, pay table, sound.
+  // Top bar: back, title, settings, history, pay table, sound.
   ui::AddPanel(s, "TopBar", {0, 0, 720, 104}, ui::WithAlpha(art.panel, 220), 0);
   auto& back = ui::AddButton(s, "Back", {16, 20, 132, 64}, "BACK", Look(art, 26));
+  back.label = "Back to the machines";
   auto& backBtn = back.gameObject().AddComponent<BackBtn>();
-  ui::AddLabel(s, "Title", {156, 18, 310, 68}, 44, art.accent, engine::TextAlign::Center, true, title);
+  const auto leave = [&backBtn, &sc] {
+    backBtn.ExitAndSave();
+    sc.LoadSelect();
+  };
+  ui::AddLabel(s, "Title", {156, 18, 232, 68}, 44, art.accent, engine::TextAlign::Center, true, title);
+  auto& settings =
+      ui::AddSettings(s, {396, 20, 64, 64}, Look(art, 38), art.accent, ui::WithAlpha(art.panel, 248));
   auto& history = ui::AddButton(s, "History", {476, 20, 64, 64}, "\u21BA", Look(art, 38), 3);
+  history.label = "History";
   history.GetComponent<ui::ButtonFace>()->round = true;
   auto& paytable = ui::AddButton(s, "Paytable", {556, 20, 64, 64}, "i", Look(art, 36), 3);
+  paytable.label = "Pay table";
   paytable.GetComponent<ui::ButtonFace>()->round = true;
   auto& soundObj = s.CreateObject("Sound");
   soundObj.rect = {636, 20, 64, 64};
   soundObj.sortOrder = 3;
   auto& sound = soundObj.AddComponent<engine::Button>();
+  const auto soundLabel = [] {
+    return engine::AudioListener::volume() != 0.0f ? std::string("Sound: On") : std::string("Sound: Off");
+  };
+  sound.label = soundLabel();
   auto& soundFace = soundObj.AddComponent<ui::ButtonFace>();
   soundFace.fill = ui::Darker(art.accent, 0.55f);
   soundFace.border = art.accent;
@@ -108,10 +129,16 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   soundObj.AddComponent<engine::Image>();
   auto& iconSwitch = soundObj.AddComponent<IconSwitch>();
   auto& audio = soundObj.AddComponent<AudioManager>();
-  sound.onClick.push_back([&iconSwitch, &audio] {
+  const auto switchSound = [&iconSwitch, &audio, &sound, soundLabel] {
     iconSwitch.Icon_Switch();
     audio.SFX_Swtich();
+    sound.label = soundLabel();
+  };
+  sound.onClick.push_back([switchSound] {
+    switchSound();
+    ui::KeepSoundSetting();
   });
+  settings.soundSwitch = switchSound;
 
   // Account strip: level ring, chips, total won, return to player and feature progress.
   ui::AddPanel(s, "InfoPanel", {16, 114, 688, 152}, engine::Color{0, 0, 0, 150}, 24);
@@ -170,6 +197,7 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   renderer.segmentDuration = 0.06f;
   auto& lineDraw = lineObj.AddComponent<RewardLineDraw>();
   lineDraw.AnimatedLine = &renderer;
+  for (int i = 0; i < 25; ++i) lineDraw.dashes.push_back(layout::LineDash(i));
   for (int i = 0; i < 15; ++i) {
     const auto c = layout::CellRect(i).Center();
     lineDraw.SetIconCoord(i, c.x, c.y);
@@ -191,6 +219,7 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   bet.background = engine::Color{0, 0, 0, 190};
   bet.color = art.accent;
   bet.SetText("10000");
+  bet.label = "Bet per line";
   auto& hint = ui::AddLabel(s, "Hint", {32, 1012, 300, 60}, 22, art.text, engine::TextAlign::Center, false,
                             "Click to spin, hold for auto.");
 
@@ -199,7 +228,10 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   spinLook.border = kWhite;
   spinLook.round = true;
   auto& spinButton = ui::AddButton(s, "Spin", {420, 860, 220, 220}, "", spinLook, 3);
+  spinButton.label = "Spin";
   auto& spin = spinButton.gameObject().AddComponent<SpinBtn>();
+  // Reduced motion works on the pictures the controller has just drawn: created after it.
+  s.CreateObject("ReelMotion").AddComponent<ui::ReelMotion>().spin = &spin;
   auto& caption = ui::AddLabel(s, "SpinCaption", {420, 860, 220, 220}, 54, engine::Color{40, 20, 0, 255},
                                engine::TextAlign::Center, true, "SPIN", 4);
   spinButton.onPointerDown.push_back([&spin] { spin.SetDownState(); });
@@ -251,6 +283,7 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
 
   // Rewarded video, spin log buttons and a notice line.
   auto& video = ui::AddButton(s, "Video", {16, 1096, 330, 92}, "FREE CHIPS", Look(art, 30), 3);
+  video.label = "Free chips: watch a video";
   auto& adObj = s.CreateObject("AdManager");
   auto& ads = adObj.AddComponent<AdManager>();
   auto& reward = ui::AddLabel(s, "RewardText", {16, 1192, 330, 36}, 22, art.accent, engine::TextAlign::Center,
@@ -270,14 +303,25 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   auto& recall = recallObj.AddComponent<recall::GameRecall>();
   recall.machine = theme;
   recall.onProblem = [&notice](const std::string& text) { notice.Show(text); };
-  spin.recorder = &recall;
+  // Whoever is told of each settled spin: the recall, the reality check and the narrator.
+  auto& recorders = s.CreateObject("SpinRecorders").AddComponent<ui::SpinRecorders>();
+  spin.recorder = &recorders;
+  auto& check = ui::AddRealityCheck(s, spin, Look(art, 32), art.accent, ui::WithAlpha(art.panel, 250), leave);
+  spin.gate = &check;
+  auto& narrator = ui::AddNarrator(s, spoken + " machine");
+  narrator.balance = &balance;
+  narrator.rewardText = &reward;
+  narrator.spin = &spin;
+  recorders.recorders = {&recall, &check, &narrator};
 
   auto& exportBtn = ui::AddButton(s, "Export", {362, 1096, 166, 92}, "EXPORT LOG", Look(art, 22), 3);
+  exportBtn.label = "Export spin log";
   exportBtn.onClick.push_back([&spin, &notice] {
     notice.Show(spin.SaveToFile() ? "Spin log written: " + SpinBtn::getPath()
                                   : "The spin log could not be written");
   });
   auto& clearBtn = ui::AddButton(s, "ClearLog", {538, 1096, 166, 92}, "CLEAR LOG", Look(art, 22), 3);
+  clearBtn.label = "Clear spin log";
   clearBtn.onClick.push_back([&csv, &notice] {
     notice.Show(csv.SaveToFile() ? "Spin log cleared" : "The spin log could not be cleared");
   });
@@ -294,6 +338,7 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   table.panel = ui::WithAlpha(art.panel, 245);
   table.title = title;
   auto& tableClose = tableObj.AddComponent<engine::Button>();
+  tableClose.label = "Close pay table";
   tableObj.SetActive(false);
   paytable.onClick.push_back([&tableObj] { tableObj.SetActive(!tableObj.activeSelf()); });
   tableClose.onClick.push_back([&tableObj] { tableObj.SetActive(false); });
@@ -309,6 +354,7 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   historyView.panel = ui::WithAlpha(art.panel, 245);
   historyView.title = title;
   auto& historyClose = historyObj.AddComponent<engine::Button>();
+  historyClose.label = "Close history";
   historyObj.SetActive(false);
   history.onClick.push_back([&historyObj, &tableObj] {
     tableObj.SetActive(false);
@@ -338,6 +384,7 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
   closeLook.round = true;
   // Below the top bar, clear of every control beneath, so a tap meant for one never ends the video.
   auto& close = ui::AddButton(s, "CloseVideo", {620, 120, 76, 76}, "X", closeLook, 31);
+  close.label = "Close video";
   close.onClick.push_back([] { Ads().Close(); });
   close.gameObject().SetActive(false);
   overlay.close = &close.gameObject();

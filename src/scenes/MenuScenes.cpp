@@ -8,7 +8,9 @@
 #include "navigation/SceneControl.h"
 #include "presentation/IconPreview.h"
 #include "scenes/Common.h"
+#include "scenes/Narrator.h"
 #include "scenes/SceneParts.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/Widgets.h"
 
 namespace slots::scenes {
@@ -39,6 +41,7 @@ ui::ButtonLook PlainButton(float fontSize = 30) {
 
 engine::Button& AddBack(engine::Scene& s, SceneControl& sc, void (SceneControl::*target)()) {
   auto& b = ui::AddButton(s, "Back", {20, 24, 140, 64}, "BACK", PlainButton(26));
+  b.label = "Back";
   b.onClick.push_back([&sc, target] { (sc.*target)(); });
   return b;
 }
@@ -101,10 +104,14 @@ void BuildStart(engine::Scene& s) {
     y += 104;
   }
 
+  ui::AddSettings(s, {616, 28, 76, 76}, PlainButton(40), kGold, engine::Color{40, 24, 80, 248});
   auto& play = ui::AddButton(s, "Play", {150, 900, 420, 120}, "PLAY", GoldButton(52));
+  play.label = "Play";
   play.onClick.push_back([&sc] { sc.LoadSelect(); });
   auto& about = ui::AddButton(s, "About", {200, 1050, 320, 84}, "ABOUT", PlainButton(32));
+  about.label = "How to play";
   about.onClick.push_back([&sc] { sc.LoadAbout(); });
+  ui::AddNarrator(s, "Lucky Slots, title screen");
   ui::AddLabel(s, "Footer", {0, 1200, 720, 40}, 20, engine::Color{200, 190, 230, 180},
                engine::TextAlign::Center, false, "Play for fun - chips have no cash value");
 }
@@ -134,6 +141,7 @@ void BuildSelect(engine::Scene& s) {
   view.balance = &balance;
   view.level = &level;
   view.progress = &ring;
+  ui::AddNarrator(s, "Choose a machine").balance = &balance;
   AddSaveNotices(s, {20, 246, 680, 130}, kGold);
 
   using Load = void (SceneControl::*)();
@@ -147,6 +155,7 @@ void BuildSelect(engine::Scene& s) {
     look.border = theme.accent;
     look.radius = 30;
     auto& card = ui::AddButton(s, std::string(m.scene), {30, y, 660, 310}, "", look, 1);
+    card.label = "Play " + std::string(m.spoken) + ": " + std::string(m.tagline);
     const Load load = kLoads[i];
     card.onClick.push_back([&sc, load] { (sc.*load)(); });
     const std::string n(m.scene);
@@ -169,6 +178,7 @@ void BuildAbout(engine::Scene& s) {
   auto& sc = AddSceneControl(s);
   AddMusic(s, "bgm_menu");
   AddBack(s, sc, &SceneControl::LoadStart);
+  ui::AddNarrator(s, "How to play");
   ui::AddLabel(s, "Heading", {170, 24, 500, 64}, 40, kGold, engine::TextAlign::Center, true, "HOW TO PLAY");
 
   ui::AddPanel(s, "RulesPanel", {24, 110, 672, 690}, engine::Color{0, 0, 0, 140}, 26);

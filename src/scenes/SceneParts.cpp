@@ -16,6 +16,7 @@
 #include "presentation/TextAnim.h"
 #include "scenes/Layout.h"
 #include "scenes/Widgets.h"
+#include "settings/Settings.h"
 #include "spin/GameManager.h"
 #include "spin/SpinBtn.h"
 
@@ -51,16 +52,25 @@ std::array<bool, 15> WinCells::Lit() const {
   return lit;
 }
 
+std::uint8_t WinCells::GlowAlpha(double t, bool reducedMotion) noexcept {
+  // A soft pulse from the game clock, 9 radians a second (1.4 pulses); none with reduced motion.
+  const float pulse = reducedMotion ? 0.5f : 0.5f + 0.5f * std::sin(static_cast<float>(t) * 9.0f);
+  return static_cast<std::uint8_t>(40 + 50 * pulse);
+}
+
 void WinCells::Render(engine::IRenderBackend& b) const {
   const auto lit = Lit();
-  // A soft pulse while lit, from the game clock.
-  const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(engine::Time::time()) * 9.0f);
+  const std::uint8_t alpha = GlowAlpha(engine::Time::time(), PlayerSettings::ReducedMotion());
   for (int i = 0; i < 15; ++i) {
     if (!lit[static_cast<std::size_t>(i)]) continue;
     const engine::Rect r = layout::CellRect(i);
-    b.DrawRect({r.x - 4, r.y - 4, r.w + 8, r.h + 8},
-               WithAlpha(glow, static_cast<std::uint8_t>(40 + 50 * pulse)), 20, 0);
+    b.DrawRect({r.x - 4, r.y - 4, r.w + 8, r.h + 8}, WithAlpha(glow, alpha), 20, 0);
     b.DrawRect({r.x - 3, r.y - 3, r.w + 6, r.h + 6}, glow, 18, 5.0f);
+    // The badge: a white star on a dark disc in the top right corner.
+    const engine::Rect badge{r.x + r.w - 40, r.y - 6, 46, 46};
+    b.DrawRect(badge, engine::Color{20, 16, 30, 235}, 23, 0);
+    b.DrawRect(badge, engine::Color{255, 255, 255, 255}, 23, 2.5f);
+    b.DrawText("\u2605", badge, 30, engine::Color{255, 255, 255, 255}, engine::TextAlign::Center, true);
   }
 }
 

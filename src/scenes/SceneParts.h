@@ -26,7 +26,9 @@ class SpinBtn;
 namespace slots::ui {
 
 // The cells lit by a win: for every pay line whose "L<i>" parameter is 1, its first 2 to 5
-// cells ("C3".."C5" give the length), while "Blend" is above 0 (the stop routine ends it).
+// cells ("C3".."C5" give the length), while "Blend" is above 0 (the stop routine ends it). Each
+// lit cell gets a star badge as well as the light, so the win shows without telling colours
+// apart; the light pulses gently (under two times a second), and holds still with reduced motion.
 class WinCells : public engine::Component {
  public:
   engine::Animator* anim = nullptr;  // the icon controller; defaults to the one on this object
@@ -34,6 +36,8 @@ class WinCells : public engine::Component {
   void Awake() override;
   // Which of the 15 reel images are lit now.
   [[nodiscard]] std::array<bool, 15> Lit() const;
+  // The light's opacity at game time t.
+  [[nodiscard]] static std::uint8_t GlowAlpha(double t, bool reducedMotion) noexcept;
   void Render(engine::IRenderBackend& b) const override;
 };
 

@@ -29,6 +29,16 @@ class SpinRecorder {
   virtual ~SpinRecorder() = default;
   // Called once per spin, when its cycle has ended and the counters show its result.
   virtual void SpinSettled(const SettledSpin& spin) = 0;
+  // Called when a spin was refused, with the text the player is shown; nothing was charged.
+  virtual void SpinRefused(const std::string& /*why*/) {}
+};
+
+// Asked before each spin of a run starts. While it holds, the run waits between spins (an
+// auto-spin pauses, nothing is charged) and goes on when it lets go.
+class SpinGate {
+ public:
+  virtual ~SpinGate() = default;
+  [[nodiscard]] virtual bool HoldSpin() = 0;
 };
 
 }  // namespace slots

@@ -200,6 +200,7 @@ void SpinBtn::StepRun(float dt) {
   }
 
   if (!_timerDelay && _autoStart) {
+    if (gate && gate->HoldSpin()) return;  // paused between spins
     const bool accepted = SpinOnce();
     if (accepted) CalPayout();
     cyclePending_ = accepted;
@@ -329,6 +330,7 @@ void SpinBtn::RefuseSpin(const std::string& label, const std::string& logLine) {
   _timerON = false;
   engine::Debug::Log(logLine);
   SetLabel(_betInfoText, label);
+  if (recorder) recorder->SpinRefused(label);
 }
 
 bool SpinBtn::SpinOnce() {

@@ -107,8 +107,10 @@ class SpinBtn : public engine::Component {
   bool _reelroll = false;           // all reels roll (before reel 1 stops)
   std::array<bool, 5> _reelStop{};  // per reel: its stop is still to be shown
 
-  // Told of every spin once it has settled; set by the scene, may stay null.
+  // Told of every spin once it has settled (and of refusals); set by the scene, may stay null.
   SpinRecorder* recorder = nullptr;
+  // Asked before each spin starts; set by the scene, may stay null.
+  SpinGate* gate = nullptr;
 
   // Largest bet per line whose stake (bet x 25) fits a 32-bit integer.
   static constexpr std::int32_t kMaxBet = 85'899'345;

@@ -319,6 +319,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   }
   InputHooks hooks;
   hooks.screenshot = options.onScreenshot;
+  hooks.sendsText = false;  // a script's keys are all it has: digits type into a focused field
   Input input(rt, std::move(hooks));
   int status = 0;
   {

@@ -93,11 +93,76 @@ engine::GameObject* Input::FieldAt(engine::Vec2 p) const {
 
 void Input::AfterFrame() {
   const long now = rt_.sceneLoads();
-  if (now == sceneLoads_) return;
-  sceneLoads_ = now;
-  pressed_.clear();
-  held_.clear();
-  Focus(nullptr);
+  if (now != sceneLoads_) {
+    sceneLoads_ = now;
+    pressed_.clear();
+    held_.clear();
+    Focus(nullptr);
+    keyFocus_.clear();
+    returnFocus_.clear();
+  }
+  KeepKeyFocus();
+}
+
+// --- keyboard focus ---
+
+bool Input::Focusable(const engine::GameObject& o) const {
+  if (!o.activeInHierarchy() || rt_.Blocked(o)) return false;
+  if (const auto* b = o.GetComponent<engine::Button>(); b && b->enabled() && b->interactable) return true;
+  const auto* f = o.GetComponent<engine::InputField>();
+  return f && f->enabled();
+}
+
+std::vector<std::string> Input::FocusOrder() const {
+  std::vector<std::string> order;
+  engine::Scene* s = rt_.ActiveScene();
+  if (!s) return order;
+  for (const auto& o : s->objects())
+    if (Focusable(*o)) order.push_back(o->name());
+  return order;
+}
+
+void Input::SetKeyFocus(const std::string& name) {
+  keyFocus_ = name;
+  rt_.SetFocusRing(name);
+  // On a field the keyboard types; anywhere else typing ends.
+  engine::GameObject* o = name.empty() ? nullptr : Find(name);
+  const bool field = o && o->GetComponent<engine::InputField>();
+  Focus(field ? o : nullptr);
+  replaceText_ = field;
+}
+
+void Input::MoveKeyFocus(int step) {
+  const std::vector<std::string> order = FocusOrder();
+  if (order.empty()) {
+    SetKeyFocus({});
+    return;
+  }
+  const auto at = std::find(order.begin(), order.end(), keyFocus_);
+  const auto n = static_cast<std::ptrdiff_t>(order.size());
+  std::ptrdiff_t i = step > 0 ? 0 : n - 1;
+  if (at != order.end()) i = ((at - order.begin()) + step % n + n) % n;
+  SetKeyFocus(order[static_cast<std::size_t>(i)]);
+}
+
+// Focus on a control that went away or that a modal layer now covers moves onto the layer's
+// first control, and back to where it was once that control can be used again.
+void Input::KeepKeyFocus() {
+  if (keyFocus_.empty()) return;
+  const engine::GameObject* o = Find(keyFocus_);
+  if (o && Focusable(*o)) {
+    if (!rt_.Modal()) returnFocus_.clear();
+    return;
+  }
+  const std::vector<std::string> order = FocusOrder();
+  if (rt_.Modal() && !order.empty()) {
+    if (returnFocus_.empty()) returnFocus_ = keyFocus_;
+    SetKeyFocus(order.front());
+    return;
+  }
+  const engine::GameObject* back = returnFocus_.empty() ? nullptr : Find(returnFocus_);
+  SetKeyFocus(back && Focusable(*back) ? returnFocus_ : std::string());
+  returnFocus_.clear();
 }
 
 void Input::Focus(engine::GameObject* field) {
@@ -106,6 +171,7 @@ void Input::Focus(engine::GameObject* field) {
   if (engine::InputField* old = Focused()) old->focused = false;
   const bool was = !focused_.empty();
   focused_ = name;
+  replaceText_ = false;
   if (field) field->GetComponent<engine::InputField>()->focused = true;
   if (hooks_.textInput && was != !focused_.empty()) hooks_.textInput(!focused_.empty());
 }
@@ -115,6 +181,10 @@ void Input::Focus(engine::GameObject* field) {
 void Input::OnPointerDown(PointerId id, engine::Vec2 p) {
   AfterFrame();
   std::erase_if(pressed_, [id](const Press& x) { return x.id == id; });
+  keyFocus_.clear();  // a pointer user sees no ring
+  returnFocus_.clear();
+  replaceText_ = false;
+  rt_.SetFocusRing({});
   if (!rt_.Modal()) Focus(FieldAt(p));
   engine::GameObject* hit = rt_.HitTest(p);
   if (!hit) return;
@@ -156,8 +226,9 @@ bool Input::ReleaseObject(std::string_view name) {
 
 void Input::OnText(std::string_view text) {
   AfterFrame();
-  if (engine::InputField* f = Focused(); f && !rt_.Blocked(f->gameObject()))
-    f->SetText(f->text() + std::string(text));
+  if (engine::InputField* f = Focused(); f && !rt_.Blocked(f->gameObject())) {
+    f->SetText((std::exchange(replaceText_, false) ? std::string() : f->text()) + std::string(text));
+  }
 }
 
 void Input::OnFieldText(std::string_view text) {
@@ -179,10 +250,11 @@ void Input::EditField(Key key) {
   engine::InputField* f = Focused();
   if (!f) f = Field(kBetField);
   if (!f || rt_.Blocked(f->gameObject())) return;
-  std::string t = f->text();
+  // Just entered by Tab, the whole text goes: Backspace clears it, a digit replaces it.
+  const bool replace = f == Focused() && std::exchange(replaceText_, false);
+  std::string t = replace ? std::string() : f->text();
   if (key == Key::Backspace) {
-    if (t.empty()) return;
-    t.pop_back();
+    if (!t.empty()) t.pop_back();
   } else {
     t.push_back(static_cast<char>('0' + (static_cast<int>(key) - static_cast<int>(Key::Digit0))));
   }
@@ -200,11 +272,21 @@ bool Input::KeyDown(const KeyEvent& e) {
     return true;
   }
   const bool modal = rt_.Modal() != nullptr;
-  // A focused field gets its digits as text (OnText), so their key downs are not typed twice;
-  // Backspace edits it (and repeats while held), Return ends the typing.
+  if (e.key == Key::Tab) {
+    MoveKeyFocus(e.mods.shift ? -1 : 1);
+    return true;
+  }
+  // Enter and Space use the control that has keyboard focus, as a press and release on it.
+  if ((e.key == Key::Return || e.key == Key::Space) && !keyFocus_.empty()) {
+    engine::GameObject* o = Find(keyFocus_);
+    if (o && o->GetComponent<engine::Button>() && Focusable(*o)) return PressHeld(e, keyFocus_, false);
+  }
+  // A focused field gets its digits as text (OnText) from a front-end that sends text, so their
+  // key downs are not typed twice; one that sends none has its digits typed here. Backspace
+  // edits the field (and repeats while held), Return ends the typing.
   if (Focused() && (IsDigit(e.key) || e.key == Key::Backspace || e.key == Key::Return)) {
     if (modal) return true;
-    if (e.key == Key::Backspace) EditField(e.key);
+    if (e.key == Key::Backspace || (IsDigit(e.key) && !hooks_.sendsText && !e.repeat)) EditField(e.key);
     if (e.key == Key::Return && !e.repeat) Focus(nullptr);
     return true;
   }
@@ -213,20 +295,32 @@ bool Input::KeyDown(const KeyEvent& e) {
     if (!modal && (!e.repeat || e.key == Key::Backspace)) EditField(e.key);
     return true;
   }
+  // Escape under a modal layer presses the layer's cancel control, when it has one.
+  if (e.key == Key::Escape && modal) {
+    const auto* layer = rt_.Modal()->GetComponent<engine::ModalLayer>();
+    engine::GameObject* cancel = layer && !layer->cancel.empty() ? Find(layer->cancel) : nullptr;
+    if (cancel && !rt_.Blocked(*cancel)) return PressHeld(e, layer->cancel, false);
+  }
   const std::string target = Binding(e.key);
   if (!target.empty()) {
     const bool through = target == kSoundControl;
     if (e.repeat || (modal && !through)) return true;
-    if (std::any_of(held_.begin(), held_.end(), [&](const HeldKey& h) { return h.key == e.key; }))
-      return true;
-    if (engine::GameObject* o = Find(target)) {
-      rt_.QueuePointerDown(*o, through);
-      held_.push_back({e.key, target});
-    }
-    return true;
+    return PressHeld(e, target, through);
   }
   if (modal) return false;
   return hooks_.onKey && hooks_.onKey(e);
+}
+
+// A key down that presses a control; its key up releases it. Repeats and a second press of a
+// key already held change nothing.
+bool Input::PressHeld(const KeyEvent& e, const std::string& target, bool through) {
+  if (e.repeat) return true;
+  if (std::any_of(held_.begin(), held_.end(), [&](const HeldKey& h) { return h.key == e.key; })) return true;
+  if (engine::GameObject* o = Find(target)) {
+    rt_.QueuePointerDown(*o, through);
+    held_.push_back({e.key, target});
+  }
+  return true;
 }
 
 bool Input::KeyUp(const KeyEvent& e) {

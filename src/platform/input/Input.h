@@ -13,8 +13,15 @@
 //                           focused (in the selection scene, whose digits pick a machine)
 //   Escape -> back, M -> mute, F12 -> InputHooks::screenshot; the scene's other keys
 //   (scenes/Keys.h) press their controls; any other key goes to InputHooks::onKey
+//   Tab, Shift+Tab       -> keyboard focus to the next / previous control (FocusOrder), drawn
+//                           with a ring; on the bet field the digits then type into it, the
+//                           first one replacing the whole bet (as a field selected on entry)
+//   Enter, Space         -> press and release the focused control (held Space on Spin is
+//                           auto-spin, as with the pointer); without focus, their bindings
 // While a modal layer is up (engine::ModalLayer, e.g. the rewarded video) only the controls
-// above it take pointers, and of the keys only the mute control's and F12 act.
+// above it take pointers and Tab, and of the other keys only the mute control's and F12 act;
+// Escape presses the layer's cancel control when it names one. Keyboard focus that a modal
+// layer covers moves onto the layer and comes back when it closes.
 //
 // How a front-end uses it:
 //   Input input(runtime, hooks);                  // one per runtime, for the whole run
@@ -153,6 +160,9 @@ struct InputHooks {
   std::function<void()> screenshot;            // F12
   std::function<void(bool on)> textInput;      // a field gained (true) or lost (false) the focus
   std::function<bool(const KeyEvent&)> onKey;  // keys no binding uses; true when it handled one
+  // Whether the front-end sends typed text (OnText) while a field is focused; one that does not
+  // (the headless runner) has the digit keys typed into the focused field by the layer.
+  bool sendsText = true;
 };
 
 class Input {
@@ -182,6 +192,11 @@ class Input {
 
   // The name of the focused input field, empty when none.
   [[nodiscard]] const std::string& focusedField() const noexcept { return focused_; }
+  // The control Tab moved to, empty when none (a pointer press ends keyboard focus).
+  [[nodiscard]] const std::string& keyboardFocus() const noexcept { return keyFocus_; }
+  // The controls Tab visits now, in the scene's order: active buttons that can be used and
+  // input fields, which no modal layer covers.
+  [[nodiscard]] std::vector<std::string> FocusOrder() const;
   [[nodiscard]] bool background() const noexcept { return background_; }
 
  private:
@@ -200,6 +215,11 @@ class Input {
   [[nodiscard]] engine::GameObject* FieldAt(engine::Vec2 p) const;
   [[nodiscard]] std::string Binding(Key key) const;
   void Focus(engine::GameObject* field);
+  void SetKeyFocus(const std::string& name);
+  void MoveKeyFocus(int step);
+  void KeepKeyFocus();
+  [[nodiscard]] bool Focusable(const engine::GameObject& o) const;
+  bool PressHeld(const KeyEvent& e, const std::string& target, bool through);
   void EditField(Key key);
   bool KeyDown(const KeyEvent& e);
   bool KeyUp(const KeyEvent& e);
@@ -210,6 +230,9 @@ class Input {
   std::vector<Press> pressed_;
   std::vector<HeldKey> held_;
   std::string focused_;
+  std::string keyFocus_;
+  std::string returnFocus_;   // where keyboard focus goes back to when the modal layer closes
+  bool replaceText_ = false;  // Tab entered the field: the first digit typed replaces its text
   bool background_ = false;
   bool quit_ = false;
 };

@@ -314,7 +314,7 @@ TEST_F(InputLayer, AKeyMeansSomethingOnlyWhereItHasAControl) {
   const Case kCases[] = {
       {"Start", Key::Return, true},      {"Start", Key::Escape, false}, {"Start", Key::F12, true},
       {"GameSelect", Key::Digit1, true}, {"GameSelect", Key::Q, false}, {"Evening", Key::Digit4, true},
-      {"Evening", Key::Backspace, true}, {"Evening", Key::Tab, false},  {"Night", Key::V, true},
+      {"Evening", Key::Backspace, true}, {"Evening", Key::Tab, true},   {"Night", Key::V, true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.scene) + " " + std::string(KeyName(c.key)));

@@ -1,0 +1,63 @@
+#include "scenes/Narrator.h"
+
+#include "a11y/Announcer.h"
+#include "ads/AdManager.h"
+#include "engine/Culture.h"
+#include "engine/Runtime.h"
+#include "engine/UI.h"
+#include "spin/SpinBtn.h"
+
+namespace slots::ui {
+
+void SpinRecorders::SpinSettled(const SettledSpin& spin) {
+  for (SpinRecorder* r : recorders)
+    if (r) r->SpinSettled(spin);
+}
+
+void SpinRecorders::SpinRefused(const std::string& why) {
+  for (SpinRecorder* r : recorders)
+    if (r) r->SpinRefused(why);
+}
+
+void Narrator::Update() {
+  if (!arrived_) {
+    arrived_ = true;
+    std::string text = arrival;
+    if (balance && !balance->text.empty()) text += (text.empty() ? "" : ". ") + balance->text;
+    a11y::Announcer::Say(text);
+    if (spin) freeSpinsSeen_ = spin->_freespinCount;
+    rewarded_ = AdManager::IsRewarded;
+  }
+  if (AdManager::IsRewarded && !rewarded_ && rewardText && !rewardText->text.empty())
+    a11y::Announcer::Say(a11y::RewardText(rewardText->text));
+  rewarded_ = AdManager::IsRewarded;
+  if (spin && spin->_freespinCount != freeSpinsSeen_) {
+    if (spin->_freespinCount > freeSpinsSeen_)
+      a11y::Announcer::Say(a11y::FreeSpinsWonText(spin->_freespinCount - freeSpinsSeen_));
+    freeSpinsSeen_ = spin->_freespinCount;
+  }
+
+  // The focused control, when the keyboard moves, and a button again when its name changes.
+  const engine::Runtime* rt = engine::Runtime::Current();
+  const std::string focus = rt ? rt->focusRing() : std::string();
+  const engine::GameObject* o = focus.empty() ? nullptr : gameObject().scene().Find(focus);
+  const std::string name = o ? a11y::SpokenName(*o) : std::string();
+  const bool field = o && o->GetComponent<engine::InputField>();
+  if (focus != focus_ || (!field && name != focusName_)) a11y::Announcer::Say(name);
+  focus_ = focus;
+  focusName_ = name;
+}
+
+void Narrator::SpinSettled(const SettledSpin& s) {
+  a11y::Announcer::Say(a11y::SpinText(s, engine::Culture::Current()));
+}
+
+void Narrator::SpinRefused(const std::string& why) { a11y::Announcer::Say(a11y::RefusalText(why)); }
+
+Narrator& AddNarrator(engine::Scene& s, std::string arrival) {
+  auto& n = s.CreateObject("Narrator").AddComponent<Narrator>();
+  n.arrival = std::move(arrival);
+  return n;
+}
+
+}  // namespace slots::ui

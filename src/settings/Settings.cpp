@@ -1,0 +1,236 @@
+#include "settings/Settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "account/AtomicFile.h"
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Debug.h"
+
+namespace slots {
+namespace {
+
+constexpr std::string_view kHeader = "slots-settings 1";
+
+struct MotionName {
+  Settings::Motion motion;
+  std::string_view name;
+};
+constexpr std::array<MotionName, 3> kMotions{{{Settings::Motion::System, "system"},
+                                              {Settings::Motion::Full, "full"},
+                                              {Settings::Motion::Reduced, "reduced"}}};
+
+// FNV-1a over the lines above the checksum: any changed, lost or added byte shows.
+std::uint32_t Checksum(std::string_view text) noexcept {
+  std::uint32_t h = 2166136261u;
+  for (const char c : text) {
+    h ^= static_cast<std::uint8_t>(c);
+    h *= 16777619u;
+  }
+  return h;
+}
+
+std::string Hex8(std::uint32_t v) {
+  char buf[9];
+  std::snprintf(buf, sizeof buf, "%08x", v);
+  return buf;
+}
+
+// "key value" on one line; the value must be one the writer gives.
+bool Field(std::string_view line, std::string_view key, std::string_view& value) {
+  if (line.size() <= key.size() + 1 || line.substr(0, key.size()) != key || line[key.size()] != ' ')
+    return false;
+  value = line.substr(key.size() + 1);
+  return true;
+}
+
+std::string TimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+// Renames a damaged file to a name of its own; the new name, or empty (the reason in error).
+std::string MoveAside(const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
+  std::string aside = path + ".damaged-" + TimeStamp();
+  std::error_code ec;
+  for (int n = 2; fs::exists(aside, ec); ++n)
+    aside = path + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
+  fs::rename(path, aside, ec);
+  if (ec) {
+    error += "; it could not be set aside: " + ec.message();
+    return {};
+  }
+  return aside;
+}
+
+struct State {
+  Settings settings;
+  bool systemReduced = false;
+};
+State& Shared() noexcept {
+  static State s;
+  return s;
+}
+
+void ApplySound(const Settings& s) { engine::AudioListener::SetVolume(s.sound ? 1.0f : 0.0f); }
+
+}  // namespace
+
+bool IsReminderChoice(std::int32_t minutes) noexcept {
+  return std::find(kReminderChoices.begin(), kReminderChoices.end(), minutes) != kReminderChoices.end();
+}
+
+std::int32_t NextReminderChoice(std::int32_t minutes) noexcept {
+  const auto* it = std::find(kReminderChoices.begin(), kReminderChoices.end(), minutes);
+  if (it == kReminderChoices.end() || ++it == kReminderChoices.end()) return kReminderChoices.front();
+  return *it;
+}
+
+std::string EncodeSettings(const Settings& s) {
+  std::string motion = "system";
+  for (const auto& m : kMotions)
+    if (m.motion == s.motion) motion = std::string(m.name);
+  std::string text;
+  text.append(kHeader).push_back('\n');
+  text.append("sound ").append(s.sound ? "on" : "off").push_back('\n');
+  text.append("motion ").append(motion).push_back('\n');
+  text.append("reminder ")
+      .append(std::to_string(IsReminderChoice(s.reminderMinutes) ? s.reminderMinutes : 60));
+  text.push_back('\n');
+  const std::string check = Hex8(Checksum(text));
+  text.append("check ").append(check).push_back('\n');
+  return text;
+}
+
+SettingsDecode DecodeSettings(std::string_view text) {
+  SettingsDecode out;
+  const auto fail = [&out](std::string why) {
+    out.error = "settings file: " + std::move(why);
+    return out;
+  };
+  if (text.size() > kMaxSettingsFile) return fail("far too large");
+  if (text.empty() || text.back() != '\n') return fail("it does not end with a whole line");
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (lines.size() != 5) return fail(std::to_string(lines.size()) + " lines where 5 were written");
+  if (lines[0] != kHeader) return fail("the first line is not \"" + std::string(kHeader) + "\"");
+
+  std::string_view check;
+  if (!Field(lines[4], "check", check)) return fail("the checksum line is missing");
+  const std::size_t checked = static_cast<std::size_t>(lines[4].data() - text.data());
+  if (check != Hex8(Checksum(text.substr(0, checked)))) return fail("the checksum does not match");
+
+  Settings s;
+  std::string_view v;
+  if (!Field(lines[1], "sound", v) || (v != "on" && v != "off"))
+    return fail("line 2 is not the sound switch");
+  s.sound = v == "on";
+  if (!Field(lines[2], "motion", v)) return fail("line 3 is not the motion setting");
+  const auto* m =
+      std::find_if(kMotions.begin(), kMotions.end(), [v](const MotionName& x) { return x.name == v; });
+  if (m == kMotions.end()) return fail("unknown motion setting \"" + std::string(v) + "\"");
+  s.motion = m->motion;
+  if (!Field(lines[3], "reminder", v)) return fail("line 4 is not the reminder interval");
+  const auto* r = std::find_if(kReminderChoices.begin(), kReminderChoices.end(),
+                               [v](std::int32_t c) { return std::to_string(c) == v; });
+  if (r == kReminderChoices.end()) return fail("reminder interval \"" + std::string(v) + "\" is not offered");
+  s.reminderMinutes = *r;
+  out.settings = s;
+  return out;
+}
+
+SettingsRead ReadSettings(const std::string& path) {
+  namespace fs = std::filesystem;
+  SettingsRead out;
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (st.type() == fs::file_type::not_found) return out;  // never written: the defaults
+  std::ifstream in;
+  if (st.type() == fs::file_type::regular) in.open(path, std::ios::binary);
+  if (!in.is_open() || !in) {
+    const int err = errno;
+    // There but not a file, or unreadable now: leave it where it is.
+    out.error = "cannot open " + path + ": " +
+                (st.type() == fs::file_type::regular ? std::strerror(err)
+                 : ec                                ? ec.message()
+                                                     : std::string("it is not a file"));
+    return out;
+  }
+  // One byte more than the largest file, so an oversized one is seen without reading it all.
+  std::string text(kMaxSettingsFile + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  in.close();
+  SettingsDecode decoded = DecodeSettings(text);
+  if (decoded.settings) {
+    out.settings = *decoded.settings;
+    return out;
+  }
+  out.error = path + ": " + decoded.error;
+  out.asideAs = MoveAside(path, out.error);
+  return out;
+}
+
+bool WriteSettings(const std::string& path, const Settings& s, std::string& error) {
+  const std::string text = EncodeSettings(s);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  return detail::WriteFileAtomically(path, {bytes, text.size()}, error);
+}
+
+const Settings& PlayerSettings::Current() noexcept { return Shared().settings; }
+
+std::string PlayerSettings::Path() { return engine::Application::persistentDataPath() + "/settings.cfg"; }
+
+void PlayerSettings::Load() {
+  const SettingsRead read = ReadSettings(Path());
+  if (!read.error.empty())
+    engine::Debug::Log("Settings: " + read.error +
+                       (read.asideAs.empty() ? std::string() : "; it was kept as " + read.asideAs) +
+                       "; the defaults hold");
+  Shared().settings = read.settings;
+  ApplySound(read.settings);
+}
+
+bool PlayerSettings::Apply(const Settings& s) {
+  Shared().settings = s;
+  ApplySound(s);
+  std::string error;
+  if (WriteSettings(Path(), s, error)) return true;
+  engine::Debug::Log("Settings: not saved: " + error);
+  return false;
+}
+
+void PlayerSettings::SetSystemReducedMotion(bool reduced) noexcept { Shared().systemReduced = reduced; }
+
+bool PlayerSettings::ReducedMotion() noexcept {
+  const State& st = Shared();
+  switch (st.settings.motion) {
+    case Settings::Motion::Full:
+      return false;
+    case Settings::Motion::Reduced:
+      return true;
+    case Settings::Motion::System:
+      break;
+  }
+  return st.systemReduced;
+}
+
+void PlayerSettings::ResetForTests() noexcept { Shared() = State{}; }
+
+}  // namespace slots
