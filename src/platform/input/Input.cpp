@@ -233,7 +233,14 @@ void Input::OnText(std::string_view text) {
 
 void Input::OnFieldText(std::string_view text) {
   AfterFrame();
-  if (engine::InputField* f = Focused(); f && !rt_.Blocked(f->gameObject())) f->SetText(std::string(text));
+  engine::InputField* f = Focused();
+  if (!f || rt_.Blocked(f->gameObject())) return;
+  // Entered by Tab, what is typed replaces the bet: a platform text box that appended it to the
+  // old text has that text taken off again.
+  const std::string& old = f->text();
+  if (std::exchange(replaceText_, false) && text.size() > old.size() && text.substr(0, old.size()) == old)
+    text.remove_prefix(old.size());
+  f->SetText(std::string(text));
 }
 
 // --- keys ---

@@ -259,6 +259,38 @@ TEST_F(KeyboardOnly, EnterAndSpaceUseTheFocusedControl) {
   }
 }
 
+TEST(KeyboardOnlyTyping, ABetFieldEnteredByTabTakesWhatIsTypedInPlaceOfTheOldBet) {
+  // A front-end that sends typed text, and one whose own text box reports its whole value.
+  for (const bool box : {false, true}) {
+    SCOPED_TRACE(box ? "a platform text box" : "typed text");
+    engine::Runtime rt;
+    engine::Application::SetDataDir(
+        (fs::temp_directory_path() / ("slots-typing-" + std::to_string(::getpid()))).string());
+    RegisterScenes(rt, ScenesOptions{SLOTS_MACHINES_DIR});
+    Input input(rt, InputHooks{});
+    ASSERT_TRUE(rt.LoadScene("Evening"));
+    rt.Step(1.0f / 60.0f);
+    auto& bet = *rt.ActiveScene()->Find("Bet")->GetComponent<engine::InputField>();
+    for (int i = 0; i < 6; ++i) (void)input.OnKey({Key::Tab, {}, true, false});
+    ASSERT_EQ(input.keyboardFocus(), "Bet");
+    ASSERT_EQ(input.focusedField(), "Bet");
+    const auto type = [&](const std::string& t) {
+      if (box)
+        input.OnFieldText(bet.text() + t);
+      else
+        input.OnText(t);
+    };
+    type("5");
+    EXPECT_EQ(bet.text(), "5");
+    type("0");
+    EXPECT_EQ(bet.text(), "50") << "then it types on";
+    input.OnPointerDown(kMouse, rt.ActiveScene()->Find("Bet")->rect.Center());
+    type("7");
+    EXPECT_EQ(bet.text(), "507") << "a field entered by a tap types on at once";
+    engine::Application::SetDataDir("");
+  }
+}
+
 TEST_F(KeyboardOnly, TheSettingsPanelIsPlayedByKeysAndEscapeClosesIt) {
   Enter("Start");
   TabTo("Settings");
