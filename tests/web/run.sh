@@ -47,7 +47,7 @@ done
 
 export SLOTS_WEB_URL="http://127.0.0.1:$port/" SLOTS_NATIVE="$native" SLOTS_WEB_TEST_OUT="$root/build/web-test"
 status=0
-for t in game.test.js screens.test.js; do
+for t in game.test.js screens.test.js a11y.test.js; do
   [ -f "$t" ] || continue
   node --test "$t" || status=1
 done

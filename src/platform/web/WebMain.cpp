@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "a11y/Announcer.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Culture.h"
@@ -27,11 +28,14 @@
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
 #include "scenes/Scenes.h"
+#include "settings/Settings.h"
 
 EM_JS(void, slots_js_sync, (), { Slots.storage.flush(); });
 EM_JS(void, slots_js_text_input, (int on), { Slots.field.focus(on != 0); });
 EM_JS(void, slots_js_field, (int shown, float x, float y, float w, float h, const char* text),
       { Slots.field.place(shown != 0, x, y, w, h, UTF8ToString(text)); });
+EM_JS(void, slots_js_say, (const char* text), { Slots.say(UTF8ToString(text)); });
+EM_JS(void, slots_js_controls, (const char* list), { Slots.controls(UTF8ToString(list)); });
 EM_JS(void, slots_js_download, (const char* file, const char* type, const char* bytes, int size),
       { Slots.download(UTF8ToString(file), UTF8ToString(type), HEAPU8.slice(bytes, bytes + size)); });
 
@@ -49,6 +53,7 @@ struct Game {
   std::unique_ptr<slots::platform::web::WebAudio> audio;
   std::unique_ptr<plat::Input> input;
   std::string dataState;     // what the data folder held after the last flush
+  std::string controls;      // the controls last handed to the page
   bool exportAsked = false;  // the Export button was clicked during the frame
 };
 Game* g_game = nullptr;
@@ -104,6 +109,19 @@ void OfferSpinLog() {
   slots_js_download("Saved_CSV.csv", "text/csv", bytes.data(), static_cast<int>(bytes.size()));
 }
 
+// What a screen reader is told: the announcer's texts go to the page's polite live region, and
+// the controls the keyboard reaches now, with their accessible names, to the page's list of
+// buttons that stand for them ("name<TAB>accessible name" lines).
+void Narrate() {
+  for (const std::string& text : slots::a11y::Announcer::Take()) slots_js_say(text.c_str());
+  std::string list;
+  for (const std::string& name : g_game->input->FocusOrder())
+    if (engine::GameObject* o = Find(name.c_str())) list += name + '\t' + slots::a11y::SpokenName(*o) + '\n';
+  if (list == g_game->controls) return;
+  g_game->controls = list;
+  slots_js_controls(list.c_str());
+}
+
 void WatchExport() {
   if (engine::GameObject* o = Find("Export"))
     if (auto* b = o->GetComponent<engine::Button>()) b->onClick.push_back([] { g_game->exportAsked = true; });
@@ -126,6 +144,7 @@ EMSCRIPTEN_KEEPALIVE int slots_start(double seed, const char* scene) {
   g_game = new Game;
   g_game->audio = std::make_unique<slots::platform::web::WebAudio>();
   engine::AudioListener::SetBackend(g_game->audio.get());
+  slots::PlayerSettings::Load();  // the sound switch, reduced motion and the reminder, beside the save
   g_game->runtime.SetBackend(&g_game->canvas);
   g_game->runtime.sceneLoaded.Subscribe([](const engine::Scene&, engine::LoadSceneMode) { WatchExport(); });
   slots::RegisterScenes(g_game->runtime, slots::ScenesOptions{kMachinesDir});
@@ -146,6 +165,7 @@ EMSCRIPTEN_KEEPALIVE void slots_frame(double seconds) {
   g_game->runtime.Step(dt);
   g_game->input->AfterFrame();
   PlaceField();
+  Narrate();
   if (std::exchange(g_game->exportAsked, false)) OfferSpinLog();
   if (std::string state = DataState(); state != g_game->dataState) {
     g_game->dataState = std::move(state);
@@ -173,6 +193,24 @@ EMSCRIPTEN_KEEPALIVE int slots_key(const char* name, int down, int repeat, int s
   e.repeat = repeat != 0;
   e.mods = {shift != 0, ctrl != 0, alt != 0};
   return g_game->input->OnKey(e) ? 1 : 0;
+}
+
+// The browser's prefers-reduced-motion, at start and whenever it changes.
+EMSCRIPTEN_KEEPALIVE void slots_reduced_motion(int reduce) {
+  slots::PlayerSettings::SetSystemReducedMotion(reduce != 0);
+}
+
+// A press and release of the control, from the page's button that stands for it.
+EMSCRIPTEN_KEEPALIVE void slots_press(const char* name) {
+  if (!g_game || !name) return;
+  if (g_game->input->PressObject(name)) (void)g_game->input->ReleaseObject(name);
+}
+
+// The control's accessible name, empty when the scene has no such active object.
+EMSCRIPTEN_KEEPALIVE const char* slots_accessible(const char* name) {
+  g_reply.clear();
+  if (engine::GameObject* o = Find(name); o && o->activeInHierarchy()) g_reply = slots::a11y::SpokenName(*o);
+  return g_reply.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void slots_field_text(const char* value) {

@@ -223,6 +223,35 @@ const Slots = (() => {
   };
   bet.addEventListener('input', () => game.fieldText(bet.value));
 
+  // ---- screen readers: a polite live region and a button for every control ----
+  const live = document.getElementById('live');
+  const controlList = document.getElementById('controls');
+  const spoken = [];  // everything said, for the tests
+  function say(text) {
+    spoken.push(text);
+    if (spoken.length > 200) spoken.shift();
+    const line = document.createElement('div');
+    line.textContent = text;
+    live.appendChild(line);
+    while (live.childElementCount > 8) live.firstElementChild.remove();
+  }
+  // "name<TAB>accessible name" lines: one button each, out of sight and out of the Tab order
+  // (Tab is the game's), for a screen reader's own browsing.
+  function controls(list) {
+    controlList.replaceChildren();
+    for (const line of list.split('\n')) {
+      if (!line) continue;
+      const [name, label] = line.split('\t');
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.tabIndex = -1;
+      b.dataset.control = name;
+      b.textContent = label;
+      b.addEventListener('click', () => { audio.unlock(); Module.ccall('slots_press', null, ['string'], [name]); });
+      controlList.appendChild(b);
+    }
+  }
+
   // ---- sound ----
   const audio = {
     ctx: null, gain: null, level: 1, clips: new Map(), buffers: new Map(), channels: new Map(),
@@ -399,6 +428,9 @@ const Slots = (() => {
     await Promise.all([mounted, fonts]);
     const seed = params.has('seed') ? Number(params.get('seed')) : -1;
     Module.ccall('slots_start', 'number', ['number', 'string'], [seed, params.get('scene') || 'Start']);
+    const motion = window.matchMedia('(prefers-reduced-motion: reduce)');
+    Module._slots_reduced_motion(motion.matches ? 1 : 0);
+    motion.addEventListener('change', () => Module._slots_reduced_motion(motion.matches ? 1 : 0));
     document.getElementById('status').remove();
     requestAnimationFrame(frame);
   }
@@ -434,7 +466,8 @@ const Slots = (() => {
             part(Infinity, 'infinity', '\u221E')].join('\n');
   }
 
-  return {canvas, audio, storage, field, download, downloads, main, stats, intl, pendingImages: () => pending};
+  return {canvas, audio, storage, field, download, downloads, main, stats, intl, say, controls, spoken,
+          pendingImages: () => pending};
 })();
 
 // What the browser tests read: the scene, objects' rectangles in CSS pixels and labels' texts.
@@ -461,4 +494,6 @@ window.slotsTest = {
   stats: () => Slots.stats,
   downloads: () => Slots.downloads.slice(),
   flushes: () => Slots.storage.flushes,
+  spoken: () => Slots.spoken.slice(),
+  accessible: (name) => Module.ccall('slots_accessible', 'string', ['string'], [name]),
 };
