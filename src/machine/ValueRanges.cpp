@@ -12,8 +12,8 @@ namespace {
 
 // A spin longer than a minute is no machine anyone plays; within it a frame's time always counts.
 constexpr double kMaxSeconds = 60;
-// Counters seeded by a file: eleven of them summed (the collection) and a long run's growth on
-// top still fit 32 bits.
+// Counters seeded by a file: eleven of them summed (the collection's group sums) stay far inside
+// 32 bits, with room for the counting of a long run.
 constexpr std::int64_t kMaxCount = 1'000'000;
 // Spins of one scene visit: the spin log holds this many rows.
 constexpr std::int64_t kMaxSpins = 1'000'000;
@@ -58,8 +58,6 @@ std::string Shown(const toml::node& n) {
     s << f->get();
   else if (const auto* i = n.as_integer())
     s << i->get();
-  else if (const auto* t = n.as_string())
-    s << '"' << t->get() << '"';
   return s.str();
 }
 
