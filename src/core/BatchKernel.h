@@ -35,16 +35,26 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   using I = typename V::I;
   using F = typename V::F;
   using M = typename V::M;
-  I s[15], m[15];
+  // Class words of every cell; the reel-1 symbols kept, the others counted as they go by (the
+  // code-23 cells for the star step, the scatter cells).
+  I s[3], m[15];
+  I stars = V::Zero(), scatters = V::Zero();
+  const I star = V::Set(t.starSymbol), scatter = V::Set(t.scatterSymbol);
+#pragma GCC unroll 15
   for (int c = 0; c < 15; ++c) {
-    s[c] = V::LoadBytes(sym[c] + at);
-    m[c] = V::Lookup16(c < 3 ? t.firstMask : t.cellMask, s[c]);
+    const I sc = V::LoadBytes(sym[c] + at);
+    if (c < 3) s[c] = sc;
+    m[c] = V::Lookup16(c < 3 ? t.firstMask : t.cellMask, sc);
+    if (t.star) stars = V::Sub(stars, V::MaskToInt(V::Equal(sc, star)));
+    if (t.scatterSymbol >= 0) scatters = V::Sub(scatters, V::MaskToInt(V::Equal(sc, scatter)));
   }
   // Per reel-1 row and level 2..5, the sum of the line words of its group.
   I g[3][4];
   for (auto& row : g)
     for (auto& v : row) v = V::Zero();
-  for (const auto& line : kLineCells) {
+#pragma GCC unroll 25
+  for (int l = 0; l < 25; ++l) {
+    const int* line = kLineCells[l];
     const int f = line[0];
     I a = V::And(m[line[0]], m[line[1]]);
     g[f][0] = V::Add(g[f][0], a);
@@ -59,8 +69,10 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   I pays[4] = {V::Zero(), V::Zero(), V::Zero(), V::Zero()};
   I pure[3][4];
   I rank = none;
+#pragma GCC unroll 3
   for (int f = 0; f < 3; ++f) {
     const I sf = s[f];
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
       const I n = V::ShiftRight(V::And(g[f][k], low16), sf);
       pure[f][k] = n;
@@ -77,12 +89,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   // The running multiplier: the star step first, then the cascade from level 5 down; only the
   // first level that leaves it above 0 counts.
   F start = V::ZeroF();
-  if (t.star) {
-    I stars = V::Zero();
-    const I star = V::Set(t.starSymbol);
-    for (int c = 0; c < 15; ++c) stars = V::Sub(stars, V::MaskToInt(V::Equal(s[c], star)));
-    start = V::Lookup16F(t.starPay, stars);
-  }
+  if (t.star) start = V::Lookup16F(t.starPay, stars);
   F five = V::AddF(start, V::ToFloat(pays[3]));
   const M jackpot = V::Greater(rank, none);
   five = V::SelectF(jackpot, V::AddF(five, V::Lookup16F(t.bonus, V::Add(rank, V::Set(1)))), five);
@@ -104,12 +111,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   V::StoreF(out.multiplier + at, sum);
   V::Store(out.jackpot + at, rank);
   V::Store(out.hits + at, hits);
-  if (t.scatterSymbol >= 0) {
-    I n = V::Zero();
-    const I scatter = V::Set(t.scatterSymbol);
-    for (int c = 0; c < 15; ++c) n = V::Sub(n, V::MaskToInt(V::Equal(s[c], scatter)));
-    V::Store(out.scatters + at, n);
-  }
+  if (t.scatterSymbol >= 0) V::Store(out.scatters + at, scatters);
   if (t.collection) {
     // Hits counted by the levels the cascade went through, by symbol group; two-cell lines of
     // 23 belong to group 2.

@@ -20,7 +20,6 @@ inline __m512i Output(__m512i st) {
 std::uint64_t DrawBlockAvx512(std::uint64_t s0, std::uint64_t increment, const DrawConstants& k,
                               std::uint8_t (*sym)[kBlockSpins]) noexcept {
   const __m512i one = _mm512_set1_epi64(1);
-  const __m512i low = _mm512_set1_epi64(0xFFFFFFFFLL);
   const __m512i start = _mm512_set1_epi64(static_cast<long long>(s0));
   const __m512i inc = _mm512_set1_epi64(static_cast<long long>(increment));
   __m512i cellMul[kDrawCells], cellAdd[kDrawCells], bound[kDrawCells];
@@ -34,7 +33,7 @@ std::uint64_t DrawBlockAvx512(std::uint64_t s0, std::uint64_t increment, const D
     // Each lane's state at the start of its spin.
     const __m512i spin = _mm512_add_epi64(_mm512_mullo_epi64(_mm512_loadu_si512(k.spinMul + 8 * j), start),
                                           _mm512_mullo_epi64(_mm512_loadu_si512(k.spinSum + 8 * j), inc));
-    __mmask8 suspect = 0;
+    __mmask16 suspect = 0;  // by 32-bit lane
     for (int r = 0; r < 5; ++r) {
       __m512i idx[3];
       for (int c = 0; c < 3; ++c) {
@@ -42,7 +41,8 @@ std::uint64_t DrawBlockAvx512(std::uint64_t s0, std::uint64_t increment, const D
         const __m512i st = _mm512_add_epi64(_mm512_mullo_epi64(spin, cellMul[cell]), cellAdd[cell]);
         const __m512i m = _mm512_mul_epu32(Output(st), bound[cell]);
         idx[c] = _mm512_srli_epi64(m, 32);
-        suspect |= _mm512_cmplt_epu64_mask(_mm512_and_si512(m, low), bound[cell]);
+        // The low halves against the bound (its lane's high half is 0): the even 32-bit lanes.
+        suspect |= _mm512_mask_cmplt_epu32_mask(static_cast<__mmask16>(0x5555), m, bound[cell]);
       }
       // Pool positions: the second index skips the first position, the third skips both.
       const __m512i p1 = idx[0], q = idx[1], t = idx[2];
@@ -55,7 +55,8 @@ std::uint64_t DrawBlockAvx512(std::uint64_t s0, std::uint64_t increment, const D
       _mm_storel_epi64(reinterpret_cast<__m128i*>(sym[3 * r + 1] + 8 * j), _mm512_cvtepi64_epi8(p2));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(sym[3 * r + 2] + 8 * j), _mm512_cvtepi64_epi8(p3));
     }
-    suspects |= static_cast<std::uint64_t>(suspect) << (8 * j);
+    const __m512i flagged = _mm512_movm_epi32(suspect);
+    suspects |= static_cast<std::uint64_t>(_mm512_test_epi64_mask(flagged, flagged)) << (8 * j);
   }
   // Positions to symbols, 64 spins per lookup.
   for (int c = 0; c < kDrawCells; ++c) {
