@@ -406,6 +406,7 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
     questObj.rect = {24, 334, 672, 32};
     auto& bars = questObj.AddComponent<ui::QuestBars>();
     bars.payout = &payout;
+    bars.spin = &spin;
     bars.fill = art.accent;
   }
 }

@@ -99,9 +99,13 @@ std::array<std::string, 3> QuestBars::Captions() const {
   if (!payout) return out;
   const auto& c = engine::Culture::Current();
   for (std::size_t g = 0; g < 3; ++g)
-    out[g] = names[g] + " " + c.N0(payout->CollectionSum(static_cast<std::int32_t>(g))) + "/" +
-             c.N0(Payout::kCollectionThreshold[g]);
+    out[g] = names[g] + " " + c.N0(shown_[g]) + "/" + c.N0(Payout::kCollectionThreshold[g]);
   return out;
+}
+
+void QuestBars::Update() {
+  if (!payout || (spin && spin->cyclePending())) return;
+  for (std::size_t g = 0; g < 3; ++g) shown_[g] = payout->CollectionSum(static_cast<std::int32_t>(g));
 }
 
 void QuestBars::Render(engine::IRenderBackend& b) const {
@@ -111,9 +115,8 @@ void QuestBars::Render(engine::IRenderBackend& b) const {
   const float gap = 12, w = (r.w - 2 * gap) / 3;
   for (std::size_t g = 0; g < 3; ++g) {
     const engine::Rect bar{r.x + static_cast<float>(g) * (w + gap), r.y, w, r.h};
-    const float share = std::clamp(static_cast<float>(payout->CollectionSum(static_cast<std::int32_t>(g))) /
-                                       static_cast<float>(Payout::kCollectionThreshold[g]),
-                                   0.0f, 1.0f);
+    const float share = std::clamp(
+        static_cast<float>(shown_[g]) / static_cast<float>(Payout::kCollectionThreshold[g]), 0.0f, 1.0f);
     b.DrawRect(bar, engine::Color{0, 0, 0, 160}, r.h / 2, 0);
     if (share > 0) b.DrawRect({bar.x, bar.y, std::max(r.h, bar.w * share), bar.h}, fill, r.h / 2, 0);
     b.DrawRect(bar, fill, r.h / 2, 2);

@@ -159,12 +159,19 @@ class RowLayout : public engine::Component {
 class QuestBars : public engine::Component {
  public:
   const Payout* payout = nullptr;
+  // The spin controller: while its spin is pending the bars keep the counts of the last settled
+  // spin, so they tell nothing before the reels do.
+  const SpinBtn* spin = nullptr;
   std::array<std::string, 3> names{"Treasure", "Arms", "Supplies"};
   engine::Color fill{255, 200, 60, 255};
   engine::Color text{255, 255, 255, 255};
   // "Treasure 12/40" and the like, in group order.
   [[nodiscard]] std::array<std::string, 3> Captions() const;
+  void Update() override;
   void Render(engine::IRenderBackend& b) const override;
+
+ private:
+  std::array<std::int32_t, 3> shown_{};
 };
 
 // Stops the scene's looping music when the scene goes away.

@@ -122,6 +122,8 @@ class SpinBtn : public engine::Component {
   void SetUpState();
   // The press was taken away before its release: neither a tap nor a hold follows it.
   void CancelHold() noexcept;
+  // An accepted spin is evaluated and charged but not yet settled on screen.
+  [[nodiscard]] bool cyclePending() const noexcept { return cyclePending_; }
   engine::Routine StopSpin();
 
   // Reads the bet and charges one spin; false when the spin is refused (nothing charged).

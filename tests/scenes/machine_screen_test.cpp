@@ -18,6 +18,7 @@
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
+#include "payout/Payout.h"
 #include "presentation/IconSwitch.h"
 #include "reels/RandomGenerator.h"
 #include "render/Artwork.h"
@@ -235,6 +236,27 @@ TEST_F(MachineScreen, FreeSpinsShowTheirAwardAndHowManyAreLeft) {
   Steps(1);
   EXPECT_TRUE(screen.Matching("FREE SPIN").empty()) << "no free spins left";
   EXPECT_EQ(spin._betTimes, 8);
+}
+
+// The quest bars move with the rest of the account on screen: while the reels roll they keep
+// the counts the last settled spin left, and the spin's collections show once it settles.
+TEST_F(MachineScreen, TheQuestBarsShowASpinsCollectionsOnlyWhenItSettles) {
+  Load("DayRPG");
+  auto& bars = Comp<ui::QuestBars>("Quests");
+  auto& spin = Comp<SpinBtn>("Spin");
+  auto& payout = Comp<Payout>("Payout");
+  const auto before = bars.Captions();
+  GameManager::instance->RNG->QueueGrid(kAllSevens);  // five 7s on every line: the middle group
+  Tap("Spin");
+  ASSERT_TRUE(spin._timerON);
+  ASSERT_GT(payout.CollectionSum(1), 0) << "the spin is evaluated as it starts";
+  for (int frame = 0; frame < 1200 && spin._timerON; ++frame) {
+    ASSERT_EQ(bars.Captions(), before) << "frame " << frame;
+    Steps(1);
+  }
+  ASSERT_FALSE(spin._timerON);
+  Steps(1);
+  EXPECT_EQ(bars.Captions()[1], "Arms " + std::to_string(payout.CollectionSum(1)) + "/60");
 }
 
 // A win of ten stakes or more shows the banner while the winning cells are lit, and the banner

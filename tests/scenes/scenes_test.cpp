@@ -482,6 +482,7 @@ TEST_F(Scenes, OnlyTheCollectionMachineShowsItsQuestsAndTheyFollowTheCounters) {
   payout.count5[4] = 2;  // five-cell wins of code 11
   payout.count2 = 5;     // two-cell wins of code 23
   payout._countRemain[2] = 7;
+  Steps(1);
   EXPECT_EQ(bars.Captions(), (std::array<std::string, 3>{"Treasure 3/40", "Arms 2/60", "Supplies 12/80"}));
   EXPECT_EQ(payout.GetCollection(2), 12);  // the bars show what the award check will count
 }
