@@ -245,7 +245,12 @@ void Runtime::RenderFocusRing() {
   if (focusRing_.empty()) return;
   const GameObject* o = scene_->Find(focusRing_);
   if (!o || !o->activeInHierarchy()) return;
-  const Rect r = o->rect;
+  const Rect c = o->rect;
+  const Rect& b = focusBounds;
+  const bool fits =
+      c.x - 10 >= b.x && c.y - 10 >= b.y && c.x + c.w + 10 <= b.x + b.w && c.y + c.h + 10 <= b.y + b.h;
+  // Outside the control where there is room, else just inside its edge.
+  const Rect r = fits ? c : Rect{c.x + 18, c.y + 18, c.w - 36, c.h - 36};
   const float round = std::min(r.w, r.h) / 2;
   const float radius = std::abs(r.w - r.h) < 1.0f ? round + 8.0f : std::min(round, 20.0f) + 8.0f;
   backend_->DrawRect({r.x - 10, r.y - 10, r.w + 20, r.h + 20}, Color{20, 20, 30, 255}, radius + 2, 7.0f);

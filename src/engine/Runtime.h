@@ -76,6 +76,8 @@ class Runtime {
   // whole frame so it shows on any background; empty for none. A scene load clears it.
   void SetFocusRing(std::string objectName) { focusRing_ = std::move(objectName); }
   [[nodiscard]] const std::string& focusRing() const noexcept { return focusRing_; }
+  // The logical canvas: a ring that would leave it (a full-screen control) is drawn inside.
+  Rect focusBounds{0, 0, 720, 1280};
 
   // The application's life as the front-end reports it (platform/input): told to every active
   // component of the scene (OnApplicationPause, OnApplicationQuit), then to the subscribers.

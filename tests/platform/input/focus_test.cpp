@@ -329,6 +329,14 @@ TEST_F(KeyboardOnly, TheRingShowsOnlyWhileTheKeyboardHasFocus) {
   Step();
   EXPECT_EQ(input_.keyboardFocus(), "");
   EXPECT_FALSE(white());
+  // A full-screen control (the open pay table) has its ring just inside the screen's edge.
+  Enter("Evening");
+  ASSERT_TRUE(input_.PressObject("Paytable"));
+  ASSERT_TRUE(input_.ReleaseObject("Paytable"));
+  Step();
+  TabTo("PaytableOverlay");
+  Step();
+  EXPECT_EQ(canvas.Pixel(12, 640), 0xFFFFFFFFu);
   rt_.SetBackend(nullptr);
 }
 
