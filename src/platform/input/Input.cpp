@@ -253,6 +253,14 @@ std::string Input::Binding(Key key) const {
   return Find(target) ? target : std::string();
 }
 
+// A key presses what a tap would: a control under an open overlay is never pressed unseen, the
+// overlay takes the press instead.
+std::string Input::Uncovered(const std::string& name) const {
+  const engine::GameObject* o = Find(name);
+  const engine::GameObject* hit = o ? rt_.HitTest(o->rect.Center()) : nullptr;
+  return hit ? hit->name() : name;
+}
+
 void Input::EditField(Key key) {
   engine::InputField* f = Focused();
   if (!f) f = Field(kBetField);
@@ -312,7 +320,7 @@ bool Input::KeyDown(const KeyEvent& e) {
   if (!target.empty()) {
     const bool through = target == kSoundControl;
     if (e.repeat || (modal && !through)) return true;
-    return PressHeld(e, target, through);
+    return PressHeld(e, through ? target : Uncovered(target), through);
   }
   if (modal) return false;
   return hooks_.onKey && hooks_.onKey(e);

@@ -214,6 +214,8 @@ class Input {
   [[nodiscard]] engine::InputField* Focused() const;
   [[nodiscard]] engine::GameObject* FieldAt(engine::Vec2 p) const;
   [[nodiscard]] std::string Binding(Key key) const;
+  // What a tap at the centre of the named control reaches: the control, or one laid over it.
+  [[nodiscard]] std::string Uncovered(const std::string& name) const;
   void Focus(engine::GameObject* field);
   void SetKeyFocus(const std::string& name);
   void MoveKeyFocus(int step);

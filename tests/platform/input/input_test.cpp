@@ -270,6 +270,35 @@ TEST_F(InputLayer, EscapeClosesAnOpenOverlayBeforeLeavingTheMachine) {
   }
 }
 
+// A key reaches what a tap on its control would: under an open pay table or history nothing is
+// pressed unseen (no spin charged behind it, no video, no log written); the overlay takes the
+// press and closes. The mute key still mutes.
+TEST_F(InputLayer, KeysDoNotPressControlsHiddenUnderAnOpenOverlay) {
+  const std::pair<Key, const char*> kOverlays[] = {{Key::P, "PaytableOverlay"}, {Key::H, "HistoryOverlay"}};
+  const Key kKeys[] = {Key::Space, Key::Return, Key::V, Key::E, Key::C};
+  for (const auto& [open, overlay] : kOverlays) {
+    for (const Key key : kKeys) {
+      SCOPED_TRACE(std::string(overlay) + " " + std::string(KeyName(key)));
+      Fresh();
+      EnterMachine("Evening");
+      Seconds(1.5f);  // the demo video has loaded
+      Play({Press(open), Release(open)});
+      ASSERT_TRUE(Obj(overlay)->activeSelf());
+      Play({Press(key), Wait(2), Release(key), Wait(1)});
+      EXPECT_EQ(Scene(), "Evening");
+      EXPECT_EQ(SpinsCharged(), 0);
+      EXPECT_FALSE(Obj("VideoOverlay")->GetComponent<ui::VideoOverlay>()->showing());
+      EXPECT_EQ(Obj("Notice")->GetComponent<engine::Text>()->text, "") << "no log written or cleared";
+      EXPECT_FALSE(Obj(overlay)->activeSelf()) << "the overlay took the press";
+    }
+    Fresh();
+    EnterMachine("Evening");
+    Play({Press(open), Release(open), Press(Key::M), Release(Key::M)});
+    EXPECT_TRUE(Muted());
+    EXPECT_TRUE(Obj(overlay)->activeSelf());
+  }
+}
+
 struct MenuCase {
   const char* name;
   const char* start;
