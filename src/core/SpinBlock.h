@@ -1,7 +1,7 @@
 // The reel grids of many spins drawn at once: the simulator's batched draw. The grids are the
-// ones that as many successive calls of DrawGrid would return from the same
-// source, number for number; the batch only computes the random numbers of several spins side
-// by side (in vector registers where the processor has them).
+// ones that as many successive calls of DrawGrid would return from the same source, number for
+// number; the batch only computes the random numbers of several spins side by side (in vector
+// registers where the processor has them).
 #pragma once
 
 #include <array>

@@ -19,8 +19,9 @@ struct PayoutSums {
 };
 
 #if defined(__x86_64__)
-// Adds the figures of n payouts (and their jackpot numbers, -1 for none) to sums. thresholds
-// hold the seven stake multiples; one beyond the int range is never reached.
+// Adds the figures of n payouts (n at most 64: the squares of a block fit the 64-bit lanes) and
+// their jackpot numbers (-1 for none) to sums. thresholds hold the seven stake multiples; one
+// beyond the int range is never reached.
 void SumPayoutsAvx512(const std::int32_t* payout, const std::int32_t* jackpot, int n,
                       const std::int64_t* thresholds, PayoutSums& sums) noexcept;
 #endif
