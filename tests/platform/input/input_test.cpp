@@ -15,6 +15,7 @@
 #include "account/Nrbf.h"
 #include "account/SaveLoad.h"
 #include "ads/AdManager.h"
+#include "ads/RewardedVideoService.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Culture.h"
@@ -66,6 +67,7 @@ class InputLayer : public ::testing::Test {
     engine::Random::InitState(7);
     detail::ResetAccountForTests();
     AdManager::IsRewarded = false;
+    InstallAds(nullptr);  // a new video service: none left playing by the case before
     engine::Debug::Clear();
     screenshots_ = 0;
   }
