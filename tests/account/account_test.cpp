@@ -632,25 +632,47 @@ TEST_F(AccountTest, KilledWhileSavingLeavesACompleteRecord) {
   std::mt19937 rng(12345);
   int sawNew = 0;
   for (int round = 0; round < 150; ++round) {
+    // On a busy disk one save can take longer than the longest pause, so every other writer is
+    // killed only once its first save is done: saves certainly land, and the other rounds still
+    // kill from the very start of the first one.
+    const bool afterFirstSave = round % 2 == 1;
+    int saved[2];
+    ASSERT_EQ(pipe(saved), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(saved[0]);
       Level& lv = Game::current().lv;
       for (std::int32_t i = 1;; ++i) {
         lv.balance = static_cast<float>(i);
         lv.totalWon = static_cast<float>(2 * i);
         lv.betsCount = static_cast<float>(3 * i);
         (void)SaveLoad::Save();
+        if (i == 1) {
+          const char done = 1;
+          (void)!write(saved[1], &done, 1);
+          close(saved[1]);
+        }
       }
+    }
+    close(saved[1]);
+    char done = 0;
+    if (afterFirstSave) {
+      EXPECT_EQ(read(saved[0], &done, 1), 1) << "round " << round;
     }
     usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(rng));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    close(saved[0]);  // only now: a writer telling a closed pipe would die of it, not of the kill
     const auto r = slots::detail::DecodeSave(ReadBytes(SaveFile()));
     ASSERT_TRUE(r.level) << "round " << round << ": " << r.error;
     EXPECT_TRUE(consistent(*r.level)) << "round " << round;
     if (r.level->balance > 0) ++sawNew;
+    // A save that was done stays done whatever a later write was doing when it was killed.
+    if (afterFirstSave) {
+      EXPECT_GT(r.level->balance, 0) << "round " << round;
+    }
   }
   EXPECT_GT(sawNew, 0);
   SaveLoad::Load();
