@@ -108,6 +108,8 @@ void Input::AfterFrame() {
 
 bool Input::Focusable(const engine::GameObject& o) const {
   if (!o.activeInHierarchy() || rt_.Blocked(o)) return false;
+  // A control that another one lies over (an open pay table) is out of sight and out of reach.
+  if (const engine::GameObject* top = rt_.HitTest(o.rect.Center()); top && top != &o) return false;
   if (const auto* b = o.GetComponent<engine::Button>(); b && b->enabled() && b->interactable) return true;
   const auto* f = o.GetComponent<engine::InputField>();
   return f && f->enabled();

@@ -125,18 +125,10 @@ TEST_F(KeyboardOnly, TabReachesEveryControlOfEverySceneInOrder) {
       {"DayRPG", "DayRPG", "", kMachineOrder},
       {"settings over the title", "Start", "Settings", kSettingsOrder},
       {"settings over a machine", "Night", "Settings", kSettingsOrder},
-      {"the pay table open", "Evening", "Paytable",
-       [] {
-         Names n = kMachineOrder;
-         n.push_back("PaytableOverlay");
-         return n;
-       }()},
-      {"the history open", "DayRPG", "History",
-       [] {
-         Names n = kMachineOrder;
-         n.push_back("HistoryOverlay");
-         return n;
-       }()},
+      // An open overlay hides the controls beneath it: Tab reaches only the overlay, which
+      // Enter closes, and nothing unseen is pressed.
+      {"the pay table open", "Evening", "Paytable", {"PaytableOverlay"}},
+      {"the history open", "DayRPG", "History", {"HistoryOverlay"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
