@@ -106,10 +106,15 @@ void Input::AfterFrame() {
 
 // --- keyboard focus ---
 
+// A control that another one lies over (an open pay table) is out of sight and out of reach.
+bool Input::Covered(const engine::GameObject& o) const {
+  const engine::GameObject* top = rt_.HitTest(o.rect.Center());
+  return top && top != &o;
+}
+
 bool Input::Focusable(const engine::GameObject& o) const {
   if (!o.activeInHierarchy() || rt_.Blocked(o)) return false;
-  // A control that another one lies over (an open pay table) is out of sight and out of reach.
-  if (const engine::GameObject* top = rt_.HitTest(o.rect.Center()); top && top != &o) return false;
+  if (Covered(o)) return false;
   if (const auto* b = o.GetComponent<engine::Button>(); b && b->enabled() && b->interactable) return true;
   const auto* f = o.GetComponent<engine::InputField>();
   return f && f->enabled();
@@ -266,7 +271,7 @@ std::string Input::Uncovered(const std::string& name) const {
 void Input::EditField(Key key) {
   engine::InputField* f = Focused();
   if (!f) f = Field(kBetField);
-  if (!f || rt_.Blocked(f->gameObject())) return;
+  if (!f || rt_.Blocked(f->gameObject()) || Covered(f->gameObject())) return;
   // Just entered by Tab, the whole text goes: Backspace clears it, a digit replaces it.
   const bool replace = f == Focused() && std::exchange(replaceText_, false);
   std::string t = replace ? std::string() : f->text();

@@ -221,6 +221,8 @@ class Input {
   void MoveKeyFocus(int step);
   void KeepKeyFocus();
   [[nodiscard]] bool Focusable(const engine::GameObject& o) const;
+  // Another control lies over this one's centre: a tap there would not reach it.
+  [[nodiscard]] bool Covered(const engine::GameObject& o) const;
   bool PressHeld(const KeyEvent& e, const std::string& target, bool through);
   void EditField(Key key);
   bool KeyDown(const KeyEvent& e);

@@ -298,6 +298,8 @@ TEST_F(InputLayer, KeysDoNotPressControlsHiddenUnderAnOpenOverlay) {
     Play({Press(open), Release(open), Press(Key::M), Release(Key::M)});
     EXPECT_TRUE(Muted());
     EXPECT_TRUE(Obj(overlay)->activeSelf());
+    Play({Press(Key::Digit5), Release(Key::Digit5), Press(Key::Digit7), Release(Key::Digit7)});
+    EXPECT_EQ(BetText(), "1") << "the hidden bet is not typed into";
   }
 }
 
