@@ -243,13 +243,14 @@ TEST_F(EndToEnd, LossesAreSavedWhenTheGameEndsWithoutGoingBack) {
       r = Game(spins + last, "--scene Evening");
     } else {
       // Started in the background and sent the signal once the spins are past (the screenshot
-      // at 12 s is written); the 100000 s script would otherwise run for hours.
+      // at 12 s is written); the 100000 s script would otherwise run for hours. The wait has no
+      // limit of its own, however slow a busy machine makes the game: it ends when the game does.
       std::ofstream(dir_ / "script.txt") << spins + last;
       // (`true;` ends the `cd ... &&` before the `&`, so the loop runs in the test's folder.)
       r = Shell(std::string("true; '") + SLOTS_BIN +
                 "' --headless --data-dir data --seed 5 --locale en_US --scene Evening --script script.txt " +
-                "2>game.txt & pid=$!; n=0; " +
-                "while [ ! -e spun.png ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done; " + "kill -" +
+                "2>game.txt & pid=$!; " +
+                "while [ ! -e spun.png ] && kill -0 $pid 2>/dev/null; do sleep 0.1; done; " + "kill -" +
                 signal + " $pid; wait $pid");
     }
     ASSERT_EQ(r.status, 0) << r.err;
