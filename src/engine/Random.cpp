@@ -9,6 +9,11 @@ RandomSource& Random::Global() noexcept {
   return source;
 }
 
+RandomSource& Random::Display() noexcept {
+  static RandomSource source(0x853c49e6748fea9bULL, kDisplayStream);
+  return source;
+}
+
 void Random::InitStateFromEntropy() noexcept {
   std::uint64_t seed = 0;
   try {
@@ -17,7 +22,7 @@ void Random::InitStateFromEntropy() noexcept {
   } catch (...) {
     seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   }
-  Global().Seed(seed);
+  InitState(seed);
 }
 
 }  // namespace engine

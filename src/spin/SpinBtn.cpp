@@ -401,7 +401,8 @@ std::string SpinBtn::CoinShow(float amount) {
 
 // A rolling reel shows only symbols it can land, about as often as it lands them: each image
 // takes a random code of its reel's pool. The long-icon cover is not in any pool, so only a
-// drawn result can show it.
+// drawn result can show it. The pictures come from the display's own random source: they are
+// drawn every frame, and the spins' draws must not depend on how many frames there were.
 void SpinBtn::ShowRandom(std::int32_t reelindex) {
   if (reelindex < 0 || reelindex > 4) return;
   IconPool* pool = IconPool::instance;
@@ -412,7 +413,7 @@ void SpinBtn::ShowRandom(std::int32_t reelindex) {
   for (std::size_t k = static_cast<std::size_t>(3 * reelindex); k < _imgs.size(); ++k) {
     const std::span<const std::int32_t> codes = kReelCodes[k / 3];
     const auto pick =
-        static_cast<std::size_t>(engine::Random::Range(0, static_cast<std::int32_t>(codes.size())));
+        static_cast<std::size_t>(engine::Random::Display().Range(0, static_cast<std::int32_t>(codes.size())));
     const std::int32_t idx = TranRNGIndex(codes[pick]);
     if (_imgs[k] && idx >= 0 && static_cast<std::size_t>(idx) < pool->Gold.size())
       _imgs[k]->sprite = pool->Gold[static_cast<std::size_t>(idx)];

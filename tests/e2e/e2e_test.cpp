@@ -52,7 +52,7 @@ class EndToEnd : public ::testing::Test {
   Result Game(const std::string& script, const std::string& args = "") {
     std::ofstream(dir_ / "script.txt") << script;
     return Shell(std::string("'") + SLOTS_BIN + "' --headless --data-dir '" + (dir_ / "data").string() +
-                 "' --seed 5 --locale en_US --script script.txt " + args);
+                 "' --seed 3 --locale en_US --script script.txt " + args);
   }
   Result Cli(const std::string& args) { return Shell(std::string("'") + SLOTS_CLI_BIN + "' " + args); }
 
@@ -218,7 +218,7 @@ TEST_F(EndToEnd, ASpinThePlayerCannotPayIsRefusedAndChargesNothing) {
   EXPECT_NE(huge.err.find("Bet must be a whole number from 1 to 85,899,345."), std::string::npos) << huge.err;
 }
 
-// Two losing spins (seed 5, a bet of 1: 25 each) from a saved 1,000, then the game ends without
+// Two losing spins (seed 3, a bet of 1: 25 each) from a saved 1,000, then the game ends without
 // BACK: by the script's `quit`, by its last line, or by the system's SIGTERM or SIGINT while it
 // runs. The next start must find the lowered balance.
 TEST_F(EndToEnd, LossesAreSavedWhenTheGameEndsWithoutGoingBack) {
@@ -248,7 +248,7 @@ TEST_F(EndToEnd, LossesAreSavedWhenTheGameEndsWithoutGoingBack) {
       std::ofstream(dir_ / "script.txt") << spins + last;
       // (`true;` ends the `cd ... &&` before the `&`, so the loop runs in the test's folder.)
       r = Shell(std::string("true; '") + SLOTS_BIN +
-                "' --headless --data-dir data --seed 5 --locale en_US --scene Evening --script script.txt " +
+                "' --headless --data-dir data --seed 3 --locale en_US --scene Evening --script script.txt " +
                 "2>game.txt & pid=$!; " +
                 "while [ ! -e spun.png ] && kill -0 $pid 2>/dev/null; do sleep 0.1; done; " + "kill -" +
                 signal + " $pid; wait $pid");
