@@ -4,12 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "account/AtomicFile.h"
+#include "account/SetAside.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Debug.h"
@@ -49,30 +49,6 @@ bool Field(std::string_view line, std::string_view key, std::string_view& value)
     return false;
   value = line.substr(key.size() + 1);
   return true;
-}
-
-std::string TimeStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
-// Renames a damaged file to a name of its own; the new name, or empty (the reason in error).
-std::string MoveAside(const std::string& path, std::string& error) {
-  namespace fs = std::filesystem;
-  std::string aside = path + ".damaged-" + TimeStamp();
-  std::error_code ec;
-  for (int n = 2; fs::exists(aside, ec); ++n)
-    aside = path + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
-  fs::rename(path, aside, ec);
-  if (ec) {
-    error += "; it could not be set aside: " + ec.message();
-    return {};
-  }
-  return aside;
 }
 
 struct State {
@@ -183,7 +159,11 @@ SettingsRead ReadSettings(const std::string& path) {
     return out;
   }
   out.error = path + ": " + decoded.error;
-  out.asideAs = MoveAside(path, out.error);
+  std::string why;
+  if (const auto aside = detail::SetAside(path, why))
+    out.asideAs = *aside;
+  else
+    out.error += "; it could not be set aside: " + why;
   return out;
 }
 
