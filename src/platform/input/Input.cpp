@@ -152,17 +152,20 @@ void Input::MoveKeyFocus(int step) {
   SetKeyFocus(order[static_cast<std::size_t>(i)]);
 }
 
-// Focus on a control that went away or that a modal layer now covers moves onto the layer's
-// first control, and back to where it was once that control can be used again.
+// Focus on a control that went away, or that a modal layer or an open overlay now covers, moves
+// onto the layer's first control, and back to where it was once that control can be used again.
 void Input::KeepKeyFocus() {
   if (keyFocus_.empty()) return;
   const engine::GameObject* o = Find(keyFocus_);
+  const auto covered = [this](const engine::GameObject* x) {
+    return x && x->activeInHierarchy() && Covered(*x);
+  };
   if (o && Focusable(*o)) {
-    if (!rt_.Modal()) returnFocus_.clear();
+    if (!rt_.Modal() && !covered(returnFocus_.empty() ? nullptr : Find(returnFocus_))) returnFocus_.clear();
     return;
   }
   const std::vector<std::string> order = FocusOrder();
-  if (rt_.Modal() && !order.empty()) {
+  if ((rt_.Modal() || covered(o)) && !order.empty()) {
     if (returnFocus_.empty()) returnFocus_ = keyFocus_;
     SetKeyFocus(order.front());
     return;

@@ -186,6 +186,31 @@ TEST_F(KeyboardOnly, TheReminderAndTheVideoTakeTheFocusWhileTheyBlock) {
   EXPECT_EQ(input_.keyboardFocus(), "Video");
 }
 
+// An overlay opened from the keyboard takes the focus while it is up, whichever way it closes,
+// and gives it back to the control that opened it.
+TEST_F(KeyboardOnly, AnOverlayOpenedByKeysTakesTheFocusAndGivesItBack) {
+  struct Case {
+    const char* control;
+    const char* overlay;
+    platform::Key close;
+  };
+  for (const Case& c :
+       {Case{"Paytable", "PaytableOverlay", Key::Return}, Case{"Paytable", "PaytableOverlay", Key::Escape},
+        Case{"History", "HistoryOverlay", Key::Space}, Case{"History", "HistoryOverlay", Key::Escape}}) {
+    SCOPED_TRACE(::testing::Message() << c.overlay << " closed by key " << static_cast<int>(c.close));
+    Enter("Evening");
+    TabTo(c.control);
+    Key(Key::Return);
+    ASSERT_TRUE(Obj(c.overlay)->activeSelf());
+    EXPECT_EQ(input_.keyboardFocus(), c.overlay) << "focus moves onto the overlay";
+    EXPECT_EQ(TabCycle(), (Names{c.overlay})) << "and stays there";
+    Key(c.close);
+    EXPECT_FALSE(Obj(c.overlay)->activeSelf());
+    EXPECT_EQ(Scene(), "Evening");
+    EXPECT_EQ(input_.keyboardFocus(), c.control) << "and back to where it was";
+  }
+}
+
 struct UseCase {
   const char* name;
   const char* scene;
