@@ -18,6 +18,35 @@ long double Variance(std::uint64_t n, long double sum, unsigned __int128 sumSq) 
   const long double v = (static_cast<long double>(sumSq) - nn * mean * mean) / (nn - 1);
   return v > 0 ? v : 0;
 }
+
+// The bucket of payout p when there is no win class (a stake of 0 or less): the thresholds as
+// they fall.
+std::size_t UnstakedBucket(std::int64_t p, std::int64_t z) noexcept {
+  return p == 0        ? 0
+         : p < z       ? 1
+         : p < 2 * z   ? 2
+         : p < 5 * z   ? 3
+         : p < 10 * z  ? 4
+         : p < 50 * z  ? 5
+         : p < 100 * z ? 6
+                       : 7;
+}
+
+// The bucket of payout p, without branches: 0, 1, 2, 5, 10, 50 and 100 stakes (at 0, 1, 3, 4, 5
+// and 6); 3 stakes (at 2) starts a win class only.
+std::size_t StakedBucket(std::int64_t p, const std::array<std::int64_t, 7>& at) noexcept {
+  return (p != 0 ? 1u : 0u) + (p >= at[0] ? 1u : 0u) + (p >= at[1] ? 1u : 0u) + (p >= at[3] ? 1u : 0u) +
+         (p >= at[4] ? 1u : 0u) + (p >= at[5] ? 1u : 0u) + (p >= at[6] ? 1u : 0u);
+}
+
+// Win classes by whole stakes: 3-4 lies in the bucket 2-5, 5-9 is the bucket 5-10, 10 and more
+// the buckets above.
+void AddWinClasses(std::size_t bucket, std::int64_t p, const std::array<std::int64_t, 7>& at,
+                   std::uint64_t* classes) noexcept {
+  classes[0] += bucket == 3 && p >= at[2] ? 1u : 0u;
+  classes[1] += bucket == 4 ? 1u : 0u;
+  classes[2] += bucket >= 5 ? 1u : 0u;
+}
 }  // namespace
 
 void Stats::Add(const SpinOutcome& o) noexcept {
@@ -47,27 +76,13 @@ void Stats::Add(const SpinOutcome& o) noexcept {
   wonSq_ += static_cast<std::uint64_t>(p * p);  // |p| < 2^31: the square fits 63 bits
   max_ = std::max(max_, o.payout);
   hits_ += o.payout >= 1 ? 1u : 0u;
-  if (stake_ <= 0) [[unlikely]] {  // no win class; the buckets as the thresholds fall
-    const std::int64_t z = stake_;
-    ++buckets_[p == 0        ? 0
-               : p < z       ? 1
-               : p < 2 * z   ? 2
-               : p < 5 * z   ? 3
-               : p < 10 * z  ? 4
-               : p < 50 * z  ? 5
-               : p < 100 * z ? 6
-                             : 7];
+  if (stake_ <= 0) [[unlikely]] {  // no win class
+    ++buckets_[UnstakedBucket(p, stake_)];
     return;
   }
-  const std::size_t b = (p != 0 ? 1u : 0u) + (p >= at_[0] ? 1u : 0u) + (p >= at_[1] ? 1u : 0u) +
-                        (p >= at_[3] ? 1u : 0u) + (p >= at_[4] ? 1u : 0u) + (p >= at_[5] ? 1u : 0u) +
-                        (p >= at_[6] ? 1u : 0u);
+  const std::size_t b = StakedBucket(p, at_);
   ++buckets_[b];
-  // Win classes by whole stakes: 3-4 lies in the bucket 2-5, 5-9 is the bucket 5-10, 10 and more
-  // the buckets above.
-  winClasses_[0] += b == 3 && p >= at_[2] ? 1u : 0u;
-  winClasses_[1] += b == 4 ? 1u : 0u;
-  winClasses_[2] += b >= 5 ? 1u : 0u;
+  AddWinClasses(b, p, at_, winClasses_.data());
 }
 
 void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
@@ -116,24 +131,12 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
       most = std::max(most, b.payout[k]);
       hits += p >= 1 ? 1u : 0u;
       if (!staked) [[unlikely]] {
-        const std::int64_t z = stake_;
-        ++buckets[p == 0        ? 0
-                  : p < z       ? 1
-                  : p < 2 * z   ? 2
-                  : p < 5 * z   ? 3
-                  : p < 10 * z  ? 4
-                  : p < 50 * z  ? 5
-                  : p < 100 * z ? 6
-                                : 7];
+        ++buckets[UnstakedBucket(p, stake_)];
         continue;
       }
-      const std::size_t bucket = (p != 0 ? 1u : 0u) + (p >= at_[0] ? 1u : 0u) + (p >= at_[1] ? 1u : 0u) +
-                                 (p >= at_[3] ? 1u : 0u) + (p >= at_[4] ? 1u : 0u) + (p >= at_[5] ? 1u : 0u) +
-                                 (p >= at_[6] ? 1u : 0u);
+      const std::size_t bucket = StakedBucket(p, at_);
       ++buckets[bucket];
-      classes[0] += bucket == 3 && p >= at_[2] ? 1u : 0u;
-      classes[1] += bucket == 4 ? 1u : 0u;
-      classes[2] += bucket >= 5 ? 1u : 0u;
+      AddWinClasses(bucket, p, at_, classes);
     }
     if (b.jackpot) {
       std::uint64_t found[5] = {};
