@@ -11,21 +11,14 @@
 #include <sstream>
 #include <string>
 
+#include "Shell.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using Result = slots::e2e::ShellResult;
+using slots::e2e::ReadAll;
 
 class EndToEnd : public ::testing::Test {
  protected:
@@ -37,17 +30,7 @@ class EndToEnd : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  Result Shell(const std::string& command) {
-    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    const std::string line =
-        "cd '" + dir_.string() + "' && " + command + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(line.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    return r;
-  }
+  Result Shell(const std::string& command) { return slots::e2e::RunShell(dir_, command); }
   // Runs the game headless on a script, with its own data folder, a fixed seed and locale.
   Result Game(const std::string& script, const std::string& args = "") {
     std::ofstream(dir_ / "script.txt") << script;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Shell.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,18 +33,8 @@ class RecallEndToEnd : public ::testing::TestWithParam<const char*> {
   void TearDown() override { fs::remove_all(dir_); }
 
   Result Shell(const std::string& command) {
-    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    const std::string line =
-        "cd '" + dir_.string() + "' && " + command + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(line.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream o(out);
-    for (std::string l; std::getline(o, l);) r.lines.push_back(l);
-    std::stringstream e;
-    e << std::ifstream(err).rdbuf();
-    r.err = e.str();
-    return r;
+    const slots::e2e::ShellResult r = slots::e2e::RunShell(dir_, command);
+    return {r.status, slots::e2e::Lines(r.out), r.err};
   }
   // Auto-spin on the machine at a small bet for about `seconds` of game time, then the script's
   // `after` lines (timed from the stop) and quit.
