@@ -1,3 +1,7 @@
+// The save file's binary form: the reader and the writer of the record stream the stored account
+// uses, and the check of what may be stored. Kept as one module because the reader, the writer
+// and the check must agree on every record kind and field; apart, they could drift.
+
 #include "account/Nrbf.h"
 
 #include <cmath>

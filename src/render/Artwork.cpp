@@ -1,3 +1,9 @@
+// The game's pictures, drawn with cairo: every symbol sprite and background of the three
+// machines and the menus. Longer than our other modules because it is a catalogue of
+// independent drawing recipes over one small set of shared paints and shapes (the top of the
+// file); each recipe is short and read on its own, and splitting the catalogue would only move
+// those shared helpers into a header.
+
 #include "render/Artwork.h"
 
 #include <cairo.h>

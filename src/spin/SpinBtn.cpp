@@ -1,3 +1,8 @@
+// The spin controller: press, hold and auto-spin, the cycle of rolling and stopping reels, the
+// round it hands to the core, and the labels and log rows the player sees. Over our usual size
+// because the cycle's timing, its captions and its log rows read and write the same component
+// fields the scenes rely on; the rules of a round themselves live in the core.
+
 #include "spin/SpinBtn.h"
 
 #include <charconv>
