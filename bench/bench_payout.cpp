@@ -38,14 +38,14 @@ Loaded Load(const std::string& name) {
 }
 
 void BM_DrawFast(benchmark::State& state) {
-  engine::RandomSource src(1);
+  slots::base::RandomSource src(1);
   for (auto _ : state) benchmark::DoNotOptimize(slots::core::DrawGrid(src));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawFast);
 
 void BM_DrawLiteral(benchmark::State& state) {
-  engine::RandomSource src(1);
+  slots::base::RandomSource src(1);
   std::vector<std::int32_t> l1, l2, l3, l4, l5;
   const slots::core::Pools pools = slots::core::GamePools();
   for (auto _ : state)
@@ -66,7 +66,7 @@ void BM_DrawBlock(benchmark::State& state, slots::core::VectorUnit unit) {
     state.SkipWithError("no AVX-512");
     return;
   }
-  engine::RandomSource src(1);
+  slots::base::RandomSource src(1);
   slots::core::SpinBlock block;
   for (auto _ : state) {
     slots::core::DrawSpins(src, block, slots::core::SpinBlock::kSpins, unit);
@@ -89,7 +89,7 @@ void BM_EvaluateBlock(benchmark::State& state, slots::core::VectorUnit unit) {
   slots::core::MachineFlags flags;
   flags.IsMultiJackpot = true;
   const auto evaluator = slots::core::BatchEvaluator::For(slots::core::MakeMachine(flags));
-  engine::RandomSource src(5);
+  slots::base::RandomSource src(5);
   std::vector<slots::core::SpinBlock> blocks(64);
   for (auto& b : blocks) slots::core::DrawSpins(src, b, slots::core::SpinBlock::kSpins);
   slots::core::detail::BatchOut out;
@@ -107,7 +107,7 @@ BENCHMARK_CAPTURE(BM_EvaluateBlock, avx512, slots::core::VectorUnit::Avx512);
 // Items per second are spins per second.
 void BM_Spin25(benchmark::State& state, const char* machine, bool literal) {
   Loaded m = Load(machine);
-  engine::RandomSource src(2);
+  slots::base::RandomSource src(2);
   std::int64_t won = 0;
   for (auto _ : state) {
     const slots::Grid g = slots::core::DrawGrid(src);
@@ -123,7 +123,7 @@ void BM_Spin25(benchmark::State& state, const char* machine, bool literal) {
 // The evaluation alone: grids drawn beforehand and queued, so the draw is not timed.
 void BM_Evaluate25(benchmark::State& state, const char* machine) {
   Loaded m = Load(machine);
-  engine::RandomSource src(4);
+  slots::base::RandomSource src(4);
   std::vector<slots::Grid> grids(4096);
   for (auto& g : grids) g = slots::core::DrawGrid(src);
   std::int64_t won = 0;
@@ -138,7 +138,7 @@ void BM_Evaluate25(benchmark::State& state, const char* machine) {
 
 void BM_Spin9(benchmark::State& state) {
   Loaded m = Load("Evening");
-  engine::RandomSource src(3);
+  slots::base::RandomSource src(3);
   std::int64_t won = 0;
   for (auto _ : state) won += slots::core::Evaluate_9(slots::core::DrawGrid(src), m.machine, m.state, 1);
   benchmark::DoNotOptimize(won);

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "engine/Bits.h"
+#include "base/Bits.h"
 
 namespace slots::detail {
 namespace {
@@ -54,7 +54,7 @@ class Out {
     const auto u = static_cast<std::uint32_t>(v);
     for (int s = 0; s < 32; s += 8) b_.push_back(static_cast<std::uint8_t>(u >> s));
   }
-  void F32(float v) { I32(engine::BitCast<std::int32_t>(v)); }
+  void F32(float v) { I32(base::BitCast<std::int32_t>(v)); }
   // Length-prefixed string: the byte count in 7-bit groups, low group first.
   void Str(std::string_view s) {
     auto n = static_cast<std::uint32_t>(s.size());
@@ -354,11 +354,11 @@ class Reader {
     auto bits = [&](std::size_t i) { return found[i]->bits; };
     s.lv_current = static_cast<std::int32_t>(bits(0));
     s.exp_current = static_cast<std::int32_t>(bits(1));
-    s.balance = engine::BitCast<float>(bits(2));
-    s.totalWon = engine::BitCast<float>(bits(3));
-    s.betsCount = engine::BitCast<float>(bits(4));
-    s.exp_percent = engine::BitCast<float>(bits(5));
-    s.mul = engine::BitCast<float>(bits(8));
+    s.balance = base::BitCast<float>(bits(2));
+    s.totalWon = base::BitCast<float>(bits(3));
+    s.betsCount = base::BitCast<float>(bits(4));
+    s.exp_percent = base::BitCast<float>(bits(5));
+    s.mul = base::BitCast<float>(bits(8));
 
     const Object* arrays[2] = {};
     for (std::size_t k = 0; k < 2; ++k) {
@@ -373,7 +373,7 @@ class Reader {
     }
     for (std::size_t k = 0; k < s.exp_limit.size(); ++k) {
       s.exp_limit[k] = static_cast<std::int32_t>(arrays[0]->elems[k]);
-      s.totalWon_limit[k] = engine::BitCast<float>(arrays[1]->elems[k]);
+      s.totalWon_limit[k] = base::BitCast<float>(arrays[1]->elems[k]);
     }
     // Everything in the file must belong to the account: Game, Level and the two tables.
     if (objects_.size() != 4) return Bad("the file holds objects that are not part of the account");
@@ -439,10 +439,10 @@ std::optional<std::string> ValidateStored(const StoredLevel& s) {
   if (s.exp_limit != game.ExpLimit()) return std::string("exp_limit is not the game's level table");
   // Compared bit for bit: the entries are single-precision products, the same on every platform.
   for (std::size_t k = 0; k < s.totalWon_limit.size(); ++k)
-    if (engine::BitCast<std::uint32_t>(s.totalWon_limit[k]) !=
-        engine::BitCast<std::uint32_t>(game.TotalWonLimit()[k]))
+    if (base::BitCast<std::uint32_t>(s.totalWon_limit[k]) !=
+        base::BitCast<std::uint32_t>(game.TotalWonLimit()[k]))
       return "totalWon_limit entry " + std::to_string(k) + " is not the game's threshold";
-  if (engine::BitCast<std::uint32_t>(s.mul) != engine::BitCast<std::uint32_t>(game.Mul()))
+  if (base::BitCast<std::uint32_t>(s.mul) != base::BitCast<std::uint32_t>(game.Mul()))
     return std::string("mul is not the game's 10000000");
   return std::nullopt;
 }

@@ -8,11 +8,11 @@
 #include <iterator>
 #include <vector>
 
-#include "account/AtomicFile.h"
 #include "account/Nrbf.h"
-#include "account/SetAside.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "storage/AtomicFile.h"
+#include "storage/SetAside.h"
 
 namespace slots {
 namespace {
@@ -43,7 +43,7 @@ const char* const kUnreadable = "Your saved game could not be read";
 // Moves a damaged save file to a name of its own so the next save cannot overwrite it.
 bool MoveAside(const std::string& path) {
   std::string error;
-  const auto aside = detail::SetAside(path, error);
+  const auto aside = storage::SetAside(path, error);
   if (!aside) {
     engine::Debug::Log("SaveLoad: could not move the damaged save file " + path + " aside: " + error);
     return false;
@@ -81,7 +81,7 @@ bool SaveLoad::Save() {
   // Never replace a good file with one that could not be read back.
   if (auto why = detail::ValidateStored(stored)) {
     error = "the account is invalid: " + *why;
-  } else if (detail::WriteFileAtomically(path, detail::EncodeSave(stored), error)) {
+  } else if (storage::WriteFileAtomically(path, detail::EncodeSave(stored), error)) {
     Told().writeFailureTold = false;
     return true;
   }

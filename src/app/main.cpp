@@ -15,6 +15,7 @@
 #include "platform/headless/Headless.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "render/Canvas.h"
+#include "scenes/Keys.h"
 #include "scenes/Scenes.h"
 #include "settings/Settings.h"
 
@@ -106,5 +107,6 @@ int main(int argc, char** argv) {
   }
   slots::platform::WindowOptions window;
   window.onScreenshot = [] { (void)slots::ScreenShot::Screenshot(); };
+  window.keyTarget = slots::KeyTarget;
   return slots::platform::RunWindowed(rt, canvas, window);
 }

@@ -11,10 +11,10 @@
 #include <system_error>
 #include <vector>
 
-#include "account/AtomicFile.h"
 #include "account/Nrbf.h"
 #include "cli/Command.h"
 #include "json/Json.h"
+#include "storage/AtomicFile.h"
 
 namespace slots::cli {
 namespace {
@@ -117,7 +117,7 @@ int Write(const std::string& file, const std::vector<std::string>& assignments) 
     return 2;
   }
   std::string error;
-  if (!detail::WriteFileAtomically(file, detail::EncodeSave(s), error)) {
+  if (!storage::WriteFileAtomically(file, detail::EncodeSave(s), error)) {
     std::fprintf(stderr, "slots-cli save write: %s\n", error.c_str());
     return 2;
   }

@@ -11,7 +11,7 @@ void RemoveFirst(std::vector<std::int32_t>& list, std::int32_t v) {
 }
 }  // namespace
 
-Grid LiteralDraw(const Pools& pools, const WorkLists& lists, bool longIcon, engine::RandomSource& source) {
+Grid LiteralDraw(const Pools& pools, const WorkLists& lists, bool longIcon, base::RandomSource& source) {
   for (std::size_t r = 0; r < 5; ++r) lists[r]->assign(pools[r].begin(), pools[r].end());
   Grid grid{};
   grid[0] = 0;
@@ -107,7 +107,7 @@ constexpr std::array<std::uint32_t, 15> BoundsOf(const FastPools& pools) noexcep
 
 // The fifteen bounded draws are taken as one batch. A reel of fewer than three codes draws
 // from an empty range, which consumes no number: such pools take the draws one by one.
-Grid FastDraw(const FastPools& pools, engine::RandomSource& source) noexcept {
+Grid FastDraw(const FastPools& pools, base::RandomSource& source) noexcept {
   const std::array<std::uint32_t, 15> bounds = BoundsOf(pools);
   std::array<std::uint32_t, 15> drawn;
   if (*std::min_element(pools.size.begin(), pools.size.end()) >= 3) {
@@ -175,7 +175,7 @@ Pools GamePools() noexcept {
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("no-tree-slp-vectorize")))
 #endif
-Grid DrawGrid(engine::RandomSource& source) noexcept {
+Grid DrawGrid(base::RandomSource& source) noexcept {
   std::array<std::uint32_t, 15> drawn;
   source.BelowBatch(kGameBounds.data(), drawn.data(), 15);
   return GridFromIndexes(kGameFastPools, drawn);

@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "base/RandomSource.h"
 #include "core/Grid.h"
-#include "engine/Random.h"
 
 namespace slots::core {
 
@@ -41,7 +41,7 @@ using WorkLists = std::array<std::vector<std::int32_t>*, 5>;
 // uniform in [0, len), and the first equal code is removed. With longIcon, a drawn 0 on a
 // reel's first or second cell runs the long-icon branch (a choice in {1, 2, 3}).
 [[nodiscard]] Grid LiteralDraw(const Pools& pools, const WorkLists& lists, bool longIcon,
-                               engine::RandomSource& source);
+                               base::RandomSource& source);
 
 // Sorted pools as index tables: code at index i of each (ascending) pool.
 struct FastPools {
@@ -53,10 +53,10 @@ struct FastPools {
 // The same grid as LiteralDraw without the long-icon branch, from the same random numbers,
 // without copying lists: the pools are ascending and a removal keeps them so, so index i of
 // the working list is the pool's element at i once earlier removed positions are skipped.
-[[nodiscard]] Grid FastDraw(const FastPools& pools, engine::RandomSource& source) noexcept;
+[[nodiscard]] Grid FastDraw(const FastPools& pools, base::RandomSource& source) noexcept;
 
 // The game's draw: the fast draw on the game's pools. With these pools (no code 0) it gives the
 // literal draw's grid for the same random numbers, long icon or not.
-[[nodiscard]] Grid DrawGrid(engine::RandomSource& source) noexcept;
+[[nodiscard]] Grid DrawGrid(base::RandomSource& source) noexcept;
 
 }  // namespace slots::core

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/Bits.h"
 #include "core/Detail.h"
 #include "core/Steps.h"
-#include "engine/Bits.h"
 
 namespace slots::core::detail {
 namespace {
@@ -73,7 +73,7 @@ constexpr std::array<std::uint64_t, 256> kFlagBytes = [] {
   for (std::size_t b = 0; b < 256; ++b) {
     std::array<std::uint8_t, 8> bytes{};
     for (std::size_t k = 0; k < 8; ++k) bytes[k] = static_cast<std::uint8_t>((b >> k) & 1u);
-    t[b] = engine::BitCast<std::uint64_t>(bytes);
+    t[b] = base::BitCast<std::uint64_t>(bytes);
   }
   return t;
 }();

@@ -88,7 +88,7 @@ void StorePositions(SpinBlock& block, int spin, const std::uint32_t* drawn) noex
 }
 
 // One spin as DrawGrid draws it.
-void DrawOne(engine::RandomSource& source, SpinBlock& block, int spin) noexcept {
+void DrawOne(base::RandomSource& source, SpinBlock& block, int spin) noexcept {
   std::uint32_t bounds[15], drawn[15];
   for (std::size_t c = 0; c < 15; ++c) bounds[c] = static_cast<std::uint32_t>(kConstants.bound[c]);
   source.BelowBatch(bounds, drawn, 15);
@@ -136,11 +136,11 @@ const char* VectorUnitName(VectorUnit unit) noexcept {
   }
 }
 
-void DrawSpins(engine::RandomSource& source, SpinBlock& block, int count) noexcept {
+void DrawSpins(base::RandomSource& source, SpinBlock& block, int count) noexcept {
   DrawSpins(source, block, count, BestVectorUnit());
 }
 
-void DrawSpins(engine::RandomSource& source, SpinBlock& block, int count, VectorUnit unit) noexcept {
+void DrawSpins(base::RandomSource& source, SpinBlock& block, int count, VectorUnit unit) noexcept {
   count = count < 0 ? 0 : count > kBlockSpins ? kBlockSpins : count;
   block.count = count;
   std::uint64_t suspects = 0;

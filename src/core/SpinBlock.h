@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/RandomSource.h"
 #include "core/Grid.h"
-#include "engine/Random.h"
 
 namespace slots::core {
 
@@ -49,7 +49,7 @@ enum class VectorUnit { Scalar, Avx2, Avx512 };
 // Fills `block` with `count` spins (at most kSpins): the grids that `count` calls of
 // DrawGrid drawing from `source` return, leaving `source` as they leave it.
 // `unit` must be one this processor has; by default the best.
-void DrawSpins(engine::RandomSource& source, SpinBlock& block, int count) noexcept;
-void DrawSpins(engine::RandomSource& source, SpinBlock& block, int count, VectorUnit unit) noexcept;
+void DrawSpins(base::RandomSource& source, SpinBlock& block, int count) noexcept;
+void DrawSpins(base::RandomSource& source, SpinBlock& block, int count, VectorUnit unit) noexcept;
 
 }  // namespace slots::core

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <vector>
 
-#include "account/AtomicFile.h"
-#include "account/SetAside.h"
 #include "recall/RecallFormat.h"
+#include "storage/AtomicFile.h"
+#include "storage/SetAside.h"
 
 namespace slots::recall {
 
@@ -49,7 +49,7 @@ RecallRead ReadRecall(const std::string& path, std::string_view machine, bool se
   out.error = path + ": " + decoded.error;
   if (setAside) {
     std::string why;
-    if (auto aside = detail::SetAside(path, why))
+    if (auto aside = storage::SetAside(path, why))
       out.asideAs = *aside;
     else
       out.error += "; it could not be set aside: " + why;
@@ -69,7 +69,7 @@ bool WriteRecall(const std::string& path, std::string_view machine, std::span<co
       return false;
     }
   }
-  return detail::WriteFileAtomically(path, EncodeRecall(machine, records), error);
+  return storage::WriteFileAtomically(path, EncodeRecall(machine, records), error);
 }
 
 }  // namespace slots::recall

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/Bits.h"
+#include "base/Bits.h"
 
 namespace slots::recall {
 namespace {
@@ -36,7 +36,7 @@ class Writer {
   void U32(std::uint32_t v) { Le(v, 4); }
   void I32(std::int32_t v) { Le(static_cast<std::uint32_t>(v), 4); }
   void I64(std::int64_t v) { Le(static_cast<std::uint64_t>(v), 8); }
-  void F32(float v) { Le(engine::BitCast<std::uint32_t>(v), 4); }
+  void F32(float v) { Le(base::BitCast<std::uint32_t>(v), 4); }
 
  private:
   void Le(std::uint64_t v, int n) {
@@ -54,7 +54,7 @@ class Reader {
   std::uint32_t U32() { return static_cast<std::uint32_t>(Le(4)); }
   std::int32_t I32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Le(4))); }
   std::int64_t I64() { return static_cast<std::int64_t>(Le(8)); }
-  float F32() { return engine::BitCast<float>(static_cast<std::uint32_t>(Le(4))); }
+  float F32() { return base::BitCast<float>(static_cast<std::uint32_t>(Le(4))); }
   [[nodiscard]] std::size_t at() const noexcept { return at_; }
 
  private:

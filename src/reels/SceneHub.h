@@ -1,6 +1,7 @@
 // The scene hub as the reel generator and the evaluator reach it: the machine's flags and the
-// scene's generator and evaluator. The hub component derives from it and records itself here
-// when it is created, so these components need nothing from the layers above them.
+// scene's generator and evaluator. The hub component (GameManager, the one class derived from
+// it) records itself here when it is created; this is the one record of the current hub, which
+// GameManager::instance reads too, so these components need nothing from the layers above.
 #pragma once
 
 #include "core/MachineFlags.h"

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <vector>
 
-#include "account/AtomicFile.h"
-#include "account/SetAside.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Debug.h"
+#include "storage/AtomicFile.h"
+#include "storage/SetAside.h"
 
 namespace slots {
 namespace {
@@ -160,7 +160,7 @@ SettingsRead ReadSettings(const std::string& path) {
   }
   out.error = path + ": " + decoded.error;
   std::string why;
-  if (const auto aside = detail::SetAside(path, why))
+  if (const auto aside = storage::SetAside(path, why))
     out.asideAs = *aside;
   else
     out.error += "; it could not be set aside: " + why;
@@ -170,7 +170,7 @@ SettingsRead ReadSettings(const std::string& path) {
 bool WriteSettings(const std::string& path, const Settings& s, std::string& error) {
   const std::string text = EncodeSettings(s);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  return detail::WriteFileAtomically(path, {bytes, text.size()}, error);
+  return storage::WriteFileAtomically(path, {bytes, text.size()}, error);
 }
 
 const Settings& PlayerSettings::Current() noexcept { return Shared().settings; }

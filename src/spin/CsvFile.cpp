@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "account/AtomicFile.h"
 #include "engine/Debug.h"
+#include "storage/AtomicFile.h"
 
 namespace slots::detail {
 
@@ -15,7 +15,7 @@ bool WriteTextFileAtomically(const std::string& target, const std::function<bool
     engine::Debug::Log("Spin log not written to " + target + ": " + std::strerror(err));
     return false;
   };
-  const WriteTarget resolved = ResolveWriteTarget(target);
+  const storage::WriteTarget resolved = storage::ResolveWriteTarget(target);
   const std::string& path = resolved.path;
   if (resolved.inPlace) {
     // A device or pipe (/dev/stdout on a terminal) takes the text as it comes.
@@ -30,7 +30,7 @@ bool WriteTextFileAtomically(const std::string& target, const std::function<bool
   std::string tmp;
   std::FILE* f = nullptr;
   for (int attempt = 0; attempt < 16 && !f; ++attempt) {
-    tmp = TemporaryNameFor(path);
+    tmp = storage::TemporaryNameFor(path);
     f = std::fopen(tmp.c_str(), "wbx");
     if (!f && errno != EEXIST) break;
   }
@@ -47,7 +47,7 @@ bool WriteTextFileAtomically(const std::string& target, const std::function<bool
     err = errno;
   }
   if (ok) {
-    RemoveStaleTemporaries(path);
+    storage::RemoveStaleTemporaries(path);
     return true;
   }
   std::remove(tmp.c_str());

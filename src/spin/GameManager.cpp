@@ -2,14 +2,9 @@
 
 namespace slots {
 
-GameManager::~GameManager() {
-  if (instance == this) instance = nullptr;
-}
+GameManager::~GameManager() = default;
 
-void GameManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-  Forget();
-}
+void GameManager::OnDestroy() { Forget(); }
 
 void GameManager::ReelStop() {
   if (SFX_ReelStop) SFX_ReelStop->Play();

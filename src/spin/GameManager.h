@@ -4,6 +4,7 @@
 // Plays the reel-stop and win sounds on request.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Audio.h"
@@ -18,8 +19,17 @@ class TextAnim;
 
 class GameManager : public SceneHub {
  public:
-  // The hub created last; cleared when the recorded hub is destroyed, so it never dangles.
-  static inline GameManager* instance = nullptr;
+  // The hub created last, null once it is destroyed: SceneHub::Current() seen as a GameManager.
+  // The one record of the hub is SceneHub's, so the layers below and above never disagree.
+  struct CurrentHub {
+    operator GameManager*() const noexcept { return static_cast<GameManager*>(SceneHub::Current()); }
+    GameManager* operator->() const noexcept { return *this; }
+    GameManager& operator*() const noexcept { return *static_cast<GameManager*>(*this); }
+    friend bool operator==(CurrentHub hub, std::nullptr_t) noexcept {
+      return hub.operator GameManager*() == nullptr;
+    }
+  };
+  static constexpr CurrentHub instance{};
 
   // payout and RNG come from SceneHub.
   CSVHandler* csv = nullptr;
@@ -32,10 +42,7 @@ class GameManager : public SceneHub {
 
   GameManager() = default;
   ~GameManager() override;
-  void Awake() override {
-    instance = this;
-    Record();
-  }
+  void Awake() override { Record(); }
   void OnDestroy() override;
 
   void ReelStop();

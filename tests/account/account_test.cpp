@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "account/AtomicFile.h"
 #include "account/BackBtn.h"
 #include "account/Game.h"
 #include "account/Level.h"
@@ -30,6 +29,7 @@
 #include "account/SaveLoad.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "storage/AtomicFile.h"
 
 namespace fs = std::filesystem;
 using slots::Game;
@@ -90,7 +90,7 @@ class AccountTest : public ::testing::Test {
     engine::Debug::Clear();
   }
   void TearDown() override {
-    slots::detail::SetFileOpsForTests(nullptr);
+    slots::storage::SetFileOpsForTests(nullptr);
     slots::detail::ResetAccountForTests();
     engine::Application::SetDataDir("");
     std::error_code ec;
@@ -520,7 +520,7 @@ TEST_F(AccountTest, AnOversizedFileIsDamagedNotReadWhole) {
 }
 
 // Fails one chosen step of the atomic write with "no space left".
-class FailingOps : public slots::detail::FileOps {
+class FailingOps : public slots::storage::FileOps {
  public:
   explicit FailingOps(int failAt) : failAt_(failAt) {}
   int Open(const char* p, int f, mode_t m) override { return Step() ? FileOps::Open(p, f, m) : -1; }
@@ -559,11 +559,11 @@ TEST_F(AccountTest, AFailureAtAnyWriteStepKeepsTheOldFileAndReportsIt) {
   for (int failAt = 0; failAt <= renameStep + 2; ++failAt) {
     SCOPED_TRACE("failing step " + std::to_string(failAt));
     FailingOps ops(failAt);
-    slots::detail::SetFileOpsForTests(&ops);
+    slots::storage::SetFileOpsForTests(&ops);
     engine::Debug::Clear();
     lv.balance = static_cast<float>(1000 + failAt);
     EXPECT_FALSE(SaveLoad::Save());
-    slots::detail::SetFileOpsForTests(nullptr);
+    slots::storage::SetFileOpsForTests(nullptr);
     EXPECT_TRUE(LogMentions("not saved"));
     EXPECT_TRUE(LogMentions("No space left on device"));
     EXPECT_EQ(lv.balance, static_cast<float>(1000 + failAt));  // memory keeps the account
@@ -577,9 +577,9 @@ TEST_F(AccountTest, AFailureAtAnyWriteStepKeepsTheOldFileAndReportsIt) {
   }
   // The last step is closing the folder; a failure there loses nothing, so the save succeeds.
   FailingOps last(renameStep + 3);
-  slots::detail::SetFileOpsForTests(&last);
+  slots::storage::SetFileOpsForTests(&last);
   EXPECT_TRUE(SaveLoad::Save());
-  slots::detail::SetFileOpsForTests(nullptr);
+  slots::storage::SetFileOpsForTests(nullptr);
   // The next save tries again and succeeds.
   lv.balance = 2222;
   EXPECT_TRUE(SaveLoad::Save());
@@ -692,13 +692,13 @@ TEST_F(AccountTest, AWriteThroughALinkOrToADeviceKeepsItWhatItWas) {
   std::string error;
   WriteBytes(dir_ / "real.gd", Bytes{9});
   fs::create_symlink(dir_ / "real.gd", dir_ / "link.gd");
-  ASSERT_TRUE(slots::detail::WriteFileAtomically((dir_ / "link.gd").string(), bytes, error)) << error;
+  ASSERT_TRUE(slots::storage::WriteFileAtomically((dir_ / "link.gd").string(), bytes, error)) << error;
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.gd"));
   EXPECT_EQ(ReadBytes(dir_ / "real.gd"), bytes);
 
   // Through a link only: the test never writes to a device path itself.
   fs::create_symlink("/dev/null", dir_ / "null.gd");
-  ASSERT_TRUE(slots::detail::WriteFileAtomically((dir_ / "null.gd").string(), bytes, error)) << error;
+  ASSERT_TRUE(slots::storage::WriteFileAtomically((dir_ / "null.gd").string(), bytes, error)) << error;
   EXPECT_TRUE(fs::is_symlink(dir_ / "null.gd"));
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_TRUE(TemporaryFiles().empty());

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "account/SetAside.h"
+#include "storage/SetAside.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(SetAside, FilesDamagedInTheSameSecondEachKeepTheirOwnName) {
   for (int i = 0; i < 3; ++i) {
     std::ofstream(path) << "damaged " << i;
     std::string error;
-    const auto aside = slots::detail::SetAside(path, error);
+    const auto aside = slots::storage::SetAside(path, error);
     ASSERT_TRUE(aside) << error;
     EXPECT_TRUE(aside->starts_with(path + ".damaged-")) << *aside;
     EXPECT_EQ(Read(*aside), "damaged " + std::to_string(i));
@@ -40,7 +40,7 @@ TEST(SetAside, FilesDamagedInTheSameSecondEachKeepTheirOwnName) {
   EXPECT_EQ(names.size(), 3u) << "a later file replaced an earlier one";
 
   std::string error;
-  EXPECT_FALSE(slots::detail::SetAside((dir / "missing").string(), error));
+  EXPECT_FALSE(slots::storage::SetAside((dir / "missing").string(), error));
   EXPECT_FALSE(error.empty());
   fs::remove_all(dir);
 }

@@ -56,13 +56,13 @@ std::vector<VectorUnit> Units() {
 // that long lines, mixed lines and jackpots are common), with wilds on any reel.
 std::vector<SpinBlock> TestBlocks() {
   std::vector<SpinBlock> blocks;
-  engine::RandomSource draw(17, 4);
+  base::RandomSource draw(17, 4);
   for (int b = 0; b < 16; ++b) {
     SpinBlock block;
     DrawSpins(draw, block, SpinBlock::kSpins, VectorUnit::Scalar);
     blocks.push_back(block);
   }
-  engine::RandomSource pick(99, 1);
+  base::RandomSource pick(99, 1);
   for (int b = 0; b < 64; ++b) {
     SpinBlock block;
     block.count = b % 7 == 0 ? 1 + b % SpinBlock::kSpins : SpinBlock::kSpins;

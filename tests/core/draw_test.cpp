@@ -17,7 +17,7 @@ TEST(LiteralDraw, LongIconBranchOnAPoolHoldingTheLongIconCode) {
   static constexpr std::array<std::int32_t, 6> kPool{0, 0, 0, 7, 7, 7};
   const Pools pools{kPool, kPool, kPool, kPool, kPool};
   std::vector<std::int32_t> l1, l2, l3, l4, l5;
-  engine::RandomSource src(5);
+  base::RandomSource src(5);
   std::map<std::array<std::int32_t, 3>, int> patterns;
   constexpr int kDraws = 40000;
   for (int n = 0; n < kDraws; ++n) {

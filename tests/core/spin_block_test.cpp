@@ -25,7 +25,7 @@ class SpinBlockDraw : public testing::TestWithParam<VectorUnit> {};
 // through the generator from a copy, and compares every grid and the sources afterwards.
 void ExpectSameAsOneByOne(VectorUnit unit, std::uint64_t seed, std::uint64_t stream, std::uint64_t state,
                           int count, int blocks) {
-  engine::RandomSource batched(seed, stream), single(seed, stream);
+  base::RandomSource batched(seed, stream), single(seed, stream);
   batched.SetState(state);
   single.SetState(state);
   SpinBlock block;
@@ -42,14 +42,14 @@ void ExpectSameAsOneByOne(VectorUnit unit, std::uint64_t seed, std::uint64_t str
 
 TEST_P(SpinBlockDraw, GivesTheOneSpinGridsForManySeeds) {
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-    engine::RandomSource s(seed, seed * 7);
+    base::RandomSource s(seed, seed * 7);
     ExpectSameAsOneByOne(GetParam(), seed, seed * 7, s.State(), SpinBlock::kSpins, 50);
   }
 }
 
 TEST_P(SpinBlockDraw, BlocksOfAnyLength) {
   for (int count : {0, 1, 7, 8, 9, 31, 33, 63, 64}) {
-    engine::RandomSource s(11, 3);
+    base::RandomSource s(11, 3);
     ExpectSameAsOneByOne(GetParam(), 11, 3, s.State(), count, 5);
   }
 }
@@ -58,7 +58,7 @@ TEST_P(SpinBlockDraw, BlocksOfAnyLength) {
 // starting n steps before it puts the rejection at the n-th number of the block.
 TEST_P(SpinBlockDraw, ARejectedDrawAnywhereInTheBlock) {
   for (std::uint64_t n : {0u, 1u, 14u, 15u, 16u, 100u, 7u * 15 + 4, 63u * 15 + 14}) {
-    engine::RandomSource probe(5, 9);
+    base::RandomSource probe(5, 9);
     probe.SetState(0);
     // Step back n numbers: the state that reaches 0 after n steps.
     std::uint64_t mul = 1, sum = 0;
@@ -71,7 +71,7 @@ TEST_P(SpinBlockDraw, ARejectedDrawAnywhereInTheBlock) {
     for (int i = 0; i < 6; ++i) inv *= 2 - mul * inv;
     const std::uint64_t state = (0 - sum * probe.Increment()) * inv;
     {
-      engine::RandomSource check(5, 9);
+      base::RandomSource check(5, 9);
       check.SetState(state);
       for (std::uint64_t i = 0; i < n; ++i) (void)check.Next();
       ASSERT_EQ(check.State(), 0u);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "account/AtomicFile.h"
 #include "account/SaveLoad.h"
 #include "ads/AdManager.h"
 #include "engine/Application.h"
@@ -29,6 +28,7 @@
 #include "scenes/Scenes.h"
 #include "spin/GameManager.h"
 #include "spin/SpinBtn.h"
+#include "storage/AtomicFile.h"
 
 namespace slots::recall {
 namespace {
@@ -213,7 +213,7 @@ class RecallFiles : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override {
-    detail::SetFileOpsForTests(nullptr);
+    storage::SetFileOpsForTests(nullptr);
     fs::remove_all(dir_);
   }
   fs::path dir_;
@@ -381,7 +381,7 @@ TEST_F(RecallScene, DamagedFileIsSetAsideAndPlayGoesOn) {
 }
 
 // Every rename fails: the history cannot be kept on disk.
-class NoRename : public slots::detail::FileOps {
+class NoRename : public slots::storage::FileOps {
  public:
   int Rename(const char*, const char*) override {
     errno = EACCES;
@@ -392,9 +392,9 @@ class NoRename : public slots::detail::FileOps {
 TEST_F(RecallScene, UnwritableFileIsReportedAndTheSpinStillSettles) {
   Load("Evening");
   NoRename ops;
-  slots::detail::SetFileOpsForTests(&ops);
+  slots::storage::SetFileOpsForTests(&ops);
   SpinOn(kThree19);
-  slots::detail::SetFileOpsForTests(nullptr);
+  slots::storage::SetFileOpsForTests(nullptr);
   EXPECT_EQ(NoticeText(), "The spin history could not be saved.");
   EXPECT_EQ(Recall().log().size(), 1u) << "the spin stays in this run's history";
   EXPECT_EQ(Obj("Spin").GetComponent<SpinBtn>()->_betTimes, 1);

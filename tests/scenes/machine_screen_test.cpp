@@ -149,7 +149,7 @@ TEST_F(MachineScreen, EveryReelRollsHalfASecondBeforeItStops) {
       detail::ResetAccountForTests();
       Load(std::string(m.scene));
       Steps(60, dt);  // a steady frame rate (the cycle runs on the smoothed frame time)
-      auto* hub = GameManager::instance;
+      GameManager* hub = GameManager::instance;
       ASSERT_NE(hub, nullptr);
       rt_.QueuePointerDown(Obj("Spin"));
       rt_.QueuePointerUp(Obj("Spin"));

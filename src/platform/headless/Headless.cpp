@@ -16,6 +16,7 @@
 #include "platform/Termination.h"
 #include "platform/input/Input.h"
 #include "render/Canvas.h"
+#include "scenes/Keys.h"
 #include "scenes/Scenes.h"
 
 namespace slots::platform {
@@ -320,6 +321,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   InputHooks hooks;
   hooks.screenshot = options.onScreenshot;
   hooks.sendsText = false;  // a script's keys are all it has: digits type into a focused field
+  hooks.keyTarget = KeyTarget;
   Input input(rt, std::move(hooks));
   int status = 0;
   {

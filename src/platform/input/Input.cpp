@@ -8,7 +8,6 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
-#include "scenes/Keys.h"
 
 namespace slots::platform {
 namespace {
@@ -258,7 +257,7 @@ void Input::OnFieldText(std::string_view text) {
 std::string Input::Binding(Key key) const {
   engine::Scene* s = rt_.ActiveScene();
   if (!s) return {};
-  std::string target = KeyTarget(s->name(), KeyName(key));
+  std::string target = hooks_.keyTarget ? hooks_.keyTarget(s->name(), KeyName(key)) : std::string();
   if (target.empty()) target = FixedTarget(key);
   return Find(target) ? target : std::string();
 }

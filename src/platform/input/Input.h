@@ -12,7 +12,7 @@
 //   digits, Backspace    -> edit the focused field, or the scene's bet field when none is
 //                           focused (in the selection scene, whose digits pick a machine)
 //   Escape -> back, M -> mute, F12 -> InputHooks::screenshot; the scene's other keys
-//   (scenes/Keys.h) press their controls; any other key goes to InputHooks::onKey
+//   (InputHooks::keyTarget) press their controls; any other key goes to InputHooks::onKey
 //   Tab, Shift+Tab       -> keyboard focus to the next / previous control (FocusOrder), drawn
 //                           with a ring; on the bet field the digits then type into it, the
 //                           first one replacing the whole bet (as a field selected on entry)
@@ -156,6 +156,11 @@ enum class Lifecycle : std::uint8_t {
 using PointerId = std::int64_t;
 inline constexpr PointerId kMouse = -1;
 
+// The name of the object of a scene that a key (named as KeyName spells it) presses, or empty
+// when the key does nothing there: the scenes' bindings (slots::KeyTarget of scenes/Keys.h),
+// which the front-end hands over so that this layer knows no scene.
+using KeyBindings = std::function<std::string(std::string_view scene, std::string_view key)>;
+
 struct InputHooks {
   std::function<void()> screenshot;            // F12
   std::function<void(bool on)> textInput;      // a field gained (true) or lost (false) the focus
@@ -163,6 +168,7 @@ struct InputHooks {
   // Whether the front-end sends typed text (OnText) while a field is focused; one that does not
   // (the headless runner) has the digit keys typed into the focused field by the layer.
   bool sendsText = true;
+  KeyBindings keyTarget;  // the scenes' own keys; none when empty
 };
 
 class Input {

@@ -199,6 +199,7 @@ int RunWindowed(engine::Runtime& rt, render::Canvas& canvas, const WindowOptions
 
       InputHooks hooks;
       hooks.screenshot = opt.onScreenshot;
+      hooks.keyTarget = opt.keyTarget;
       hooks.textInput = [](bool on) {
         if (on)
           SDL_StartTextInput();  // the on-screen keyboard where the platform has one

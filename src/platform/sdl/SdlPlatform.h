@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/Geometry.h"
 
@@ -26,7 +27,9 @@ struct WindowOptions {
   int height = 800;
   bool sound = true;  // open SDL2_mixer and make it the listener's backend while the window runs
   std::function<void()> onScreenshot;  // F12
-  long maxFrames = 0;                  // stop after this many frames (0: run until the window closes)
+  std::function<std::string(std::string_view scene, std::string_view key)>
+      keyTarget;       // InputHooks::keyTarget
+  long maxFrames = 0;  // stop after this many frames (0: run until the window closes)
 };
 
 class Input;

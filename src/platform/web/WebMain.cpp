@@ -27,6 +27,7 @@
 #include "platform/input/Input.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
+#include "scenes/Keys.h"
 #include "scenes/Scenes.h"
 #include "settings/Settings.h"
 
@@ -151,6 +152,7 @@ EMSCRIPTEN_KEEPALIVE int slots_start(double seed, const char* scene) {
   plat::InputHooks hooks;
   hooks.screenshot = [] { (void)slots::ScreenShot::Screenshot(); };
   hooks.textInput = [](bool on) { slots_js_text_input(on ? 1 : 0); };
+  hooks.keyTarget = slots::KeyTarget;
   g_game->input = std::make_unique<plat::Input>(g_game->runtime, std::move(hooks));
   if (!g_game->runtime.LoadScene(scene && *scene ? scene : "Start")) (void)g_game->runtime.LoadScene("Start");
   g_game->dataState = DataState();

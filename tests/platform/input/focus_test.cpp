@@ -21,6 +21,7 @@
 #include "engine/UI.h"
 #include "platform/input/Input.h"
 #include "render/Canvas.h"
+#include "scenes/Keys.h"
 #include "scenes/Scenes.h"
 #include "settings/RealityCheck.h"
 #include "settings/Settings.h"
@@ -103,6 +104,7 @@ class KeyboardOnly : public ::testing::Test {
   InputHooks hooks_ = [] {
     InputHooks h;
     h.sendsText = false;  // as the headless runner: the digit keys type
+    h.keyTarget = KeyTarget;
     return h;
   }();
   Input input_{rt_, hooks_};

@@ -23,6 +23,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
+#include "scenes/Keys.h"
 #include "scenes/SceneParts.h"
 #include "scenes/Scenes.h"
 #include "spin/SpinBtn.h"
@@ -145,7 +146,7 @@ class InputLayer : public ::testing::Test {
   fs::path dir_;
   engine::Runtime rt_;
   int screenshots_ = 0;
-  Input input_{rt_, InputHooks{[this] { ++screenshots_; }, {}, {}}};
+  Input input_{rt_, InputHooks{[this] { ++screenshots_; }, {}, {}, true, KeyTarget}};
 };
 
 TEST_F(InputLayer, SpinControllerFindsItsObject) {

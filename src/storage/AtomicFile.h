@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-namespace slots::detail {
+namespace slots::storage {
 
 // The system calls the writer makes; tests replace them to make any step fail.
 class FileOps {
@@ -51,4 +51,4 @@ void RemoveStaleTemporaries(const std::string& path);
 [[nodiscard]] bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                        std::string& error);
 
-}  // namespace slots::detail
+}  // namespace slots::storage

@@ -1,9 +1,9 @@
-#include "account/SetAside.h"
+#include "storage/SetAside.h"
 
 #include <ctime>
 #include <filesystem>
 
-namespace slots::detail {
+namespace slots::storage {
 namespace {
 
 std::string TimeStamp() {
@@ -31,4 +31,4 @@ std::optional<std::string> SetAside(const std::string& path, std::string& error)
   return aside;
 }
 
-}  // namespace slots::detail
+}  // namespace slots::storage

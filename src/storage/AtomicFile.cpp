@@ -1,4 +1,4 @@
-#include "account/AtomicFile.h"
+#include "storage/AtomicFile.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace slots::detail {
+namespace slots::storage {
 namespace {
 constexpr int kNameAttempts = 16;
 FileOps g_real;
@@ -158,4 +158,4 @@ bool WriteFileAtomically(const std::string& target, std::span<const std::uint8_t
   return true;
 }
 
-}  // namespace slots::detail
+}  // namespace slots::storage

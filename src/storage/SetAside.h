@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-namespace slots::detail {
+namespace slots::storage {
 
 // Renames path to path.damaged-<UTC time>, with -2, -3, ... when that name is taken. Returns
 // the new name, or nullopt with the system's reason in error.
 [[nodiscard]] std::optional<std::string> SetAside(const std::string& path, std::string& error);
 
-}  // namespace slots::detail
+}  // namespace slots::storage

@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-namespace engine {
+namespace slots::base {
 
 template <class To, class From>
 [[nodiscard]] constexpr To BitCast(const From& from) noexcept {
@@ -13,4 +13,4 @@ template <class To, class From>
   return __builtin_bit_cast(To, from);
 }
 
-}  // namespace engine
+}  // namespace slots::base
