@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace slots::storage {
@@ -68,23 +69,69 @@ WriteTarget ResolveWriteTarget(const std::string& path) {
 }
 
 namespace {
+// Appends to a file through the hooks, a buffer at a time; remembers the first write's failure.
+class Sink {
+ public:
+  Sink(FileOps& ops, int fd) : ops_(ops), fd_(fd) { buffer_.reserve(kBuffer); }
+  bool Append(std::span<const std::uint8_t> bytes) {
+    if (err_ != 0) return false;
+    if (buffer_.size() + bytes.size() > kBuffer && !Flush()) return false;
+    if (bytes.size() >= kBuffer) return WriteAll(bytes);
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    return true;
+  }
+  bool Flush() {
+    if (err_ != 0) return false;
+    const bool ok = WriteAll(buffer_);
+    buffer_.clear();
+    return ok;
+  }
+  [[nodiscard]] int error() const noexcept { return err_; }
+
+ private:
+  static constexpr std::size_t kBuffer = 64 * 1024;
+  bool WriteAll(std::span<const std::uint8_t> bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t n = ops_.Write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        err_ = n < 0 ? errno : ENOSPC;
+        return false;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  FileOps& ops_;
+  int fd_;
+  std::vector<std::uint8_t> buffer_;
+  int err_ = 0;
+};
+
+// Runs body on the sink and flushes it; the reason a write failed, or EIO when body itself gave
+// up with no write failing; 0 when all was written.
+int Produce(Sink& sink, const std::function<bool(const Append&)>& body) {
+  const Append append = [&sink](std::span<const std::uint8_t> bytes) { return sink.Append(bytes); };
+  const bool produced = body(append);
+  const bool flushed = sink.Flush();
+  if (produced && flushed) return 0;
+  return sink.error() != 0 ? sink.error() : EIO;
+}
+
 // A device or pipe takes the bytes as they come; there is nothing to replace atomically.
-bool WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+bool WriteInPlace(const std::string& path, const std::function<bool(const Append&)>& body,
+                  std::string& error) {
   FileOps& ops = *g_ops;
   const int fd = ops.Open(path.c_str(), O_WRONLY | O_CLOEXEC, 0);
   if (fd < 0) {
     error = Reason("cannot open", path, errno);
     return false;
   }
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ops.Write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = Reason("cannot write", path, n < 0 ? errno : ENOSPC);
-      (void)ops.Close(fd);
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+  Sink sink(ops, fd);
+  if (const int err = Produce(sink, body); err != 0) {
+    error = Reason("cannot write", path, err);
+    (void)ops.Close(fd);
+    return false;
   }
   if (ops.Close(fd) != 0) {
     error = Reason("cannot close", path, errno);
@@ -94,9 +141,10 @@ bool WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes, 
 }
 }  // namespace
 
-bool WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes, std::string& error) {
+bool WriteStreamAtomically(const std::string& target, const std::function<bool(const Append&)>& body,
+                           std::string& error) {
   const WriteTarget resolved = ResolveWriteTarget(target);
-  if (resolved.inPlace) return WriteInPlace(resolved.path, bytes, error);
+  if (resolved.inPlace) return WriteInPlace(resolved.path, body, error);
   const std::string& path = resolved.path;
   FileOps& ops = *g_ops;
   // A name of this write alone, created exclusively: a file left by a crashed process of the same
@@ -118,16 +166,8 @@ bool WriteFileAtomically(const std::string& target, std::span<const std::uint8_t
     (void)ops.Unlink(tmp.c_str());
     return false;
   };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ops.Write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("cannot write", errno);
-    }
-    if (n == 0) return fail("cannot write", ENOSPC);
-    done += static_cast<std::size_t>(n);
-  }
+  Sink sink(ops, fd);
+  if (const int err = Produce(sink, body); err != 0) return fail("cannot write", err);
   if (ops.Fsync(fd) != 0) return fail("cannot sync", errno);
   if (ops.Close(fd) != 0) {
     error = Reason("cannot close", tmp, errno);
@@ -156,6 +196,11 @@ bool WriteFileAtomically(const std::string& target, std::span<const std::uint8_t
   }
   RemoveStaleTemporaries(path);
   return true;
+}
+
+bool WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes, std::string& error) {
+  return WriteStreamAtomically(
+      target, [bytes](const Append& append) { return append(bytes); }, error);
 }
 
 }  // namespace slots::storage

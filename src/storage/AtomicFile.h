@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -50,5 +51,13 @@ void RemoveStaleTemporaries(const std::string& path);
 // survive a power loss, which is still reported as a failure).
 [[nodiscard]] bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                        std::string& error);
+
+// The same, for content made while it is written (a long log): body appends bytes through the
+// function it is given, which returns false once a write failed; body returns false to give up.
+// Either way the write fails as above ("cannot write", with the system's reason, or EIO when
+// body gave up by itself) and path is untouched.
+using Append = std::function<bool(std::span<const std::uint8_t>)>;
+[[nodiscard]] bool WriteStreamAtomically(const std::string& path,
+                                         const std::function<bool(const Append&)>& body, std::string& error);
 
 }  // namespace slots::storage
