@@ -1,9 +1,10 @@
 # The layers of src/ and how the build holds them (docs/architecture.md explains the rules).
 #
-# slots_layer(<module> [USES <module>...] [NATIVE])
+# slots_layer(<module> [USES <module>...] [NEVER <module>...] [NATIVE])
 #   Declares src/<module> and the modules its code may include besides its own; each module it
-#   uses must be declared before it, so the layers cannot form a circle. NATIVE modules are left
-#   out of the web build. Adds the module's folder to the build.
+#   uses must be declared before it, so the layers cannot form a circle. NEVER names layers whose
+#   libraries its targets must not link even indirectly. NATIVE modules are left out of the web
+#   build. Adds the module's folder to the build.
 # slots_headers(<target> [ONLY <header>...] [EXCEPT <header>...])
 #   Gives a target of the current folder its include folder: a folder of the build tree in which
 #   "<module>/" (a symbolic link to src/<module>, or links to the listed headers only) is all
@@ -11,10 +12,11 @@
 #   only in targets that link slots_core.
 # slots_check_layers()
 #   After every module: fails the configuration when a target links a library of a module its
-#   own module may not use, and writes the table the include check (ctest layer_includes) reads.
+#   own module may not use, or links one of a NEVER layer even indirectly, and writes the table
+#   the include check (ctest layer_includes) reads.
 
 function(slots_layer module)
-  cmake_parse_arguments(L "NATIVE" "" "USES" ${ARGN})
+  cmake_parse_arguments(L "NATIVE" "" "USES;NEVER" ${ARGN})
   get_property(SLOTS_LAYERS GLOBAL PROPERTY SLOTS_LAYERS)
   foreach(used ${L_USES})
     if(NOT used IN_LIST SLOTS_LAYERS)
@@ -26,6 +28,7 @@ function(slots_layer module)
   endif()
   set_property(GLOBAL APPEND PROPERTY SLOTS_LAYERS ${module})
   set_property(GLOBAL PROPERTY SLOTS_LAYER_USES_${module} ${L_USES})
+  set_property(GLOBAL PROPERTY SLOTS_LAYER_NEVER_${module} ${L_NEVER})
   if(L_NATIVE AND SLOTS_WEB)
     return()
   endif()
@@ -80,6 +83,47 @@ function(slots_headers target)
   endif()
 endfunction()
 
+# The libraries of the project that target links directly.
+function(slots_direct_links target out)
+  get_target_property(type ${target} TYPE)
+  set(links "")
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(links ${target} LINK_LIBRARIES)
+  endif()
+  get_target_property(ilinks ${target} INTERFACE_LINK_LIBRARIES)
+  set(deps "")
+  foreach(dep ${links} ${ilinks})
+    if(TARGET "${dep}")
+      get_target_property(imported ${dep} IMPORTED)
+      if(NOT imported)
+        list(APPEND deps ${dep})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES deps)
+  set(${out} ${deps} PARENT_SCOPE)
+endfunction()
+
+# The first library of a layer in `never` that target links, directly or not, as the chain of
+# links that reaches it ("slots-cli -> slots_sim_log -> slots_spin"), or empty.
+function(slots_find_link target never chain out)
+  slots_direct_links(${target} deps)
+  foreach(dep ${deps})
+    get_target_property(dep_dir ${dep} SOURCE_DIR)
+    slots_module_of("${dep_dir}" dep_module)
+    if(dep_module IN_LIST never)
+      set(${out} "${chain} -> ${dep}" PARENT_SCOPE)
+      return()
+    endif()
+    slots_find_link(${dep} "${never}" "${chain} -> ${dep}" found)
+    if(found)
+      set(${out} "${found}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
 # Every target defined in dir and the folders below it.
 function(slots_targets_in dir out)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
@@ -101,22 +145,8 @@ function(slots_check_layers)
   foreach(module ${SLOTS_BUILT_LAYERS})
     slots_targets_in("${CMAKE_SOURCE_DIR}/src/${module}" targets)
     foreach(target ${targets})
-      get_target_property(type ${target} TYPE)
-      set(links "")
-      if(NOT type STREQUAL "INTERFACE_LIBRARY")
-        get_target_property(links ${target} LINK_LIBRARIES)
-      endif()
-      get_target_property(ilinks ${target} INTERFACE_LINK_LIBRARIES)
-      set(deps ${links} ${ilinks})
-      list(REMOVE_DUPLICATES deps)
+      slots_direct_links(${target} deps)
       foreach(dep ${deps})
-        if(NOT TARGET "${dep}")
-          continue()
-        endif()
-        get_target_property(imported ${dep} IMPORTED)
-        if(imported)
-          continue()
-        endif()
         get_target_property(dep_dir ${dep} SOURCE_DIR)
         slots_module_of("${dep_dir}" dep_module)
         if(dep_module STREQUAL "" OR dep_module STREQUAL module)
@@ -128,6 +158,14 @@ function(slots_check_layers)
                  "${module} may use only: ${uses}")
         endif()
       endforeach()
+      get_property(never GLOBAL PROPERTY SLOTS_LAYER_NEVER_${module})
+      if(never)
+        slots_find_link(${target} "${never}" "${target}" chain)
+        if(chain)
+          string(REPLACE ";" " " never "${never}")
+          string(APPEND problems "\n  ${target} (layer ${module}) must link nothing of ${never}, but links ${chain}")
+        endif()
+      endif()
     endforeach()
   endforeach()
   if(problems)
