@@ -28,7 +28,10 @@ foreach(file ${files})
   foreach(line ${includes})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
     string(REGEX REPLACE "/.*" "" target "${header}")
-    if(target STREQUAL module OR NOT target IN_LIST SLOTS_LAYERS OR target IN_LIST SLOTS_LAYER_USES_${module})
+    set(outside OFF)
+    if(target STREQUAL "..")
+      set(outside ON)  # a path past the module's own folder goes round the include folders
+    elseif(target STREQUAL module OR NOT target IN_LIST SLOTS_LAYERS OR target IN_LIST SLOTS_LAYER_USES_${module})
       continue()
     endif()
     # The line number, for the message.
@@ -44,8 +47,13 @@ foreach(file ${files})
     else()
       set(may "nothing else")
     endif()
-    string(APPEND problems "${file}:${n}: #include \"${header}\" crosses the layers the wrong way: "
-           "layer ${module} may include ${module} and ${may}, not ${target}\n")
+    if(outside)
+      string(APPEND problems "${file}:${n}: #include \"${header}\" reaches out of its folder: "
+             "name the module (\"<module>/<header>\"), so the layers apply\n")
+    else()
+      string(APPEND problems "${file}:${n}: #include \"${header}\" crosses the layers the wrong way: "
+             "layer ${module} may include ${module} and ${may}, not ${target}\n")
+    endif()
   endforeach()
 endforeach()
 
