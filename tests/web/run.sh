@@ -7,6 +7,15 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root="$PWD"
 
+# Every one of these must be there: a test file lost in a move fails the run, before the build.
+tests=(game.test.js screens.test.js a11y.test.js measure.js)
+for t in "${tests[@]}"; do
+  if [ ! -f "tests/web/$t" ]; then
+    echo "missing test file: tests/web/$t" >&2
+    exit 1
+  fi
+done
+
 scripts/web.sh --build
 missing=()
 for p in chromium nodejs npm; do
@@ -47,9 +56,11 @@ done
 
 export SLOTS_WEB_URL="http://127.0.0.1:$port/" SLOTS_NATIVE="$native" SLOTS_WEB_TEST_OUT="$root/build/web-test"
 status=0
-for t in game.test.js screens.test.js a11y.test.js; do
-  [ -f "$t" ] || continue
-  node --test "$t" || status=1
+for t in "${tests[@]}"; do
+  if [ "$t" = measure.js ]; then
+    node "$t" || status=1
+  else
+    node --test "$t" || status=1
+  fi
 done
-node measure.js || status=1
 exit "$status"
