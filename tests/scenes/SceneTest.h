@@ -3,9 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "a11y/Announcer.h"
@@ -23,6 +21,7 @@
 #include "settings/RealityCheck.h"
 #include "settings/Settings.h"
 #include "spin/SpinBtn.h"
+#include "support/TempDir.h"
 
 namespace slots::testing {
 
@@ -31,11 +30,6 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("slots-scene-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     engine::Application::SetDataDir(dir_.string());
     engine::Culture::SetCurrent("en_US");
     engine::AudioListener::SetVolume(1.0f);
@@ -53,16 +47,20 @@ class SceneTest : public ::testing::Test {
     Session::Current().Reset();
     engine::AudioListener::SetVolume(1.0f);
     engine::Application::SetDataDir("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
+  // Loads a scene and plays no frame of it yet.
+  engine::Scene& Enter(const std::string& name) {
+    EXPECT_TRUE(rt_.LoadScene(name)) << name;
+    return *rt_.ActiveScene();
+  }
+  // Loads a scene and plays its first frame.
   void Load(const std::string& name) {
     ASSERT_TRUE(rt_.LoadScene(name)) << name;
     Steps(1);
   }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) rt_.Step(kFrame);
+  void Steps(int n, float dt = kFrame) {
+    for (int i = 0; i < n; ++i) rt_.Step(dt);
   }
   void Seconds(double s) { Steps(static_cast<int>(s * 60.0 + 0.5)); }
   engine::GameObject& Obj(const std::string& name) {
@@ -90,11 +88,18 @@ class SceneTest : public ::testing::Test {
     rt_.QueuePointerUp(Obj("Spin"));
     Steps(1);
   }
+  // A tap on Spin, then frames until the run has ended.
+  void PlaySpin() {
+    Tap("Spin");
+    auto& spin = Spin();
+    for (int i = 0; i < 1200 && spin._timerON; ++i) Steps(1);
+    ASSERT_FALSE(spin._timerON);
+  }
   SpinBtn& Spin() { return Comp<SpinBtn>("Spin"); }
   void SetBet(const std::string& bet) { Comp<engine::InputField>("Bet").SetText(bet); }
   void Choose(const Settings& s) { ASSERT_TRUE(PlayerSettings::Apply(s)); }
 
-  std::filesystem::path dir_;
+  TempDir dir_{"scene"};  // the data folder; it outlives the runtime, which may still write there
   engine::Runtime rt_;
 };
 

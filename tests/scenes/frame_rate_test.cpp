@@ -29,8 +29,7 @@ class FrameRateTest : public SceneTest {
   // A new player's auto-spin run from seed 11 (Spin held two seconds), stepped dt at a time
   // until `spins` have settled.
   std::vector<Settled> AutoSpin(const std::string& machine, float dt, int spins) {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_.Clear();
     engine::Random::InitState(11);
     detail::ResetAccountForTests();
     Load(machine);

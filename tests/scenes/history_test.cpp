@@ -1,13 +1,12 @@
 // The History control and panel of the machine scenes: opened and closed like the pay table,
 // and drawing the recalled spins newest first, with the winning lines through the small grids.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "SceneTest.h"
 #include "account/SaveLoad.h"
 #include "ads/AdManager.h"
 #include "engine/Application.h"
@@ -25,8 +24,7 @@
 namespace slots {
 namespace {
 
-namespace fs = std::filesystem;
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 
 // Only cells 2, 5 and 8 hold 19: lines 2 and 21 pay three 19s.
 constexpr Grid kThree19{0, 17, 19, 13, 11, 19, 23, 13, 19, 17, 23, 7, 11, 7, 13, 23};
@@ -58,44 +56,14 @@ class Recorder : public engine::IRenderBackend {
 
 bool Same(engine::Color a, engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-class History : public ::testing::Test {
+class History : public testing::SceneTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("slots-history-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::Application::SetDataDir(dir_.string());
-    engine::Culture::SetCurrent("en_US");
-    detail::ResetAccountForTests();
-    AdManager::IsRewarded = false;
-    engine::Debug::Clear();
-    RegisterScenes(rt_, ScenesOptions{SLOTS_MACHINES_DIR});
-  }
-  void TearDown() override {
-    engine::Application::SetDataDir("");
-    fs::remove_all(dir_);
-  }
-  engine::GameObject& Obj(const std::string& name) {
-    auto* o = rt_.ActiveScene()->Find(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
-  void Tap(const std::string& name) {
-    rt_.QueuePointerDown(Obj(name));
-    rt_.Step(kFrame);
-    rt_.QueuePointerUp(Obj(name));
-    rt_.Step(kFrame);
-  }
   void SpinOn(const Grid& g) {
     GameManager::instance->RNG->QueueGrid(g);
     Tap("Spin");
     for (int i = 0; i < 5 * 60; ++i) rt_.Step(kFrame);
   }
   bool Open() { return Obj("HistoryOverlay").activeSelf(); }
-
-  fs::path dir_;
-  engine::Runtime rt_;
 };
 
 TEST_F(History, EveryMachineOpensAndClosesItLikeThePayTable) {

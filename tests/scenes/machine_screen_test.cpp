@@ -2,13 +2,12 @@
 // three machines, the return of a new account, the sound picture, free spins and the big-win
 // banner.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "SceneTest.h"
 #include "account/Game.h"
 #include "account/SaveLoad.h"
 #include "ads/AdManager.h"
@@ -31,9 +30,6 @@
 
 namespace slots {
 namespace {
-
-namespace fs = std::filesystem;
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Grids (cell 0 unused). Five 7s on every line: a win of far more than ten stakes.
 constexpr Grid kAllSevens{0, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
@@ -79,66 +75,7 @@ class Recorder : public engine::IRenderBackend {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-class MachineScreen : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("slots-screen-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::Application::SetDataDir(dir_.string());
-    engine::Culture::SetCurrent("en_US");
-    engine::AudioListener::SetVolume(1.0f);
-    detail::ResetAccountForTests();
-    AdManager::IsRewarded = false;
-    engine::Debug::Clear();
-    RegisterScenes(rt_, ScenesOptions{SLOTS_MACHINES_DIR});
-  }
-  void TearDown() override {
-    engine::AudioListener::SetVolume(1.0f);
-    engine::Application::SetDataDir("");
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
-  }
-
-  void Load(const std::string& name) {
-    ASSERT_TRUE(rt_.LoadScene(name)) << name;
-    Steps(1);
-  }
-  void Steps(int n, float dt = kFrame) {
-    for (int i = 0; i < n; ++i) rt_.Step(dt);
-  }
-  void Seconds(float s) { Steps(static_cast<int>(s * 60.0f + 0.5f)); }
-  engine::GameObject& Obj(const std::string& name) {
-    auto* o = rt_.ActiveScene()->Find(name);
-    EXPECT_NE(o, nullptr) << name << " in " << rt_.ActiveScene()->name();
-    return *o;
-  }
-  template <class T>
-  T& Comp(const std::string& object) {
-    auto* c = Obj(object).GetComponent<T>();
-    EXPECT_NE(c, nullptr) << object;
-    return *c;
-  }
-  std::string Label(const std::string& object) { return Comp<engine::Text>(object).text; }
-  void Tap(const std::string& name) {
-    rt_.QueuePointerDown(Obj(name));
-    rt_.Step(kFrame);
-    rt_.QueuePointerUp(Obj(name));
-    rt_.Step(kFrame);
-  }
-  // A tap on Spin, then frames until the run has ended.
-  void PlaySpin() {
-    Tap("Spin");
-    auto& spin = Comp<SpinBtn>("Spin");
-    for (int i = 0; i < 1200 && spin._timerON; ++i) Steps(1);
-    ASSERT_FALSE(spin._timerON);
-  }
-
-  fs::path dir_;
-  engine::Runtime rt_;
-};
+using MachineScreen = testing::SceneTest;
 
 // Every reel of every machine rolls for at least half a second before it stops, at 60 and at 30
 // frames a second, and all five stop in each cycle.

@@ -36,8 +36,7 @@ class ReelMotionTest : public SceneTest {
  protected:
   // A new player's auto-spin run from the same seed.
   Frames AutoSpin(const std::string& machine, Settings::Motion motion, double seconds) {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_.Clear();
     Settings s;
     s.motion = motion;
     Choose(s);

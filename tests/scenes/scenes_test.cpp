@@ -1,7 +1,6 @@
 #include "scenes/Scenes.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "SceneTest.h"
 #include "account/Game.h"
 #include "account/Nrbf.h"
 #include "account/SaveLoad.h"
@@ -41,54 +41,10 @@ namespace slots {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 
-class Scenes : public ::testing::Test {
+class Scenes : public testing::SceneTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("slots-scenes-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::Application::SetDataDir(dir_.string());
-    engine::Culture::SetCurrent("en_US");
-    engine::AudioListener::SetVolume(1.0f);
-    detail::ResetAccountForTests();
-    AdManager::IsRewarded = false;
-    engine::Debug::Clear();
-    RegisterScenes(rt_, ScenesOptions{SLOTS_MACHINES_DIR});
-  }
-  void TearDown() override {
-    engine::Application::SetDataDir("");
-    fs::remove_all(dir_);
-  }
-
-  engine::Scene& Load(const std::string& name) {
-    EXPECT_TRUE(rt_.LoadScene(name)) << name;
-    return *rt_.ActiveScene();
-  }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) rt_.Step(kFrame);
-  }
-  void Seconds(float s) { Steps(static_cast<int>(s * 60.0f + 0.5f)); }
-  engine::GameObject& Obj(const std::string& name) {
-    auto* o = rt_.ActiveScene()->Find(name);
-    EXPECT_NE(o, nullptr) << name << " in " << rt_.ActiveScene()->name();
-    return *o;
-  }
-  void Tap(const std::string& name) {
-    rt_.QueuePointerDown(Obj(name));
-    rt_.Step(kFrame);
-    rt_.QueuePointerUp(Obj(name));
-    rt_.Step(kFrame);
-  }
-  template <class T>
-  T& Comp(const std::string& object) {
-    auto* c = Obj(object).GetComponent<T>();
-    EXPECT_NE(c, nullptr) << object;
-    return *c;
-  }
-  std::string Label(const std::string& object) { return Comp<engine::Text>(object).text; }
   static int Count(const std::string& line) {
     int n = 0;
     for (const auto& l : engine::Debug::Lines()) n += l == line ? 1 : 0;
@@ -100,9 +56,6 @@ class Scenes : public ::testing::Test {
     for (auto* c : s.AllComponents()) n += dynamic_cast<T*>(c) ? 1 : 0;
     return n;
   }
-
-  fs::path dir_;
-  engine::Runtime rt_;
 };
 
 const std::vector<std::string> kMachineObjects{"Spin", "Bet",    "Sound",    "Video",
@@ -117,7 +70,7 @@ TEST_F(Scenes, EverySceneLoadsWithItsNamedObjectsAndDrawsAPicture) {
   render::Canvas canvas;
   rt_.SetBackend(&canvas);
   for (const auto& [scene, objects] : kObjects) {
-    auto& s = Load(scene);
+    auto& s = Enter(scene);
     EXPECT_EQ(CountComponents<SceneControl>(s), 1) << scene;
     for (const auto& name : objects) {
       auto* o = s.Find(name);
@@ -141,7 +94,7 @@ TEST_F(Scenes, ArrivingReloadsTheSaveOncePerSceneControlExceptOnStartAndAbout) {
   for (const auto& [scene, reloads] : kCases) {
     Game::current().lv.balance = 1.0f;
     engine::Debug::Clear();
-    Load(scene);
+    Enter(scene);
     EXPECT_EQ(Count("OnSceneLoaded: " + scene), 1) << scene;
     EXPECT_EQ(Game::current().lv.balance, reloads ? 4321.0f : 1.0f) << scene;
     Steps(1);
@@ -153,14 +106,14 @@ TEST_F(Scenes, AMachineEnteredWithASavedGameShowsItsAccount) {
   ASSERT_TRUE(fs::is_regular_file(fixture)) << "the save fixture " << fixture << " is missing";
   fs::copy_file(fixture, dir_ / "savedGame.gd");
   for (const char* machine : {"Evening", "Night", "DayRPG"}) {
-    Load(machine);
+    Enter(machine);
     Steps(2);
     EXPECT_EQ(Label("Balance"), "Your Chips: 1,234,567") << machine;
     EXPECT_EQ(Label("WonTotal"), "Won Total: 60,000,000") << machine;
     EXPECT_EQ(Label("RTP"), "RTP:  85.71%") << machine;
     EXPECT_EQ(Label("LevelNumber"), "3") << machine;
   }
-  Load("GameSelect");
+  Enter("GameSelect");
   Steps(1);
   EXPECT_EQ(Label("Balance"), "Your Chips: 1,234,567");
   EXPECT_EQ(Label("Level"), "3");
@@ -181,7 +134,7 @@ TEST_F(Scenes, TheLevelRingsShowTheAccountsProgressInEveryScene) {
       {"GameSelect", "LevelRing"}, {"Evening", "ProgressBar"}, {"GameSelect", "LevelRing"},
       {"Night", "ProgressBar"},    {"DayRPG", "ProgressBar"},  {"GameSelect", "LevelRing"}};
   for (const auto& [scene, ring] : kVisits) {
-    Load(scene);
+    Enter(scene);
     Steps(2);
     EXPECT_FLOAT_EQ(Comp<engine::RadialProgress>(ring).percent, 25.0f) << scene;
     if (IsMachineScene(scene)) Tap("Back");
@@ -192,13 +145,13 @@ TEST_F(Scenes, TheLevelRingsShowTheAccountsProgressInEveryScene) {
 // A damaged save and saves that cannot be written are told on screen, once, and play goes on.
 TEST_F(Scenes, SaveTroubleIsToldOnScreenOnceAndPlayGoesOn) {
   std::ofstream(dir_ / "savedGame.gd") << "not a saved game";
-  Load("GameSelect");
+  Enter("GameSelect");
   Steps(2);
   auto* notices = &Comp<ui::SaveNotices>("SaveNotices");
   EXPECT_EQ(notices->title(), "Your saved game could not be read");
   EXPECT_EQ(notices->detail(), "It was kept aside, and you start again with a new account.");
   Seconds(4.0f);
-  Load("Evening");  // the notice goes on in the next scene for the rest of its time
+  Enter("Evening");  // the notice goes on in the next scene for the rest of its time
   Steps(2);
   notices = &Comp<ui::SaveNotices>("SaveNotices");
   EXPECT_EQ(notices->title(), "Your saved game could not be read");
@@ -214,7 +167,7 @@ TEST_F(Scenes, SaveTroubleIsToldOnScreenOnceAndPlayGoesOn) {
   notices = &Comp<ui::SaveNotices>("SaveNotices");
   EXPECT_EQ(notices->title(), "Your progress could not be saved");
   Seconds(9.0f);
-  Load("Night");
+  Enter("Night");
   Steps(2);
   Tap("Spin");
   Seconds(5.0f);
@@ -236,7 +189,7 @@ TEST_F(Scenes, MachinesAreWiredFromTheirMachineFiles) {
                              {"DayRPG", false, true, false, true, false, 0}};
   for (const auto& m : kMachines) {
     SCOPED_TRACE(m.scene);
-    auto& s = Load(m.scene);
+    auto& s = Enter(m.scene);
     Steps(1);
     ASSERT_NE(GameManager::instance, nullptr);
     auto& hub = *GameManager::instance;
@@ -298,7 +251,7 @@ TEST_F(Scenes, AMachineFileValueOutOfRangeIsRefusedAndSpinsStillEnd) {
   std::ofstream(machines / "Evening.toml")
       << "[GameManager]\nIsMultiJackpot = true\n[SpinBtn]\n_spinTime = nan\n";
   RegisterScenes(rt_, ScenesOptions{machines.string()});
-  Load("Evening");
+  Enter("Evening");
   Steps(2);
   EXPECT_NE(Label("Notice").find(":4: key '_spinTime' in [SpinBtn] must be a time in seconds"),
             std::string::npos)
@@ -319,7 +272,7 @@ TEST_F(Scenes, MenuButtonsGoWhereTheySay) {
       {"GameSelect", "DayRPG", "DayRPG"},
   };
   for (const auto& [from, button, to] : kCases) {
-    Load(from);
+    Enter(from);
     Steps(1);
     Tap(button);
     EXPECT_EQ(rt_.ActiveScene()->name(), to) << from << " / " << button;
@@ -327,7 +280,7 @@ TEST_F(Scenes, MenuButtonsGoWhereTheySay) {
 }
 
 TEST_F(Scenes, MachineControlsDoTheirJobs) {
-  Load("Evening");
+  Enter("Evening");
   Steps(1);
   auto& spin = Comp<SpinBtn>("Spin");
 
@@ -386,7 +339,7 @@ TEST_F(Scenes, MachineControlsDoTheirJobs) {
 }
 
 TEST_F(Scenes, AWinLightsItsCellsAndDrawsItsLinesUntilTheNextSpin) {
-  Load("Evening");
+  Enter("Evening");
   Steps(1);
   // Line 0 (top row) holds five 7s; nothing else can win.
   const Grid win{0, 7, 11, 13, 7, 13, 17, 7, 19, 23, 7, 11, 13, 7, 23, 19};
@@ -455,7 +408,7 @@ TEST_F(Scenes, ThePayTableShowsEachMachinesTablesJackpotsAndFeatures) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.scene);
-    Load(c.scene);
+    Enter(c.scene);
     Steps(1);
     auto& table = Comp<ui::PaytableView>("PaytableOverlay");
     const auto rows = table.Rows();
@@ -470,10 +423,10 @@ TEST_F(Scenes, ThePayTableShowsEachMachinesTablesJackpotsAndFeatures) {
 
 TEST_F(Scenes, OnlyTheCollectionMachineShowsItsQuestsAndTheyFollowTheCounters) {
   for (const char* scene : {"Evening", "Night"}) {
-    Load(scene);
+    Enter(scene);
     EXPECT_EQ(rt_.ActiveScene()->Find("Quests"), nullptr) << scene;
   }
-  Load("DayRPG");
+  Enter("DayRPG");
   Steps(1);
   auto& bars = Comp<ui::QuestBars>("Quests");
   auto& payout = Comp<Payout>("Payout");
@@ -488,7 +441,7 @@ TEST_F(Scenes, OnlyTheCollectionMachineShowsItsQuestsAndTheyFollowTheCounters) {
 }
 
 TEST_F(Scenes, TheRewardedVideoCoversTheScreenUntilClosed) {
-  Load("Night");
+  Enter("Night");
   Seconds(1.5f);  // the demo video has loaded
   auto& overlay = Comp<ui::VideoOverlay>("VideoOverlay");
   EXPECT_FALSE(overlay.showing());
@@ -510,7 +463,7 @@ TEST_F(Scenes, TheVideosCloseControlCoversNoOtherControl) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
   };
   for (const char* machine : {"Evening", "Night", "DayRPG"}) {
-    auto& s = Load(machine);
+    auto& s = Enter(machine);
     const engine::Rect close = Obj("CloseVideo").rect;
     EXPECT_GE(close.x, 0) << machine;
     EXPECT_GE(close.y, 0) << machine;
@@ -532,7 +485,7 @@ TEST_F(Scenes, TheVideosCloseControlCoversNoOtherControl) {
 TEST_F(Scenes, AVideoWhoseSceneIsLeftGoesOnUnseenAndPaysOnce) {
   auto demo = std::make_shared<DemoRewardedVideoService>(AdSettings{});
   InstallAds(demo);
-  Load("Evening");
+  Enter("Evening");
   Seconds(1.5f);
   Tap("Video");
   Seconds(1.0f);
@@ -540,13 +493,13 @@ TEST_F(Scenes, AVideoWhoseSceneIsLeftGoesOnUnseenAndPaysOnce) {
   const float before = Game::current().lv.balance;
 
   // Frame by frame: one second on the selection screen, then into another machine.
-  Load("GameSelect");
+  Enter("GameSelect");
   const float end = demo->Video().secondsLeft;
   float t = 0;
   int credits = 0;
   float last = before;
   for (int frame = 0; t < end + 1.0f; ++frame, t += kFrame) {
-    if (frame == 60) Load("Night");
+    if (frame == 60) Enter("Night");
     rt_.Step(kFrame);
     const float now = Game::current().lv.balance;
     if (now != last) ++credits;
