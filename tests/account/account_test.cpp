@@ -30,6 +30,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "storage/AtomicFile.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using slots::Game;
@@ -82,9 +83,6 @@ StoredLevel Stored(std::int32_t lv, std::int32_t exp, float balance, float won, 
 class AccountTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/slots-account-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     engine::Application::SetDataDir(dir_.string());
     slots::detail::ResetAccountForTests();
     engine::Debug::Clear();
@@ -93,9 +91,6 @@ class AccountTest : public ::testing::Test {
     slots::storage::SetFileOpsForTests(nullptr);
     slots::detail::ResetAccountForTests();
     engine::Application::SetDataDir("");
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
   }
   [[nodiscard]] fs::path SaveFile() const { return dir_ / "savedGame.gd"; }
   [[nodiscard]] std::vector<fs::path> DamagedFiles() const {
@@ -121,7 +116,7 @@ class AccountTest : public ::testing::Test {
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& l) { return l.find(part) != l.npos; });
   }
-  fs::path dir_;
+  slots::testing::TempDir dir_{"account"};
 };
 
 // ---------------------------------------------------------------- the record

@@ -1,7 +1,6 @@
 // slots-cli save show / save write, run as the built binary.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "account/SaveLoad.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -30,13 +30,6 @@ std::string Slurp(const fs::path& p) {
 
 class SaveCliTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/slots-save-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs slots-cli with args (already quoted), keeping stdout and stderr.
   int Run(const std::string& args) {
     const std::string cmd = std::string("'") + SLOTS_CLI + "' " + args + " >'" + (dir_ / "out").string() +
@@ -48,7 +41,7 @@ class SaveCliTest : public ::testing::Test {
   }
   std::string Path(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
 
-  fs::path dir_;
+  slots::testing::TempDir dir_{"save-cli"};
   std::string out_, err_;
 };
 

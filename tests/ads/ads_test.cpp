@@ -1,7 +1,6 @@
 // Rewarded videos through the demo service: set-up and loading, the credit rule and its label,
 // early close, failed loads, and handlers of components that are gone.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
+#include "support/TempDir.h"
 
 namespace slots {
 namespace {
@@ -40,10 +40,6 @@ int Count(const std::string& prefix) {
 class Ads : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("slots-ads-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
     engine::Application::SetDataDir(dir_.string());
     RunAdsEveryFrame(rt_);
     Begin(AdSettings{});
@@ -51,7 +47,6 @@ class Ads : public ::testing::Test {
   void TearDown() override {
     InstallAds(nullptr);
     engine::Application::SetDataDir("");
-    std::filesystem::remove_all(dir_);
   }
 
   // A fresh process: account, flag, log, culture, and a demo service with these settings.
@@ -91,7 +86,7 @@ class Ads : public ::testing::Test {
   }
 
   engine::Runtime rt_;
-  std::filesystem::path dir_;
+  slots::testing::TempDir dir_{"ads"};
   std::shared_ptr<DemoRewardedVideoService> demo_;
   std::vector<AdManager*> managers_;
   std::vector<engine::Text*> labels_;

@@ -1,7 +1,6 @@
 // slots-cli eval, run as a program: grids on every machine, counters carried over a run,
 // and bad input.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/TempDir.h"
 
 namespace {
 
@@ -21,17 +22,9 @@ struct Outcome {
 };
 
 // A scratch folder for the run's files, removed at exit.
-struct Scratch {
-  fs::path dir = fs::temp_directory_path() / ("cli_eval_test_" + std::to_string(::getpid()));
-  Scratch() { fs::create_directories(dir); }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
 fs::path TempDir() {
-  static const Scratch scratch;
-  return scratch.dir;
+  static const slots::testing::TempDir scratch("cli-eval");
+  return scratch.path();
 }
 
 Outcome Eval(const std::string& args, const std::string& input) {

@@ -25,11 +25,13 @@ struct ShellResult {
   return s.str();
 }
 
-// Runs `command` through the shell from `dir`, its output caught in files there.
+// Runs `command` through the shell from `dir`, its output caught in files there. A game started
+// without --data-dir keeps its files in `dir` too, never in the user's own data folder.
 [[nodiscard]] inline ShellResult RunShell(const std::filesystem::path& dir, const std::string& command) {
   const std::filesystem::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-  const std::string line =
-      "cd '" + dir.string() + "' && " + command + " >'" + out.string() + "' 2>'" + err.string() + "'";
+  const std::string line = "cd '" + dir.string() + "' && export XDG_DATA_HOME='" +
+                           (dir / "user-data").string() + "' && " + command + " >'" + out.string() + "' 2>'" +
+                           err.string() + "'";
   const int raw = std::system(line.c_str());
   ShellResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

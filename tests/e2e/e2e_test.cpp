@@ -3,7 +3,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "Shell.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -22,13 +22,7 @@ using slots::e2e::ReadAll;
 
 class EndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("slots-e2e-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { fs::create_directories(dir_ / "data"); }
 
   Result Shell(const std::string& command) { return slots::e2e::RunShell(dir_, command); }
   // Runs the game headless on a script, with its own data folder, a fixed seed and locale.
@@ -78,7 +72,7 @@ class EndToEnd : public ::testing::Test {
     cairo_surface_destroy(s);
   }
 
-  fs::path dir_;
+  slots::testing::TempDir dir_{"e2e"};
 };
 
 TEST_F(EndToEnd, FromTheTitleToAMachineForOneSpinAndBackKeepsTheAccount) {

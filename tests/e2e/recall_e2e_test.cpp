@@ -2,7 +2,6 @@
 // recall` reads what each machine kept and `slots-cli eval` pays every recalled grid again.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "Shell.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -25,12 +25,7 @@ struct Result {
 
 class RecallEndToEnd : public ::testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("slots-recall-e2e-" + std::to_string(::getpid()) + "-" + GetParam());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { fs::create_directories(dir_ / "data"); }
 
   Result Shell(const std::string& command) {
     const slots::e2e::ShellResult r = slots::e2e::RunShell(dir_, command);
@@ -52,7 +47,7 @@ class RecallEndToEnd : public ::testing::TestWithParam<const char*> {
     return Cli("recall data --machine " + std::string(GetParam()) + args);
   }
 
-  fs::path dir_;
+  slots::testing::TempDir dir_{"recall-e2e"};
 };
 
 // The text of a field in a one-line JSON object: a number, a string or an array.
@@ -125,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Machines, RecallEndToEnd, ::testing::Values("Evening", 
                          [](const auto& p) { return std::string(p.param); });
 
 TEST(RecallCli, BadRequestsExitWithStatus2) {
-  const fs::path dir = fs::temp_directory_path() / ("slots-recall-cli-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const slots::testing::TempDir dir("recall-cli");
   std::ofstream(dir / "recall-Night.bin") << "not a recall file";
   struct Case {
     const char* name;
@@ -150,7 +144,6 @@ TEST(RecallCli, BadRequestsExitWithStatus2) {
     EXPECT_NE(e.str().find(c.message), std::string::npos) << e.str();
   }
   EXPECT_TRUE(fs::exists(dir / "recall-Night.bin")) << "the tool moved a file it only reads";
-  fs::remove_all(dir);
 }
 
 }  // namespace

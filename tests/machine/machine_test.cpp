@@ -2,7 +2,6 @@
 #include "machine/Machine.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "machine/MachineScene.h"
 #include "payout/Payout.h"
 #include "spin/GameManager.h"
+#include "support/TempDir.h"
 
 namespace slots {
 namespace {
@@ -68,9 +68,7 @@ TEST(MachineFile, ShippedMachinesLoadWithTheirFeatures) {
 
 class MachineFileErrors : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("machine_test_" + std::to_string(::getpid()));
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
+  slots::testing::TempDir dir{"machine"};
   std::string Write(const std::string& name, const std::string& text) {
     const fs::path p = dir / name;
     std::ofstream(p) << text;

@@ -1,6 +1,5 @@
 // Scene switching with the save-game reload on arrival, the capture file name, and the menu show.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "navigation/SampleControl.h"
 #include "navigation/SceneControl.h"
 #include "navigation/ScreenShot.h"
+#include "support/TempDir.h"
 
 namespace slots {
 namespace {
@@ -44,19 +44,11 @@ class Probe : public engine::Component {
 class Navigation : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("slots-nav-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     engine::Application::SetDataDir(dir_.string());  // no save file: a load gives a new player's chips
     detail::ResetAccountForTests();
     engine::Debug::Clear();
   }
-  void TearDown() override {
-    engine::Application::SetDataDir("");
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { engine::Application::SetDataDir(""); }
   // A scene with `controls` SceneControls, then a probe, then `more` SceneControls.
   void Register(const std::string& name, int controls, int more = 0) {
     rt_.RegisterScene(name, [this, controls, more](engine::Scene& s) {
@@ -67,7 +59,7 @@ class Navigation : public ::testing::Test {
     });
   }
   engine::Runtime rt_;
-  std::filesystem::path dir_;
+  slots::testing::TempDir dir_{"nav"};
   Probe* probe_ = nullptr;
   SceneControl* last_ = nullptr;
 };
@@ -174,7 +166,7 @@ TEST_F(Navigation, ScreenshotAsksForACaptureInTheDataDirectoryNamedByLocalTime) 
   ASSERT_EQ(captures.size(), 1u);
   EXPECT_EQ(captures[0], path);
   const std::filesystem::path p(path);
-  EXPECT_EQ(p.parent_path(), dir_);
+  EXPECT_EQ(p.parent_path(), dir_.path());
   bool matches = false;
   for (std::time_t t = before; t <= after; ++t) {
     std::tm local{};

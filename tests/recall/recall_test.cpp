@@ -1,7 +1,6 @@
 // Game recall: the record file's format and its reader against damage, the ring of the last
 // spins, and the machine scene recording its settled spins across a restart.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -29,6 +28,7 @@
 #include "spin/GameManager.h"
 #include "spin/SpinBtn.h"
 #include "storage/AtomicFile.h"
+#include "support/TempDir.h"
 
 namespace slots::recall {
 namespace {
@@ -170,13 +170,7 @@ const Damage kDamages[] = {
 
 class DamagedRecall : public ::testing::TestWithParam<Damage> {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("slots-recall-" + std::to_string(::getpid()) + "-" + GetParam().name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  testing::TempDir dir_{"recall"};
 };
 
 TEST_P(DamagedRecall, IsRefusedWithItsReasonAndSetAside) {
@@ -206,17 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedRecall, ::testing::ValuesIn(kDamages),
 
 class RecallFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("slots-recall-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    storage::SetFileOpsForTests(nullptr);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_;
+  void TearDown() override { storage::SetFileOpsForTests(nullptr); }
+  testing::TempDir dir_{"recall"};
 };
 
 TEST_F(RecallFiles, MissingFileIsAnEmptyHistoryAndNoProblem) {

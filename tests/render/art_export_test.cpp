@@ -1,7 +1,6 @@
 // The pictures a build without cairo asks for (by sprite name and size) are exactly the ones
 // slots-art writes from the drawn artwork: one PNG per sprite, of the sprite's size.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "render/Artwork.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ std::array<std::uint32_t, 2> PngSize(const std::filesystem::path& file) {
 }
 
 TEST(ArtExportTest, EverySpriteThePageDrawsIsExportedAtItsSize) {
-  const auto dir = std::filesystem::temp_directory_path() / ("art_export_test_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
+  const slots::testing::TempDir scratch("art-export");
+  const std::filesystem::path dir = scratch / "art";  // the tool makes the folder it is given
   const std::string command = std::string(SLOTS_ART_TOOL) + " " + dir.string();
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
@@ -51,7 +51,6 @@ TEST(ArtExportTest, EverySpriteThePageDrawsIsExportedAtItsSize) {
     EXPECT_EQ(size[0], static_cast<std::uint32_t>(sp->width)) << sp->name;
     EXPECT_EQ(size[1], static_cast<std::uint32_t>(sp->height)) << sp->name;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ArtExportTest, ThemeNamesFallBackToTheMenuSet) {

@@ -12,6 +12,7 @@
 #include "render/Artwork.h"
 #include "render/Canvas.h"
 #include "render/Sounds.h"
+#include "support/TempDir.h"
 
 namespace slots::render {
 namespace {
@@ -198,8 +199,7 @@ TEST(Canvas, ArcTurnsClockwiseFromTwelve) {
 }
 
 TEST(Canvas, SavePngWritesAFileCairoReadsBack) {
-  const auto dir = std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const slots::testing::TempDir dir("render");
   const std::string path = (dir / "frame.png").string();
   Canvas c;
   c.DrawRect({10, 20, 30, 40}, {0, 200, 100, 255}, 0, 0);
@@ -214,7 +214,6 @@ TEST(Canvas, SavePngWritesAFileCairoReadsBack) {
   cairo_surface_destroy(back);
 
   EXPECT_FALSE(c.SavePng((dir / "missing" / "frame.png").string())) << "a missing folder is a failure";
-  std::filesystem::remove_all(dir);
 }
 
 // ---- artwork ----

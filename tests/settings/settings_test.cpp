@@ -3,7 +3,6 @@
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "engine/Culture.h"
 #include "engine/Debug.h"
 #include "settings/RealityCheck.h"
+#include "support/TempDir.h"
 
 namespace slots {
 namespace {
@@ -95,9 +95,6 @@ TEST(SettingsChoices, TheReminderCyclesThroughTheOfferedIntervals) {
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("slots-settings-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     engine::Application::SetDataDir(dir_.string());
     PlayerSettings::ResetForTests();
     engine::AudioListener::SetVolume(1.0f);
@@ -107,7 +104,6 @@ class SettingsFile : public ::testing::Test {
     PlayerSettings::ResetForTests();
     engine::AudioListener::SetVolume(1.0f);
     engine::Application::SetDataDir("");
-    fs::remove_all(dir_);
   }
   std::vector<fs::path> Aside() const {
     std::vector<fs::path> out;
@@ -115,7 +111,7 @@ class SettingsFile : public ::testing::Test {
       if (e.path().filename().string().starts_with("settings.cfg.damaged-")) out.push_back(e.path());
     return out;
   }
-  fs::path dir_;
+  slots::testing::TempDir dir_{"settings"};
 };
 
 TEST_F(SettingsFile, TheSettingsSurviveARestart) {
@@ -129,7 +125,7 @@ TEST_F(SettingsFile, TheSettingsSurviveARestart) {
   EXPECT_EQ(PlayerSettings::Current(), chosen);
   EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
   EXPECT_TRUE(PlayerSettings::ReducedMotion());
-  EXPECT_EQ(fs::path(PlayerSettings::Path()).parent_path(), dir_);
+  EXPECT_EQ(fs::path(PlayerSettings::Path()).parent_path(), dir_.path());
 }
 
 TEST_F(SettingsFile, NoFileGivesTheDefaultsAndWritesNothing) {

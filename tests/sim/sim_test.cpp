@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "sim/SimMachine.h"
 #include "sim/Simulate.h"
 #include "sim/Stats.h"
+#include "support/TempDir.h"
 
 namespace slots::sim {
 namespace {
@@ -314,16 +314,11 @@ ToolResult RunTool(const std::string& args) {
 class SimTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sim_tool_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     machine_ = (dir_ / "Scatter.toml").string();
     std::ofstream(machine_) << "[GameManager]\nIsScatter = true\nScatterIndex = 1\nIsSingleJackpot = true\n";
   }
-  void TearDown() override { fs::remove_all(dir_); }
   [[nodiscard]] std::string Path(const char* name) const { return (dir_ / name).string(); }
-  fs::path dir_;
+  slots::testing::TempDir dir_{"sim-tool"};
   std::string machine_;
 };
 

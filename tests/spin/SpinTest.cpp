@@ -2,7 +2,6 @@
 // the spin log files.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -39,6 +38,7 @@
 #include "spin/CSVHandler.h"
 #include "spin/GameManager.h"
 #include "spin/SpinBtn.h"
+#include "support/TempDir.h"
 
 namespace slots {
 namespace {
@@ -105,10 +105,6 @@ struct Machine {
 class SpinTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("spin-test-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     engine::Application::SetDataDir(dir_.string());
     detail::ResetAccountForTests();
     AdManager::IsRewarded = false;
@@ -126,8 +122,6 @@ class SpinTest : public ::testing::Test {
     rt_.reset();
     engine::Application::SetDataDir("");
     engine::Culture::SetCurrent("en_US");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   // Builds and loads the scene, the stored account holding the shown balance, and runs the
@@ -305,7 +299,7 @@ class SpinTest : public ::testing::Test {
     ExpectShownMatchesStored();
   }
 
-  fs::path dir_;
+  slots::testing::TempDir dir_{"spin"};
   std::vector<engine::SpritePtr> sprites_;
   std::unique_ptr<engine::Runtime> rt_;
   Machine m_;

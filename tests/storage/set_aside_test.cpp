@@ -1,7 +1,6 @@
 // Setting a damaged file aside: each one keeps its own name and bytes, and a failed rename says
 // why and leaves nothing changed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "storage/SetAside.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ std::string Read(const fs::path& p) {
 }
 
 TEST(SetAside, FilesDamagedInTheSameSecondEachKeepTheirOwnName) {
-  const fs::path dir = fs::temp_directory_path() / ("slots-aside-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const slots::testing::TempDir dir("aside");
   const std::string path = (dir / "recall-Night.bin").string();
   std::set<std::string> names;
   for (int i = 0; i < 3; ++i) {
@@ -42,7 +40,6 @@ TEST(SetAside, FilesDamagedInTheSameSecondEachKeepTheirOwnName) {
   std::string error;
   EXPECT_FALSE(slots::storage::SetAside((dir / "missing").string(), error));
   EXPECT_FALSE(error.empty());
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -24,11 +25,15 @@ class TempDir {
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder: " + pattern);
     path_ = pattern;
   }
-  ~TempDir() { Remove(path_); }
+  // Only the process that made the folder removes it: a forked child leaves it to its parent.
+  ~TempDir() {
+    if (::getpid() == owner_) Remove(path_);
+  }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
   [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
+  operator const std::filesystem::path&() const noexcept { return path_; }
   [[nodiscard]] std::string string() const { return path_.string(); }
   [[nodiscard]] std::filesystem::path operator/(const std::filesystem::path& p) const { return path_ / p; }
 
@@ -55,6 +60,7 @@ class TempDir {
   }
 
   std::filesystem::path path_;
+  pid_t owner_ = ::getpid();
 };
 
 }  // namespace slots::testing

@@ -2,7 +2,6 @@
 // Enter and Space use the focused one, the focus ring is drawn, focus moves onto a modal layer
 // and back, and the bet field takes digits once focused. Stepped at 60 frames per second.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -26,6 +25,7 @@
 #include "settings/RealityCheck.h"
 #include "settings/Settings.h"
 #include "spin/SpinBtn.h"
+#include "support/TempDir.h"
 
 namespace slots::platform {
 namespace {
@@ -40,9 +40,7 @@ const Names kSettingsOrder = {"SettingsSound", "SettingsMotion", "SettingsRemind
 class KeyboardOnly : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("slots-focus-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_.Clear();  // a new player's folder, also for a case that starts over
     engine::Application::SetDataDir(dir_.string());
     engine::Culture::SetCurrent("en_US");
     engine::AudioListener::SetVolume(1.0f);
@@ -57,7 +55,6 @@ class KeyboardOnly : public ::testing::Test {
     PlayerSettings::ResetForTests();
     engine::AudioListener::SetVolume(1.0f);
     engine::Application::SetDataDir("");
-    fs::remove_all(dir_);
   }
   void Step() {
     rt_.Step(1.0f / 60.0f);
@@ -99,7 +96,7 @@ class KeyboardOnly : public ::testing::Test {
   int SpinsCharged() const { return static_cast<int>(Spin()._betsCount / 25.0f + 0.5f); }
   std::string Bet() const { return Obj("Bet")->GetComponent<engine::InputField>()->text(); }
 
-  fs::path dir_;
+  slots::testing::TempDir dir_{"focus"};
   engine::Runtime rt_;
   InputHooks hooks_ = [] {
     InputHooks h;
@@ -282,9 +279,9 @@ TEST(KeyboardOnlyTyping, ABetFieldEnteredByTabTakesWhatIsTypedInPlaceOfTheOldBet
   // A front-end that sends typed text, and one whose own text box reports its whole value.
   for (const bool box : {false, true}) {
     SCOPED_TRACE(box ? "a platform text box" : "typed text");
+    const slots::testing::TempDir data("typing");
     engine::Runtime rt;
-    engine::Application::SetDataDir(
-        (fs::temp_directory_path() / ("slots-typing-" + std::to_string(::getpid()))).string());
+    engine::Application::SetDataDir(data.string());
     RegisterScenes(rt, ScenesOptions{SLOTS_MACHINES_DIR});
     Input input(rt, InputHooks{});
     ASSERT_TRUE(rt.LoadScene("Evening"));

@@ -3,7 +3,6 @@
 #include "platform/input/Input.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,6 +26,7 @@
 #include "scenes/SceneParts.h"
 #include "scenes/Scenes.h"
 #include "spin/SpinBtn.h"
+#include "support/TempDir.h"
 
 namespace slots::platform {
 namespace {
@@ -54,7 +54,6 @@ Op Wait(float s) { return {Op::Wait, {}, Key::Unknown, {}, s}; }
 class InputLayer : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("slots-input-" + std::to_string(::getpid()));
     engine::Application::SetDataDir(dir_.string());
     engine::Culture::SetCurrent("en_US");
     RegisterScenes(rt_, ScenesOptions{SLOTS_MACHINES_DIR});
@@ -62,8 +61,7 @@ class InputLayer : public ::testing::Test {
   }
   // A new player with sound on, an empty data folder and a fixed seed.
   void Fresh() {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_.Clear();
     engine::AudioListener::SetVolume(1.0f);
     engine::Random::InitState(7);
     detail::ResetAccountForTests();
@@ -72,10 +70,7 @@ class InputLayer : public ::testing::Test {
     engine::Debug::Clear();
     screenshots_ = 0;
   }
-  void TearDown() override {
-    engine::Application::SetDataDir("");
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { engine::Application::SetDataDir(""); }
 
   void Step() {
     rt_.Step(kFrame);
@@ -143,7 +138,7 @@ class InputLayer : public ::testing::Test {
   }
   [[nodiscard]] static bool Muted() { return engine::AudioListener::volume() == 0.0f; }
 
-  fs::path dir_;
+  slots::testing::TempDir dir_{"input"};
   engine::Runtime rt_;
   int screenshots_ = 0;
   Input input_{rt_, InputHooks{[this] { ++screenshots_; }, {}, {}, true, KeyTarget}};
