@@ -32,8 +32,6 @@ void Announcer::Say(std::string text) {
 
 std::vector<std::string> Announcer::Take() { return std::exchange(Queue(), {}); }
 
-const std::vector<std::string>& Announcer::Pending() noexcept { return Queue(); }
-
 void Announcer::Clear() noexcept { Queue().clear(); }
 
 std::string SpinText(const SettledSpin& spin, const engine::Culture& c) {

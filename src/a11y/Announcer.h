@@ -29,7 +29,6 @@ class Announcer {
   static void Say(std::string text);
   // The texts said since the last call, oldest first.
   [[nodiscard]] static std::vector<std::string> Take();
-  [[nodiscard]] static const std::vector<std::string>& Pending() noexcept;
   static void Clear() noexcept;
 };
 

@@ -29,11 +29,6 @@ void RewardedVideoService::Post(std::function<void()> delivery) {
   queue_.push_back(std::move(delivery));
 }
 
-std::size_t RewardedVideoService::PendingEvents() const {
-  std::lock_guard lock(mutex_);
-  return queue_.size();
-}
-
 std::uint64_t RewardedVideoService::NewRewardId() noexcept {
   static std::atomic<std::uint64_t> next{0};
   return ++next;

@@ -81,7 +81,6 @@ class RewardedVideoService {
   void Tick(float dt);
   // Hands an event delivery over to the main thread; safe from any thread.
   void Post(std::function<void()> delivery);
-  [[nodiscard]] std::size_t PendingEvents() const;
   // A process-wide unique reward id (never 0), so a reward is told apart from every other.
   [[nodiscard]] static std::uint64_t NewRewardId() noexcept;
 

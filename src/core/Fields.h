@@ -61,14 +61,6 @@ inline constexpr std::array<Field<FeatureState>, 15> kStateFields{{
     {"Hits", &FeatureState::Hits},
 }};
 
-// The index of a field by name in a table; -1 when it has none of that name.
-template <class S, std::size_t N>
-[[nodiscard]] constexpr int FieldIndex(const std::array<Field<S>, N>& table, std::string_view name) noexcept {
-  for (std::size_t i = 0; i < N; ++i)
-    if (table[i].name == name) return static_cast<int>(i);
-  return -1;
-}
-
 // Values for some fields of S (the others are left alone when applied).
 template <class S, std::size_t N>
 struct FieldPatch {

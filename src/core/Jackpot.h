@@ -33,12 +33,6 @@ inline constexpr std::array<std::string_view, 5> kJackpotNames{"", "Mini", "Mega
   return false;
 }
 
-// The jackpot a name stands for; any other text counts as none.
-[[nodiscard]] constexpr Jackpot JackpotFromName(std::string_view name) noexcept {
-  Jackpot j = Jackpot::None;
-  return ParseJackpot(name, j) ? j : Jackpot::None;
-}
-
 // Position of a jackpot among kJackpots (Mini 0 .. Collosal 3); -1 for none.
 [[nodiscard]] constexpr int JackpotIndex(Jackpot j) noexcept { return static_cast<int>(j) - 1; }
 

@@ -29,7 +29,6 @@ void AudioSource::Awake() {
 
 void AudioSource::Play() {
   ++plays_;
-  last_ = Time::time();
   if (g_backend && !clip.empty()) g_backend->Play(clip, loop, channel_);
 }
 

@@ -26,11 +26,9 @@ class AudioSource : public Component {
   void Play();
   void Stop();
   [[nodiscard]] int playCount() const noexcept { return plays_; }
-  [[nodiscard]] double lastPlayed() const noexcept { return last_; }
 
  private:
   int plays_ = 0;
-  double last_ = -1.0;
   int channel_ = -1;
 };
 

@@ -40,7 +40,6 @@ class Routine {
   ~Routine() { Reset(); }
 
   [[nodiscard]] bool Done() const noexcept { return !handle_ || handle_.done(); }
-  [[nodiscard]] float Remaining() const noexcept { return handle_ ? handle_.promise().wait : 0.0f; }
   [[nodiscard]] const std::string& Name() const noexcept { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 

@@ -177,7 +177,6 @@ void Runtime::Step(float dt) {
   Runtime* const outer = g_current;
   g_current = this;
   if (!pendingLoad_.empty()) DoLoad(std::exchange(pendingLoad_, {}));  // asked for between frames
-  unscaledDelta_ = dt;
   delta_ = dt * timeScale;
   smooth_ = frames_ == 0 ? delta_ : smooth_ + (delta_ - smooth_) * 0.2f;
   time_ += delta_;
@@ -265,7 +264,6 @@ long Time::frameCount() noexcept { return g_current ? g_current->frameCount() : 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode) {
   return g_current && g_current->RequestLoad(name);
 }
-Scene* SceneManager::GetActiveScene() noexcept { return g_current ? g_current->ActiveScene() : nullptr; }
 int SceneManager::SubscribeSceneLoaded(std::function<void(const Scene&, LoadSceneMode)> h) {
   return g_current ? g_current->sceneLoaded.Subscribe(std::move(h)) : 0;
 }

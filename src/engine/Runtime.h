@@ -56,7 +56,6 @@ class Runtime {
   // One frame of dt seconds of unscaled time: input → Start/Update → routines → render →
   // pending scene load.
   void Step(float dt);
-  [[nodiscard]] bool InFrame() const noexcept { return inFrame_; }
 
   // Input, queued and delivered at the start of the next frame. A control beneath a blocking
   // modal layer (at delivery time) gets nothing, unless the event is sent through it (the
@@ -94,7 +93,6 @@ class Runtime {
   // Game time.
   float timeScale = 1.0f;
   [[nodiscard]] float deltaTime() const noexcept { return delta_; }
-  [[nodiscard]] float unscaledDeltaTime() const noexcept { return unscaledDelta_; }
   [[nodiscard]] float smoothDeltaTime() const noexcept { return smooth_; }
   [[nodiscard]] double time() const noexcept { return time_; }
   [[nodiscard]] long frameCount() const noexcept { return frames_; }
@@ -128,7 +126,7 @@ class Runtime {
   IRenderBackend* backend_ = nullptr;
   Runtime* previous_ = nullptr;
   bool inFrame_ = false;
-  float delta_ = 0, unscaledDelta_ = 0, smooth_ = 0;
+  float delta_ = 0, smooth_ = 0;
   double time_ = 0;
   long frames_ = 0;
   long sceneLoads_ = 0;
@@ -144,7 +142,6 @@ struct Time {
 
 struct SceneManager {
   static bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-  [[nodiscard]] static Scene* GetActiveScene() noexcept;
   // Subscribes to the current runtime's scene-loaded notification; returns the token.
   static int SubscribeSceneLoaded(std::function<void(const Scene&, LoadSceneMode)> h);
   static void UnsubscribeSceneLoaded(int token);
