@@ -1,7 +1,6 @@
 // The spin log is written through the storage writer: a failure the storage hooks make at any
 // step fails the log's write, keeps the old log and is reported; otherwise the rows arrive whole.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "engine/Debug.h"
 #include "spin/CsvFile.h"
 #include "storage/AtomicFile.h"
+#include "support/TempDir.h"
 
 namespace slots::detail {
 namespace {
@@ -47,9 +47,7 @@ class FailAt : public storage::FileOps {
 };
 
 TEST(CsvFile, TheLogGoesThroughTheStorageWriterAndKeepsTheOldLogOnAnyFailure) {
-  const fs::path dir = fs::temp_directory_path() / ("slots-csv-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const slots::testing::TempDir dir("csv");
   const std::string path = (dir / "Saved_CSV.csv").string();
   std::string rows;
   for (int i = 0; i < 5000; ++i) rows += std::to_string(i) + ",25,0,0.00 %\n";  // several buffers
@@ -72,7 +70,6 @@ TEST(CsvFile, TheLogGoesThroughTheStorageWriterAndKeepsTheOldLogOnAnyFailure) {
   ASSERT_TRUE(WriteTextFileAtomically(path, body));
   EXPECT_EQ(Read(path), rows);
   for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "Saved_CSV.csv");
-  fs::remove_all(dir);
 }
 
 }  // namespace

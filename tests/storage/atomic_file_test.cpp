@@ -2,7 +2,6 @@
 // the writer stops, the target holds its old bytes or its new ones whole, never a mix, and a
 // failure leaves no temporary file and names the step.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "storage/AtomicFile.h"
+#include "support/TempDir.h"
 
 namespace slots::storage {
 namespace {
@@ -68,21 +68,14 @@ class Steps : public FileOps {
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    SetFileOpsForTests(nullptr);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { SetFileOpsForTests(nullptr); }
   [[nodiscard]] std::vector<fs::path> Temporaries() const {
     std::vector<fs::path> found;
     for (const auto& e : fs::directory_iterator(dir_))
       if (e.path().filename().string().find(".tmp.") != std::string::npos) found.push_back(e.path());
     return found;
   }
-  const fs::path dir_ = fs::temp_directory_path() / ("slots-storage-" + std::to_string(::getpid()));
+  const slots::testing::TempDir dir_{"storage"};
   const std::string target_ = (dir_ / "log.csv").string();
 };
 
