@@ -16,12 +16,11 @@ namespace slots {
   return static_cast<std::int32_t>(p);
 }
 
-// Scatter cells on one reel holding the codes a, b, c. Codes are 1 and primes, so a product not
-// divisible by the scatter code rules the reel out at once; with scatter code 0 only a product
-// of 0 (a cell holding 0) can hold one.
-[[nodiscard]] constexpr std::int32_t ReelScatters(std::int32_t a, std::int32_t b, std::int32_t c,
-                                                  std::int32_t icon) noexcept {
-  const std::int32_t d = CodeProduct(a, b, c);
+// Scatter cells on one reel holding the codes a, b, c, whose product (CodeProduct) is d. Codes
+// are 1 and primes, so a product not divisible by the scatter code rules the reel out at once;
+// with scatter code 0 only a product of 0 (a cell holding 0) can hold one.
+[[nodiscard]] constexpr std::int32_t ReelScattersOfProduct(std::int32_t d, std::int32_t a, std::int32_t b,
+                                                           std::int32_t c, std::int32_t icon) noexcept {
   if (icon != 0) {
     // 64-bit remainder: INT32_MIN % -1 would overflow.
     if (d != 0 && static_cast<std::int64_t>(d) % static_cast<std::int64_t>(icon) != 0) return 0;
@@ -30,6 +29,12 @@ namespace slots {
   }
   return static_cast<std::int32_t>(a == icon) + static_cast<std::int32_t>(b == icon) +
          static_cast<std::int32_t>(c == icon);
+}
+
+// Scatter cells on one reel holding the codes a, b, c.
+[[nodiscard]] constexpr std::int32_t ReelScatters(std::int32_t a, std::int32_t b, std::int32_t c,
+                                                  std::int32_t icon) noexcept {
+  return ReelScattersOfProduct(CodeProduct(a, b, c), a, b, c, icon);
 }
 
 // Scatter cells over the five reels of a grid (cells 1..15).

@@ -22,18 +22,42 @@ std::int32_t AwardFreeSpins(std::int32_t& freeSpinsLeft, const Grid& grid,
   return AwardFreeSpins(freeSpinsLeft, CountScatters(grid, flags.ScatterIndex), flags.IsStar);
 }
 
-RoundOutcome PlayRound(const Grid& grid, const Machine& m, FeatureState& s, std::int32_t& freeSpinsLeft,
-                       std::int32_t bets) noexcept {
-  RoundOutcome o;
-  o.freeLeftBefore = freeSpinsLeft;
-  o.free = TakeFreeSpin(freeSpinsLeft);
-  o.payout = Evaluate_25(grid, m, s, bets);
-  o.jackpot = s.jackpot;
+Charge Round::Begin(std::int32_t& freeSpinsLeft, float balance, std::int32_t stake) noexcept {
+  outcome_ = RoundOutcome{};
+  outcome_.freeLeftBefore = freeSpinsLeft;
+  const Charge c = BeginRound(freeSpinsLeft, balance, stake);
+  outcome_.free = c == Charge::Free;
+  return c;
+}
+
+void Round::BeginUnlimited(std::int32_t& freeSpinsLeft) noexcept {
+  outcome_ = RoundOutcome{};
+  outcome_.freeLeftBefore = freeSpinsLeft;
+  outcome_.free = TakeFreeSpin(freeSpinsLeft);
+}
+
+void Round::Pay(std::int32_t payout, const FeatureState& s, const MachineFlags& flags) noexcept {
+  outcome_.payout = payout;
+  outcome_.jackpot = s.jackpot;
   // The collection check runs only on line-evaluated spins whose running multiplier ended
   // above 0, and it starts by clearing the previous award; on other spins the field is stale.
-  if (m.flags.IsCollection && !m.flags.IsCountMode && s._sumMP > 0) o.collectionAward = s._countCollection;
-  o.freeSpinsAwarded = AwardFreeSpins(freeSpinsLeft, grid, m.flags);
-  return o;
+  outcome_.collectionAward =
+      flags.IsCollection && !flags.IsCountMode && s._sumMP > 0 ? s._countCollection : 0;
+}
+
+std::int32_t Round::Award(std::int32_t& freeSpinsLeft, std::int32_t scatters, bool isStar) noexcept {
+  outcome_.freeSpinsAwarded = AwardFreeSpins(freeSpinsLeft, scatters, isStar);
+  return outcome_.freeSpinsAwarded;
+}
+
+RoundOutcome PlayRound(const Grid& grid, const Machine& m, FeatureState& s, std::int32_t& freeSpinsLeft,
+                       std::int32_t bets) noexcept {
+  Round round;
+  round.BeginUnlimited(freeSpinsLeft);
+  round.Pay(Evaluate_25(grid, m, s, bets), s, m.flags);
+  if (m.flags.IsScatter)
+    round.Award(freeSpinsLeft, CountScatters(grid, m.flags.ScatterIndex), m.flags.IsStar);
+  return round.outcome();
 }
 
 }  // namespace slots::core

@@ -1,6 +1,7 @@
-// One round of a machine, in the order the spin controller plays it: charge the stake or take a
-// pending free spin, pay the drawn grid, then award the free spins its scatters win. The spin
-// controller spreads these steps over its spin cycle; the simulator plays them back to back.
+// One round of a machine: charge the stake or take a pending free spin, pay the drawn grid, then
+// award the free spins its scatters win. `Round` holds what one round did, step by step; the spin
+// controller spreads its steps over the spin cycle, `PlayRound` (the simulator's) runs them back
+// to back, so both settle a spin through the same code.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,24 @@ struct RoundOutcome {
   std::int32_t freeSpinsAwarded = 0;
   Jackpot jackpot = Jackpot::None;
   std::int32_t collectionAward = 0;  // chips of this round's collection award, 0 when none
+};
+
+// The steps of one round and what they did. Each step is taken once, in order.
+class Round {
+ public:
+  // Charge with a balance (the game's): a refused round takes nothing and goes no further.
+  [[nodiscard]] Charge Begin(std::int32_t& freeSpinsLeft, float balance, std::int32_t stake) noexcept;
+  // Charge with unlimited funds (the simulator's).
+  void BeginUnlimited(std::int32_t& freeSpinsLeft) noexcept;
+  // Pay: the evaluation's payout of the drawn grid, with what the evaluation left in `state`.
+  void Pay(std::int32_t payout, const FeatureState& state, const MachineFlags& flags) noexcept;
+  // Award: the free spins of `scatters` scatter cells, added to freeSpinsLeft (scatter machines).
+  std::int32_t Award(std::int32_t& freeSpinsLeft, std::int32_t scatters, bool isStar) noexcept;
+
+  [[nodiscard]] const RoundOutcome& outcome() const noexcept { return outcome_; }
+
+ private:
+  RoundOutcome outcome_;
 };
 
 // A whole round with unlimited funds (the simulator's): charge, the 25-line evaluation, award.

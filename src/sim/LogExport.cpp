@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/Debug.h"
-#include "spin/SpinBtn.h"
+#include "spinlog/SpinLog.h"
 
 namespace slots::sim {
 
@@ -16,34 +16,29 @@ bool ExportSpinLog(const Configure& configure, std::int32_t bet, std::uint64_t s
   const bool debugWas = engine::Debug::Enabled();
   engine::Debug::SetEnabledOnThisThread(false);
   SimMachine machine(configure, seed, 0);
-  auto log = std::make_unique<SpinBtn::OddsLog>();
+  auto log = std::make_unique<spinlog::OddsLog>();
   const std::int32_t stake = bet * 25;
   const bool isScatter = machine.machine().flags.IsScatter;
   stats = Stats(stake);
-  // The controller's shown totals, in single precision as it keeps them.
-  float won = 0, bets = 0;
+  spinlog::RunningReturn shown;  // the controller's shown totals
   for (std::uint64_t i = 0; i < spins; ++i) {
     const SpinOutcome o = machine.Spin(bet);
     stats.Add(o);
-    SpinBtn::Odds* row = log->Row(static_cast<std::size_t>(i));
-    if (o.free) {
-      row->freespin = {SpinBtn::Odds::FreeSpinNote::Kind::FreeSpin, o.freeLeftBefore};
-      if (bets == 0) bets = 1;
-    } else {
-      bets += static_cast<float>(stake);
-    }
-    if (!isScatter && machine.state().Rewarded)
-      row->freespin = {SpinBtn::Odds::FreeSpinNote::Kind::Rewarded, 0};
-    won += static_cast<float>(o.payout);
-    row->bet = bet;
-    row->payout = o.payout;
-    row->rtp = won / bets;
-    row->mp = machine.state().Multiplier;
-    row->jackpot = o.jackpot;
+    spinlog::Odds& row = *log->Row(static_cast<std::size_t>(i));
+    spinlog::NoteCharge(row, o.free, o.freeLeftBefore);
+    shown.Charge(o.free, stake);
+    shown.Credit(o.payout);
+    spinlog::NoteSettled(row, {.bet = bet,
+                               .payout = o.payout,
+                               .rtp = shown.rtp(),
+                               .mp = machine.state().Multiplier,
+                               .jackpot = o.jackpot,
+                               .rewarded = machine.state().Rewarded,
+                               .scatter = isScatter});
   }
   stats.Finish();
   engine::Debug::SetEnabledOnThisThread(debugWas);
-  if (!SpinBtn::WriteLog(file, *log, static_cast<std::size_t>(spins))) {
+  if (!spinlog::Write(file, *log, static_cast<std::size_t>(spins))) {
     error = "cannot write " + file;
     return false;
   }

@@ -1,199 +1,142 @@
-// The spin controller of a machine scene: bet entry, the timed spin cycle with its reel-stop
-// schedule, auto-spin, the reel display, the counters on screen, scatter free spins and the
-// spin log with its comma-separated export.
+// The spin controller of a machine scene: a thin face over its parts, keeping the names the
+// scenes, the machine files and the tests use. Bet entry, the spin cycle with auto-spin, the
+// counters, the reel cells, the free spins and the spin log each own their state; a spin is one
+// core round (charge, draw and pay, award) whose steps the cycle spreads over its timeline.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "core/Jackpot.h"
+#include "core/Round.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "reels/Grid.h"
+#include "spin/BetEntry.h"
+#include "spin/FreeSpinRun.h"
+#include "spin/ReelView.h"
 #include "spin/SettledSpin.h"
-
-namespace engine {
-class Text;
-class InputField;
-class Image;
-class RadialProgress;
-}  // namespace engine
+#include "spin/SpinCounters.h"
+#include "spin/SpinCycle.h"
+#include "spin/SpinRows.h"
+#include "spinlog/SpinLog.h"
 
 namespace slots {
 
-class SpinBtn : public engine::Component {
+class SpinBtn : public engine::Component, private SpinCycle::Steps {
+  // The parts; the public names below are their fields.
+  BetEntry bets_;
+  SpinCycle cycle_;
+  SpinCounters counters_;
+  ReelView reels_;
+  FreeSpinRun freeSpins_;
+  SpinRows log_;
+
  public:
-  // One row of the spin log. The texts are kept as small codes, not strings, so that a full
-  // log of a million rows stays compact and filling a row never allocates.
-  struct Odds {
-    using Jackpot = core::Jackpot;
-    // "Free Spin:  <count>", "Rewarded", or no text.
-    struct FreeSpinNote {
-      enum class Kind : std::uint8_t { None, FreeSpin, Rewarded };
-      Kind kind = Kind::None;
-      std::int32_t count = 0;
-    };
-
-    std::int32_t bet = 0;
-    std::int32_t payout = 0;
-    float rtp = 0;
-    float mp = 0;
-    Jackpot jackpot = Jackpot::None;
-    FreeSpinNote freespin;
-
-    [[nodiscard]] std::string_view jackpotText() const noexcept { return core::JackpotName(jackpot); }
-    // The free-spin note as text; the count in plain decimal.
-    [[nodiscard]] std::string freespinText() const;
-  };
-
-  // The rows of the spin log. The full capacity is reserved once and never constructed up
-  // front: memory in use grows with the rows written, and writing a row never allocates.
-  class OddsLog {
-   public:
-    static constexpr std::size_t kRows = 1'000'000;
-    OddsLog() { rows_.reserve(kRows); }
-    // The row at i, created (with the rows before it) if not yet written; null past the end.
-    [[nodiscard]] Odds* Row(std::size_t i);
-    // Rows created so far (written completely or in part).
-    [[nodiscard]] std::size_t size() const noexcept { return rows_.size(); }
-    [[nodiscard]] std::size_t capacity() const noexcept { return rows_.capacity(); }
-    [[nodiscard]] const Odds& operator[](std::size_t i) const noexcept { return rows_[i]; }
-
-   private:
-    std::vector<Odds> rows_;
-  };
+  using Odds = spinlog::Odds;
+  using OddsLog = spinlog::OddsLog;
 
   // Scene fields.
-  engine::Text* _wontoday = nullptr;
-  engine::Text* _balance = nullptr;
-  engine::Text* RTP_ = nullptr;
-  engine::Text* _progress = nullptr;
-  engine::InputField* _myInput = nullptr;
-  engine::Text* _betInfoText = nullptr;
-  engine::Text* _testLevel = nullptr;
-  engine::Text* _btnText = nullptr;
-  engine::Text* _hintText = nullptr;
-  engine::Text* _wonText = nullptr;
-  engine::RadialProgress* ProgressBar = nullptr;
-  std::array<std::int32_t, 3> _winCount{};  // spins per win class
-  float _spinTime = 0.5f;
-  float _totalBalance = 10000000.0f;  // balance shown
-  std::int32_t _freespinCount = 0;    // free spins awarded in this scene
-  float _reelStopInterval = 0.5f;
-  std::array<engine::Image*, 15> _imgs{};  // reel cells, three per reel, reel 1 first
+  engine::Text*& _wontoday = counters_.wonTotal;
+  engine::Text*& _balance = counters_.balanceText;
+  engine::Text*& RTP_ = counters_.rtpText;
+  engine::Text*& _progress = counters_.progressText;
+  engine::InputField*& _myInput = bets_.input;
+  engine::Text*& _betInfoText = counters_.betInfo;
+  engine::Text*& _testLevel = counters_.level;
+  engine::Text*& _btnText = cycle_.caption;
+  engine::Text*& _hintText = cycle_.hint;
+  engine::Text*& _wonText = counters_.won;
+  engine::RadialProgress*& ProgressBar = counters_.progressBar;
+  std::array<std::int32_t, 3>& _winCount = counters_.winCount;  // spins per win class
+  float& _spinTime = cycle_.spinTime;
+  float& _totalBalance = counters_.balance;           // balance shown
+  std::int32_t& _freespinCount = freeSpins_.awarded;  // free spins awarded in this scene
+  float& _reelStopInterval = cycle_.reelStopInterval;
+  std::array<engine::Image*, 15>& _imgs = reels_.imgs;  // reel cells, three per reel, reel 1 first
 
   // Cycle state.
-  float _timer = 0;            // time left in the running cycle
-  bool _autoStart = false;     // a spin is to start on the next step
-  bool _timerON = false;       // a run is under way
-  bool _timerDelay = false;    // stop requested: the run ends with the current cycle
-  float _wonToday = 0;         // total won, as shown
-  float _betsCount = 0;        // total bet, as shown
-  std::int32_t _betTimes = 0;  // spins completed in this scene; the log row being filled
-  float _delta = 0;            // step of the balance count-up after a reward
-  bool _btnTimerON = false;    // the button is held
-  float _btnPressedCount = 0;  // how long it has been held
-  std::int32_t bet = 0;        // bet per line of the current spin
-  std::int32_t payout = 0;     // payout of the current spin
-  std::int32_t _scatterIndex = 0;
-  Grid generated{};
-  std::int32_t numScatter = 0;
-  std::int32_t times_FreeSpin = 0;  // free spins left
-  OddsLog outCSV;
-  bool _isScatter = false;
-  bool _reelroll = false;           // all reels roll (before reel 1 stops)
-  std::array<bool, 5> _reelStop{};  // per reel: its stop is still to be shown
+  float& _timer = cycle_.timer;              // time left in the running cycle
+  bool& _autoStart = cycle_.autoStart;       // a spin is to start on the next step
+  bool& _timerON = cycle_.timerON;           // a run is under way
+  bool& _timerDelay = cycle_.timerDelay;     // stop requested: the run ends with the current cycle
+  float& _wonToday = counters_.shown.won;    // total won, as shown
+  float& _betsCount = counters_.shown.bets;  // total bet, as shown
+  std::int32_t& _betTimes = log_.betTimes;   // spins completed in this scene; the log row being filled
+  float& _delta = counters_.delta;           // step of the balance count-up after a reward
+  bool& _btnTimerON = cycle_.btnTimerON;     // the button is held
+  float& _btnPressedCount = cycle_.btnPressedCount;  // how long it has been held
+  std::int32_t bet = 0;                              // bet per line of the current spin
+  std::int32_t payout = 0;                           // payout of the current spin
+  std::int32_t& _scatterIndex = freeSpins_.scatterIndex;
+  Grid& generated = freeSpins_.generated;
+  std::int32_t& numScatter = freeSpins_.numScatter;
+  std::int32_t& times_FreeSpin = freeSpins_.left;  // free spins left
+  OddsLog& outCSV = log_.rows;
+  bool& _isScatter = freeSpins_.isScatter;
+  bool& _reelroll = cycle_.reelroll;                 // all reels roll (before reel 1 stops)
+  std::array<bool, 5>& _reelStop = cycle_.reelStop;  // per reel: its stop is still to be shown
 
   // Told of every spin once it has settled (and of refusals); set by the scene, may stay null.
   SpinRecorder* recorder = nullptr;
   // Asked before each spin starts; set by the scene, may stay null.
-  SpinGate* gate = nullptr;
+  SpinGate*& gate = cycle_.gate;
 
-  // Largest bet per line whose stake (bet x 25) fits a 32-bit integer.
-  static constexpr std::int32_t kMaxBet = 85'899'345;
+  static constexpr std::int32_t kMaxBet = BetEntry::kMaxBet;
+
+  SpinBtn() = default;
+  SpinBtn(const SpinBtn&) = delete;
+  SpinBtn& operator=(const SpinBtn&) = delete;
 
   void Start() override;
   void Update() override;
 
-  void SetDownState();
+  void SetDownState() noexcept { cycle_.Press(); }
   void SetUpState();
   // The press was taken away before its release: neither a tap nor a hold follows it.
-  void CancelHold() noexcept;
+  void CancelHold() noexcept { cycle_.CancelHold(); }
   // An accepted spin is evaluated and charged but not yet settled on screen.
-  [[nodiscard]] bool cyclePending() const noexcept { return cyclePending_; }
+  [[nodiscard]] bool cyclePending() const noexcept { return cycle_.pending(); }
   engine::Routine StopSpin();
 
   // Reads the bet and charges one spin; false when the spin is refused (nothing charged).
   bool SpinOnce();
+  // Draws and pays the charged spin; the stored account is credited at once.
   void CalPayout();
-  static void ResetBoolArray(std::array<bool, 5>& arr) noexcept;
-  [[nodiscard]] static std::string CoinShow(float amount);
+  [[nodiscard]] static std::string CoinShow(float amount) { return SpinCounters::CoinShow(amount); }
 
-  void ShowRandom(std::int32_t reelindex);
+  void ShowRandom(std::int32_t reelindex) { reels_.ShowRandom(reelindex); }
   void ShowRNGResult(std::int32_t reelindex);
   [[nodiscard]] static constexpr std::int32_t TranRNGIndex(std::int32_t num) noexcept {
-    switch (num) {
-      case 0:
-        return 0;
-      case 1:
-        return 1;
-      case 2:
-        return 2;
-      case 3:
-        return 3;
-      case 5:
-        return 4;
-      case 7:
-        return 5;
-      case 11:
-        return 6;
-      case 13:
-        return 7;
-      case 17:
-        return 8;
-      case 19:
-        return 9;
-      case 23:
-        return 10;
-      default:
-        return -1;
-    }
+    return ReelView::TranRNGIndex(num);
   }
 
+  // The end of a cycle: the counters, the log row and the free spins take the settled spin.
   void UpdatePayoutUI();
-  void CountWin(std::int32_t mp);
-  void CheckScatter();
-  void GetScatterNums(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t icon);
-  [[nodiscard]] std::int32_t MultiPly(std::int32_t a, std::int32_t b, std::int32_t c) const noexcept;
-  void UpdateUIFromLoad();
+  void CountWin(std::int32_t mp) { counters_.CountWin(mp); }
+  void UpdateUIFromLoad() { counters_.FromLoad(); }
 
   // Writes the header and every completed row to getPath(), atomically, with numbers in the
   // invariant culture. False (with a debug line) when the file could not be written.
-  bool SaveToFile() const;
-  [[nodiscard]] static std::string getPath();
-  // The export's writer: the header and the first `rows` rows of `log`, to `path`. Shared with
-  // the tools, so a simulated log has exactly the game's lines.
-  static bool WriteLog(const std::string& path, const OddsLog& log, std::size_t rows);
+  bool SaveToFile() const { return log_.Save(getPath()); }
+  [[nodiscard]] static std::string getPath() { return spinlog::DefaultPath(); }
+
+  // The core round of the spin in play (or the last one).
+  [[nodiscard]] const core::RoundOutcome& round() const noexcept { return round_.outcome(); }
 
  private:
-  void StepRun(float dt);
-  void ShowTapAction();
-  void RunCycle(float dt);
-  void StopReel(std::size_t reel);
-  void Settle();
-  [[nodiscard]] bool ParseBet(std::int32_t& out) const;
-  void RefuseSpin(const std::string& label, const std::string& logLine);
-  [[nodiscard]] Odds* LogRow();
+  // The cycle's moments.
+  [[nodiscard]] bool CanRun() override { return !(_totalBalance < 0.0f); }
+  bool StartSpin() override;
+  void Roll(std::int32_t reel) override { ShowRandom(reel); }
+  void StopReel(std::size_t reel) override;
+  void Settle() override { UpdatePayoutUI(); }
+  void Settled() override;
 
-  bool cyclePending_ = false;     // an accepted spin awaits its end-of-cycle settle
-  bool autoRun_ = false;          // the run was started by a hold and no stop is requested
-  bool stopShown_ = false;        // the button says "AUTO" / "Click to stop"
-  SettledSpin settling_;          // the running spin as the recorder will be told of it
-  std::int32_t freeRun_ = 0;      // free spins played since the last paid spin
-  bool logFullReported_ = false;  // the full-log debug line was written
+  void RefuseSpin(const std::string& label, const std::string& logLine);
+
+  core::Round round_;
+  SettledSpin settling_;  // the running spin as the recorder will be told of it
 };
 
 }  // namespace slots

@@ -1,0 +1,56 @@
+// The fifteen reel cells on screen: rolling symbols while a reel turns, the drawn cells once it
+// stops.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "reels/Grid.h"
+
+namespace engine {
+class Image;
+}  // namespace engine
+
+namespace slots {
+
+class ReelView {
+ public:
+  std::array<engine::Image*, 15> imgs{};  // reel cells, three per reel, reel 1 first
+
+  // The sprite of a symbol code in the icon pool; -1 for a code without one.
+  [[nodiscard]] static constexpr std::int32_t TranRNGIndex(std::int32_t num) noexcept {
+    switch (num) {
+      case 0:
+        return 0;
+      case 1:
+        return 1;
+      case 2:
+        return 2;
+      case 3:
+        return 3;
+      case 5:
+        return 4;
+      case 7:
+        return 5;
+      case 11:
+        return 6;
+      case 13:
+        return 7;
+      case 17:
+        return 8;
+      case 19:
+        return 9;
+      case 23:
+        return 10;
+      default:
+        return -1;
+    }
+  }
+
+  // Reels from reelindex (0-based) to the last show random symbols their pools can land.
+  void ShowRandom(std::int32_t reelindex);
+  // One reel shows its cells of `grid`.
+  void ShowResult(std::int32_t reelindex, const Grid& grid);
+};
+
+}  // namespace slots
