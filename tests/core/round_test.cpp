@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Evaluate.h"
+#include "core/FreeSpins.h"
 
 namespace slots::core {
 namespace {
@@ -82,6 +83,47 @@ TEST(RoundPlay, MachinesWithoutScattersAwardNothing) {
   EXPECT_FALSE(o.free);
   EXPECT_EQ(o.freeSpinsAwarded, 0);
   EXPECT_EQ(freeLeft, 0);
+}
+
+// The game takes the round's steps one by one over its spin cycle, with a balance; with funds to
+// spare it must come to what PlayRound gives, round after round, carried state included.
+TEST(RoundSteps, TakenOneByOneTheyGiveWhatPlayRoundGives) {
+  MachineFlags collection;
+  collection.IsCollection = true;
+  collection.IsMultiJackpot = true;
+  MachineFlags star = WildScatter().flags;
+  star.IsStar = true;
+  const Grid grids[] = {kThreeWilds, kLose, kThreeWilds, kThreeWilds, kLose};
+  for (const MachineFlags& flags : {WildScatter().flags, collection, star}) {
+    const Machine m = MakeMachine(flags);
+    FeatureState simState, gameState;
+    std::int32_t simLeft = 0, gameLeft = 0;
+    for (const Grid& g : grids) {
+      const RoundOutcome want = PlayRound(g, m, simState, simLeft, 40);
+      Round round;
+      ASSERT_NE(round.Begin(gameLeft, 1e9f, 40 * 25), Charge::Refused);
+      round.Pay(Evaluate_25(g, m, gameState, 40), gameState, m.flags);
+      if (m.flags.IsScatter) round.Award(gameLeft, CountScatters(g, m.flags.ScatterIndex), m.flags.IsStar);
+      const RoundOutcome& got = round.outcome();
+      EXPECT_EQ(got.payout, want.payout);
+      EXPECT_EQ(got.free, want.free);
+      EXPECT_EQ(got.freeLeftBefore, want.freeLeftBefore);
+      EXPECT_EQ(got.freeSpinsAwarded, want.freeSpinsAwarded);
+      EXPECT_EQ(got.jackpot, want.jackpot);
+      EXPECT_EQ(got.collectionAward, want.collectionAward);
+      EXPECT_EQ(gameLeft, simLeft);
+    }
+  }
+}
+
+TEST(RoundSteps, ARefusedRoundTakesNothing) {
+  Round round;
+  std::int32_t left = 0;
+  EXPECT_EQ(round.Begin(left, 30.0f, 25), Charge::Paid);
+  EXPECT_EQ(round.Begin(left, 10.0f, 250), Charge::Refused);
+  EXPECT_EQ(left, 0);
+  EXPECT_FALSE(round.outcome().free);
+  EXPECT_EQ(round.outcome().payout, 0);
 }
 
 }  // namespace
