@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -710,6 +711,43 @@ TEST(Payout, CodesOutsideTheSymbolsGiveTheLiteralOutcome) {
       rig.rng->QueueGrid(g);
       EXPECT_EQ(rig.payout->GetPayout_25(3), rig.twin->LiteralPayout_25(3));
       ExpectSame(*rig.payout, *rig.twin);
+    }
+  }
+}
+
+// The feature operations of the evaluator, called by hand in the order the evaluation runs them,
+// leave the same feature state as the evaluation itself: they are its steps, not a second copy.
+TEST(Payout, FeatureOperationsAreTheEvaluationsSteps) {
+  const Grid covered = G({{{0, 0, 0}, {0, 0, 0}, {2, 3, 5}, {23, 7, 11}, {0, 0, 0}}});
+  const Grid stars = G({{{23, 23, 7}, {5, 23, 3}, {11, 23, 2}, {23, 19, 17}, {13, 23, 23}}});
+  const Grid plain = G(kNoWin);
+  Flags longIcon, star, count;
+  longIcon.longIcon = true;
+  star.star = true;
+  count.count = true;
+  for (const Flags& f : {longIcon, star, count}) {
+    Rig rig(f, {}, true);
+    Payout& byHand = *rig.twin;
+    for (const Grid& g : {covered, stars, plain, covered, covered, covered}) {
+      rig.Spin(g, 10);
+      byHand.generated = g;
+      if (f.count) {
+        EXPECT_EQ(static_cast<float>(byHand.GetCount(g)), rig.payout->Multiplier);
+        EXPECT_EQ(byHand.IconCount_, rig.payout->IconCount_);
+        continue;
+      }
+      if (f.longIcon) {
+        byHand.CheckLongIcon();
+        (void)byHand.CheckProgress();
+        EXPECT_EQ(byHand.Progress, rig.payout->Progress);
+        EXPECT_EQ(byHand.Rewarded, rig.payout->Rewarded);
+        EXPECT_EQ(byHand.LongIconRewardCount_, rig.payout->LongIconRewardCount_);
+      }
+      if (f.star) {
+        (void)byHand.GetStar(g);
+        EXPECT_EQ(byHand.StarCount_, rig.payout->StarCount_);
+        EXPECT_EQ(Payout::Count_Star(g), 3 * std::count(g.begin(), g.end(), 23)) << "3 for each 23";
+      }
     }
   }
 }
