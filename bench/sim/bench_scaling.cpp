@@ -44,7 +44,7 @@ double SimulateRate(const slots::sim::Configure& configure, const slots::sim::Ru
   const auto t0 = Clock::now();
   const slots::sim::Stats s = slots::sim::Simulate(configure, o);
   const double secs = Seconds(t0);
-  won = s.totalWon();
+  won = static_cast<std::int64_t>(s.totalWon());  // a benchmark's run stays far below 2^63
   return static_cast<double>(s.spins()) / secs;
 }
 
@@ -55,7 +55,7 @@ double LoopRate(const slots::sim::Configure& configure, const slots::sim::RunOpt
   std::vector<std::thread> workers;
   const auto t0 = Clock::now();
   for (unsigned t = 0; t < o.threads; ++t) {
-    workers.emplace_back([&, t] { wonBy[t] = slots::sim::PlayShare(configure, o, t).totalWon(); });
+    workers.emplace_back([&, t] { wonBy[t] = static_cast<std::int64_t>(slots::sim::PlayShare(configure, o, t).totalWon()); });
   }
   for (auto& w : workers) w.join();
   const double secs = Seconds(t0);

@@ -5,10 +5,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "cli/Command.h"
+#include "cli/ParSheetOutput.h"
 #include "sim/LogExport.h"
 #include "sim/MachineSetup.h"
 #include "sim/Report.h"
@@ -24,6 +27,8 @@ struct Options {
   unsigned threads = 0;
   bool json = false;
   std::string log;
+  std::string shard;  // "I/N"
+  std::string parSheet, report;
 };
 
 std::string Duration(double s) {
@@ -37,6 +42,66 @@ std::string Duration(double s) {
   return buf;
 }
 
+// "I/N" with 0 <= I < N.
+bool ParseShard(const std::string& text, unsigned& shard, unsigned& shards) {
+  const auto slash = text.find('/');
+  if (slash == std::string::npos) return false;
+  try {
+    std::size_t a = 0, b = 0;
+    const unsigned long i = std::stoul(text.substr(0, slash), &a);
+    const unsigned long n = std::stoul(text.substr(slash + 1), &b);
+    if (a != slash || b != text.size() - slash - 1 || n == 0 || n > 1u << 20 || i >= n) return false;
+    shard = static_cast<unsigned>(i);
+    shards = static_cast<unsigned>(n);
+    return text[0] != '-' && text[slash + 1] != '-';
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool WriteReportFile(const std::string& path, const std::string& text, std::string& error) {
+  // Written beside the file and renamed over it: a reader never sees half a par sheet.
+  const std::string part = path + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      error = "cannot write " + path;
+      std::error_code ec;
+      std::filesystem::remove(part, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(part, path, ec);
+  if (ec) {
+    error = "cannot write " + path + ": " + ec.message();
+    std::filesystem::remove(part, ec);
+    return false;
+  }
+  return true;
+}
+
+int PrintParSheet(const sim::SimReport& report, bool json, const std::string& parSheet,
+                  const std::string& html, const char* command) {
+  std::string error;
+  if (!parSheet.empty() && !WriteReportFile(parSheet, sim::ToCsv(report), error)) {
+    std::cerr << command << ": " << error << "\n";
+    return 2;
+  }
+  if (!html.empty() && !WriteReportFile(html, sim::ToHtml(report), error)) {
+    std::cerr << command << ": " << error << "\n";
+    return 2;
+  }
+  std::cout << (json ? sim::ToJson(report) + "\n" : sim::ToText(report));
+  return 0;
+}
+
+namespace {
+
 int RunSimulate(const Options& opt) {
   sim::MachineSetup machine;
   std::string error;
@@ -44,7 +109,21 @@ int RunSimulate(const Options& opt) {
     std::cerr << "simulate: " << error << "\n" << MachineHint(opt.machine);
     return 2;
   }
+  unsigned shard = 0, shards = 1;
+  if (!opt.shard.empty() && !ParseShard(opt.shard, shard, shards)) {
+    std::cerr << "simulate: --shard takes I/N with 0 <= I < N, e.g. 0/4\n";
+    return 2;
+  }
+  if (shards > 1 && !opt.log.empty()) {
+    std::cerr << "simulate: --log plays one whole run; leave out --shard\n";
+    return 2;
+  }
   const unsigned threads = opt.threads ? opt.threads : std::max(1u, std::thread::hardware_concurrency());
+  if (shards > 1 && opt.threads == 0) {
+    std::cerr << "simulate: --shard needs --threads: every part must split the run alike\n";
+    return 2;
+  }
+  const sim::SourceTable table = sim::TableOf(sim::SimMachine(machine.configure, opt.seed, 0).machine());
   const auto t0 = std::chrono::steady_clock::now();
   auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
   sim::Stats stats;
@@ -68,13 +147,16 @@ int RunSimulate(const Options& opt) {
     ro.bet = opt.bet;
     ro.seed = opt.seed;
     ro.threads = threads;
+    ro.shard = shard;
+    ro.shards = shards;
     sim::Progress progress;
     const bool bar = isatty(STDERR_FILENO) != 0;
     auto tick = [&] {
       const double done = static_cast<double>(progress.spins.load(std::memory_order_relaxed));
       const double paid = static_cast<double>(progress.paid.load(std::memory_order_relaxed));
       const double won = static_cast<double>(progress.won.load(std::memory_order_relaxed));
-      const double frac = opt.spins ? done / static_cast<double>(opt.spins) : 1.0;
+      const double mine = static_cast<double>(opt.spins) / shards;  // this part's spins, about
+      const double frac = mine > 0 ? done / mine : 1.0;
       const double t = seconds();
       const int width = 30;
       const int filled = static_cast<int>(frac * width);
@@ -91,9 +173,9 @@ int RunSimulate(const Options& opt) {
                           bar ? std::function<void()>(tick) : nullptr, &times);
     if (bar) std::cerr << "\r" << std::string(110, ' ') << "\r" << std::flush;
   }
-  sim::SimReport report{machine.name, opt.bet, seconds(), &stats, times.rates()};
-  std::cout << (opt.json ? sim::ToJson(report) + "\n" : sim::ToText(report));
-  return 0;
+  sim::RunInfo run{opt.seed, opt.spins, opt.log.empty() ? threads : 1u, shard, shards};
+  sim::SimReport report{machine.name, opt.bet, seconds(), &stats, times.rates(), &table, run};
+  return PrintParSheet(report, opt.json, opt.parSheet, opt.report, "simulate");
 }
 
 const Registration reg([](CLI::App& app) -> Runner {
@@ -110,6 +192,10 @@ const Registration reg([](CLI::App& app) -> Runner {
       ->check(CLI::Range(1u, 1024u));
   sub->add_flag("--json", opt->json, "print one JSON object");
   sub->add_option("--log", opt->log, "write the spin log (one thread, at most 1,000,000 spins)");
+  sub->add_option("--shard", opt->shard,
+                  "play part I of N of the run (I/N, 0-based; with --threads); merge the parts' --json");
+  sub->add_option("--par-sheet", opt->parSheet, "write the return by source as a table (CSV)");
+  sub->add_option("--report", opt->report, "write the par sheet as one HTML page with its plots");
   return [opt] { return RunSimulate(*opt); };
 });
 

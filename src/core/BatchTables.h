@@ -36,6 +36,10 @@ struct BatchOut {
   alignas(64) std::int32_t hits[kBatchSpins];     // the level the cascade ended at
   alignas(64) std::int32_t scatters[kBatchSpins];
   alignas(64) std::int32_t counted[3][kBatchSpins];  // hits counted per collection group
+  // The lines of the level the cascade ended at, by reel-1 row r: bits 4r..4r+3 those of the
+  // row's symbol alone (with wilds), bits 12+4r..15+4r those of its mixed combination.
+  alignas(64) std::int32_t lines[kBatchSpins];
+  alignas(64) std::int32_t stars[kBatchSpins];  // code-23 cells (star machines only)
 };
 
 #if defined(__x86_64__)

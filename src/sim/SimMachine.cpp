@@ -13,6 +13,15 @@ core::Machine Build(const Configure& configure, core::FeatureState& state) {
 }  // namespace
 
 SimMachine::SimMachine(const Configure& configure, std::uint64_t seed, std::uint64_t stream)
-    : source_(seed, stream), machine_(Build(configure, state_)) {}
+    : source_(seed, stream), machine_(Build(configure, state_)), reference_(ReferenceOf(machine_)) {}
+
+SpinOutcome SimMachine::SpinOn(const Grid& grid, std::int32_t bet) noexcept {
+  grid_ = grid;
+  const core::FeatureState before = state_;
+  const SpinOutcome o = core::PlayRound(grid_, machine_, state_, freeSpins_, bet);
+  sources_ = SourcesOf(grid_, reference_, before, state_, bet);
+  DrainCounters(machine_, state_);
+  return o;
+}
 
 }  // namespace slots::sim

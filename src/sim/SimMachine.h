@@ -13,6 +13,7 @@
 #include "core/MachineFlags.h"
 #include "core/Round.h"
 #include "engine/Random.h"
+#include "sim/Sources.h"
 
 namespace slots::sim {
 
@@ -29,16 +30,13 @@ class SimMachine {
   SimMachine(const Configure& configure, std::uint64_t seed, std::uint64_t stream);
 
   // Plays one spin with this bet per line.
-  SpinOutcome Spin(std::int32_t bet) noexcept {
-    grid_ = core::DrawGrid(source_);
-    return core::PlayRound(grid_, machine_, state_, freeSpins_, bet);
-  }
+  SpinOutcome Spin(std::int32_t bet) noexcept { return SpinOn(core::DrawGrid(source_), bet); }
 
   // Plays one spin on a grid drawn elsewhere from this machine's source, in order.
-  SpinOutcome SpinOn(const Grid& grid, std::int32_t bet) noexcept {
-    grid_ = grid;
-    return core::PlayRound(grid_, machine_, state_, freeSpins_, bet);
-  }
+  SpinOutcome SpinOn(const Grid& grid, std::int32_t bet) noexcept;
+
+  // What the last spin's multiplier came from.
+  [[nodiscard]] const SpinSources& sources() const noexcept { return sources_; }
 
   [[nodiscard]] const core::Machine& machine() const noexcept { return machine_; }
   [[nodiscard]] const core::FeatureState& state() const noexcept { return state_; }
@@ -50,8 +48,10 @@ class SimMachine {
   engine::RandomSource source_;
   core::FeatureState state_;  // before machine_: the configuration sets both
   core::Machine machine_;
+  core::Machine reference_;  // for the literal accounting of each spin's sources
   Grid grid_{};
   std::int32_t freeSpins_ = 0;
+  SpinSources sources_;
 };
 
 }  // namespace slots::sim

@@ -18,6 +18,17 @@ std::uint64_t ShareOf(std::uint64_t spins, unsigned threads, unsigned t) noexcep
   return spins / threads + (t < spins % threads ? 1 : 0);
 }
 
+std::uint64_t StreamOf(const RunOptions& o, unsigned t) noexcept {
+  return static_cast<std::uint64_t>(o.shard) * o.threads + t;
+}
+
+std::uint64_t SpinsOf(const RunOptions& o, unsigned t) noexcept {
+  const std::uint64_t streams = static_cast<std::uint64_t>(o.shards) * o.threads;
+  const std::uint64_t s = StreamOf(o, t);
+  if (streams == 0) return 0;
+  return o.spins / streams + (s < o.spins % streams ? 1 : 0);
+}
+
 namespace {
 
 // How often a worker publishes its counts.
@@ -27,16 +38,17 @@ constexpr std::uint64_t kPublishEvery = 1u << 14;
 
 Stats PlayShare(const Configure& configure, const RunOptions& o, unsigned t, Progress* progress) {
   engine::Debug::SetEnabledOnThisThread(false);
-  SimMachine machine(configure, o.seed, t);
+  SimMachine machine(configure, o.seed, StreamOf(o, t));
   Stats stats(o.bet * 25);
-  const std::uint64_t n = ShareOf(o.spins, o.threads, t);
+  const std::uint64_t n = SpinsOf(o, t);
+  std::uint64_t mark = std::uint64_t{1} << kFirstCheckpoint;  // the next checkpoint
   std::uint64_t lastSpins = 0, lastPaid = 0;
-  std::int64_t lastWon = 0;
+  Chips lastWon = 0;
   auto publish = [&] {
     if (!progress) return;
     progress->spins.fetch_add(stats.spins() - lastSpins, std::memory_order_relaxed);
     progress->paid.fetch_add(stats.paidSpins() - lastPaid, std::memory_order_relaxed);
-    progress->won.fetch_add(stats.totalWon() - lastWon, std::memory_order_relaxed);
+    progress->won.fetch_add(static_cast<std::int64_t>(stats.totalWon() - lastWon), std::memory_order_relaxed);
     lastSpins = stats.spins();
     lastPaid = stats.paidSpins();
     lastWon = stats.totalWon();
@@ -46,9 +58,13 @@ Stats PlayShare(const Configure& configure, const RunOptions& o, unsigned t, Pro
   // by one) and handed to it in order.
   if (auto player = BlockPlayer::For(machine)) {
     for (std::uint64_t done = 0; done < n;) {
-      const std::uint64_t chunk = std::min<std::uint64_t>(kPublishEvery, n - done);
+      const std::uint64_t chunk = std::min({kPublishEvery, n - done, mark - done});
       player->Play(o.bet, chunk, stats);
       done += chunk;
+      if (done == mark && done < n) {
+        stats.Mark();
+        mark *= 2;
+      }
       publish();
     }
     stats.Finish();
@@ -64,7 +80,11 @@ Stats PlayShare(const Configure& configure, const RunOptions& o, unsigned t, Pro
                       static_cast<int>(std::min<std::uint64_t>(core::SpinBlock::kSpins, n - i)));
       next = 0;
     }
-    stats.Add(machine.SpinOn(block.grid(next++), o.bet));
+    stats.Add(machine.SpinOn(block.grid(next++), o.bet), &machine.sources());
+    if (i + 1 == mark && i + 1 < n) {
+      stats.Mark();
+      mark *= 2;
+    }
     if ((i + 1) % kPublishEvery == 0) publish();
   }
   stats.Finish();
@@ -118,7 +138,7 @@ Stats Simulate(const Configure& configure, const RunOptions& options, Progress* 
   if (times) {
     times->seconds = seconds;
     times->spins.clear();
-    for (unsigned t = 0; t < o.threads; ++t) times->spins.push_back(ShareOf(o.spins, o.threads, t));
+    for (unsigned t = 0; t < o.threads; ++t) times->spins.push_back(SpinsOf(o, t));
   }
   return total;
 }

@@ -1,6 +1,7 @@
 #include "sim/Stats.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/FreeSpins.h"
@@ -49,50 +50,123 @@ void AddWinClasses(std::size_t bucket, std::int64_t p, const std::array<std::int
 }
 }  // namespace
 
-void Stats::Add(const SpinOutcome& o) noexcept {
-  ++spins_;
+void Tally::Merge(const Tally& o) {
+  // Checkpoint i of a shorter run is its total at the end.
+  const Checkpoint mine{spins, paid, trials, won, trialSq}, theirs{o.spins, o.paid, o.trials, o.won, o.trialSq};
+  const std::size_t n = std::max(checkpoints.size(), o.checkpoints.size());
+  std::vector<Checkpoint> merged(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Checkpoint& a = i < checkpoints.size() ? checkpoints[i] : mine;
+    const Checkpoint& b = i < o.checkpoints.size() ? o.checkpoints[i] : theirs;
+    merged[i] = {a.spins + b.spins, a.paid + b.paid, a.trials + b.trials, a.won + b.won, a.trialSq + b.trialSq};
+  }
+  checkpoints = std::move(merged);
+  spins += o.spins;
+  paid += o.paid;
+  hits += o.hits;
+  won += o.won;
+  wonSq += o.wonSq;
+  max = std::max(max, o.max);
+  trials += o.trials;
+  trialSq += o.trialSq;
+  triggers += o.triggers;
+  awarded += o.awarded;
+  collections += o.collections;
+  for (std::size_t i = 0; i < jackpots.size(); ++i) jackpots[i] += o.jackpots[i];
+  for (std::size_t i = 0; i < winClasses.size(); ++i) winClasses[i] += o.winClasses[i];
+  for (std::size_t i = 0; i < buckets.size(); ++i) buckets[i] += o.buckets[i];
+  for (std::size_t g = 0; g < 2; ++g)
+    for (std::size_t l = 0; l < 4; ++l)
+      for (std::size_t c = 0; c < 16; ++c) lines[g][l][c] += o.lines[g][l][c];
+  for (std::size_t i = 0; i < stars.size(); ++i) stars[i] += o.stars[i];
+  longIcons += o.longIcons;
+  longIconUnits += o.longIconUnits;
+  for (std::size_t i = 0; i < countHits.size(); ++i) {
+    countHits[i] += o.countHits[i];
+    countUnits[i] += o.countUnits[i];
+    countSq[i] += o.countSq[i];
+  }
+  collectionChips += o.collectionChips;
+  collectionSq += o.collectionSq;
+  freeWon += o.freeWon;
+  freeTrialSq += o.freeTrialSq;
+}
+
+void Stats::CloseTrial() noexcept {
+  if (trialOpen_) {
+    ++t_.trials;
+    t_.trialSq += static_cast<Squares>(trial_ * trial_);
+    t_.freeTrialSq += static_cast<Squares>(trialFree_ * trialFree_);
+  }
+  trial_ = 0;
+  trialFree_ = 0;
+}
+
+void Stats::Add(const SpinOutcome& o, const SpinSources* src) noexcept {
+  ++t_.spins;
   const std::int64_t p = o.payout;
   // A trial is one paid spin and the free spins played until the next paid spin: trials are
   // what the player pays for, so the RTP's uncertainty comes from their spread.
   if (!o.free) {
-    ++paid_;
-    if (trialOpen_) {
-      ++trials_;
-      trialSq_ += static_cast<unsigned __int128>(static_cast<__int128>(trial_) * trial_);
-    }
-    trial_ = 0;
+    ++t_.paid;
+    CloseTrial();
     trialOpen_ = true;
+  } else {
+    t_.freeWon += p;
+    trialFree_ += p;
   }
   if (o.freeSpinsAwarded > 0) {
-    ++triggers_;
-    awarded_ += static_cast<std::uint64_t>(o.freeSpinsAwarded);
+    ++t_.triggers;
+    t_.awarded += static_cast<std::uint64_t>(o.freeSpinsAwarded);
   }
-  if (const int j = core::JackpotIndex(o.jackpot); j >= 0) ++jackpots_[static_cast<std::size_t>(j)];
-  if (o.collectionAward > 0) ++collections_;
+  if (const int j = core::JackpotIndex(o.jackpot); j >= 0) ++t_.jackpots[static_cast<std::size_t>(j)];
+  if (o.collectionAward > 0) {
+    ++t_.collections;
+    t_.collectionChips += o.collectionAward;
+    t_.collectionSq += static_cast<std::uint64_t>(std::int64_t{o.collectionAward} * o.collectionAward);
+  }
+  if (src) {
+    if (src->level >= 2 && src->level <= 5) {
+      auto& row = t_.lines[o.free ? 1 : 0][static_cast<std::size_t>(src->level - 2)];
+      for (std::size_t c = 0; c < 16; ++c) row[c] += src->lines[c];
+    }
+    if (src->starCells >= 1 && src->starCells <= 3) ++t_.stars[static_cast<std::size_t>(src->starCells)];
+    if (src->longIcon != 0) {
+      ++t_.longIcons;
+      t_.longIconUnits += src->longIcon;
+    }
+    for (std::size_t i = 0; i < src->count.size(); ++i) {
+      const std::int64_t u = src->count[i];
+      if (u == 0) continue;
+      ++t_.countHits[i];
+      t_.countUnits[i] += u;
+      t_.countSq[i] += static_cast<Squares>(static_cast<Chips>(u) * u);
+    }
+  }
   // Whether a spin pays, and how much, follows no pattern a branch could learn: the rest is
   // added up without branches (a payout of 0 adds nothing to the sums).
-  won_ += p;
+  t_.won += p;
   trial_ += p;
-  wonSq_ += static_cast<std::uint64_t>(p * p);  // |p| < 2^31: the square fits 63 bits
-  max_ = std::max(max_, o.payout);
-  hits_ += o.payout >= 1 ? 1u : 0u;
+  t_.wonSq += static_cast<std::uint64_t>(p * p);  // |p| < 2^31: the square fits 63 bits
+  t_.max = std::max(t_.max, o.payout);
+  t_.hits += o.payout >= 1 ? 1u : 0u;
   if (stake_ <= 0) [[unlikely]] {  // no win class
-    ++buckets_[UnstakedBucket(p, stake_)];
+    ++t_.buckets[UnstakedBucket(p, stake_)];
     return;
   }
   const std::size_t b = StakedBucket(p, at_);
-  ++buckets_[b];
-  AddWinClasses(b, p, at_, winClasses_.data());
+  ++t_.buckets[b];
+  AddWinClasses(b, p, at_, t_.winClasses.data());
 }
 
 void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
   const int n = b.count;
   if (n <= 0) return;
-  spins_ += static_cast<std::uint64_t>(n);
+  t_.spins += static_cast<std::uint64_t>(n);
   // The figures of each payout, without branches, in locals.
   std::int64_t won = 0;
   unsigned __int128 squares = 0;
-  std::int32_t most = max_;
+  std::int32_t most = t_.max;
   std::uint64_t hits = 0, buckets[8] = {}, classes[3] = {};
   const bool staked = stake_ > 0;
 #if defined(__x86_64__)
@@ -118,7 +192,7 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
     classes[0] = sums.atLeast[2] - sums.atLeast[3];
     classes[1] = sums.atLeast[3] - sums.atLeast[4];
     classes[2] = sums.atLeast[4];
-    for (std::size_t i = 0; i < 4; ++i) jackpots_[i] += sums.jackpots[i];
+    for (std::size_t i = 0; i < 4; ++i) t_.jackpots[i] += sums.jackpots[i];
   } else
 #else
   (void)unit;
@@ -141,38 +215,52 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
     if (b.jackpot) {
       std::uint64_t found[5] = {};
       for (int k = 0; k < n; ++k) ++found[static_cast<std::size_t>(std::clamp(b.jackpot[k], -1, 3) + 1)];
-      for (std::size_t i = 0; i < 4; ++i) jackpots_[i] += found[i + 1];
+      for (std::size_t i = 0; i < 4; ++i) t_.jackpots[i] += found[i + 1];
     }
   }
-  won_ += won;
-  wonSq_ += squares;
-  max_ = most;
-  hits_ += hits;
-  for (std::size_t i = 0; i < 8; ++i) buckets_[i] += buckets[i];
-  for (std::size_t i = 0; i < 3; ++i) winClasses_[i] += classes[i];
+  t_.won += won;
+  t_.wonSq += squares;
+  t_.max = most;
+  t_.hits += hits;
+  for (std::size_t i = 0; i < 8; ++i) t_.buckets[i] += buckets[i];
+  for (std::size_t i = 0; i < 3; ++i) t_.winClasses[i] += classes[i];
+  // The lines of the spins whose multiplier ended above 0, visited by the bits of a mask.
+  if (b.multiplier && b.level && b.lines && b.reel1[0] && b.reel1[1] && b.reel1[2]) {
+    std::uint64_t paying = 0;
+    for (int k = 0; k < n; ++k) paying |= static_cast<std::uint64_t>(b.multiplier[k] > 0) << k;
+    while (paying) {
+      const int k = std::countr_zero(paying);
+      paying &= paying - 1;
+      const std::size_t level = static_cast<std::size_t>(std::clamp(b.level[k], 2, 5) - 2);
+      auto& row = t_.lines[b.free && b.free[k] ? 1 : 0][level];
+      const auto c = static_cast<std::uint32_t>(b.lines[k]);
+      for (std::size_t r = 0; r < 3; ++r) {
+        const std::size_t s = b.reel1[r][k] & 15u;
+        row[s] += (c >> (4 * r)) & 15u;
+        row[kMixedOf[s]] += (c >> (12 + 4 * r)) & 15u;
+      }
+      if (b.stars) ++t_.stars[b.stars[k] >= 1 && b.stars[k] <= 3 ? static_cast<std::size_t>(b.stars[k]) : 0];
+    }
+  }
   // Trials, in order.
   if (!b.free) {
     // Every spin paid: each spin closes the trial before it and opens its own.
     const std::int64_t last = b.payout[n - 1];
-    if (trialOpen_) {
-      ++trials_;
-      trialSq_ += static_cast<unsigned __int128>(static_cast<__int128>(trial_) * trial_);
-    }
-    trials_ += static_cast<std::uint64_t>(n - 1);
-    trialSq_ += squares - static_cast<std::uint64_t>(last * last);
-    paid_ += static_cast<std::uint64_t>(n);
+    CloseTrial();
+    t_.trials += static_cast<std::uint64_t>(n - 1);
+    t_.trialSq += squares - static_cast<std::uint64_t>(last * last);
+    t_.paid += static_cast<std::uint64_t>(n);
     trial_ = last;
     trialOpen_ = true;
   } else {
     for (int k = 0; k < n; ++k) {
       if (!b.free[k]) {
-        ++paid_;
-        if (trialOpen_) {
-          ++trials_;
-          trialSq_ += static_cast<unsigned __int128>(static_cast<__int128>(trial_) * trial_);
-        }
-        trial_ = 0;
+        ++t_.paid;
+        CloseTrial();
         trialOpen_ = true;
+      } else {
+        t_.freeWon += b.payout[k];
+        trialFree_ += b.payout[k];
       }
       trial_ += b.payout[k];
     }
@@ -180,66 +268,95 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
   if (b.awarded) {
     for (int k = 0; k < n; ++k) {
       const std::int32_t a = b.awarded[k];
-      triggers_ += a > 0 ? 1u : 0u;
-      awarded_ += a > 0 ? static_cast<std::uint64_t>(a) : 0u;
+      t_.triggers += a > 0 ? 1u : 0u;
+      t_.awarded += a > 0 ? static_cast<std::uint64_t>(a) : 0u;
     }
   }
-  if (b.collection)
-    for (int k = 0; k < n; ++k) collections_ += b.collection[k] > 0 ? 1u : 0u;
+  if (b.collection) {
+    for (int k = 0; k < n; ++k) {
+      const std::int32_t a = b.collection[k];
+      if (a <= 0) continue;
+      ++t_.collections;
+      t_.collectionChips += a;
+      t_.collectionSq += static_cast<std::uint64_t>(std::int64_t{a} * a);
+    }
+  }
+}
+
+void Stats::Mark() {
+  t_.checkpoints.push_back({t_.spins, t_.paid, t_.trials, t_.won, t_.trialSq});
 }
 
 void Stats::Finish() noexcept {
   if (!trialOpen_) return;
-  ++trials_;
-  trialSq_ += static_cast<unsigned __int128>(static_cast<__int128>(trial_) * trial_);
-  trial_ = 0;
+  CloseTrial();
   trialOpen_ = false;
 }
 
-void Stats::Merge(const Stats& o) noexcept {
-  spins_ += o.spins_;
-  paid_ += o.paid_;
-  hits_ += o.hits_;
-  won_ += o.won_;
-  wonSq_ += o.wonSq_;
-  max_ = std::max(max_, o.max_);
-  trials_ += o.trials_;
-  trialSq_ += o.trialSq_;
-  triggers_ += o.triggers_;
-  awarded_ += o.awarded_;
-  collections_ += o.collections_;
-  for (std::size_t i = 0; i < jackpots_.size(); ++i) jackpots_[i] += o.jackpots_[i];
-  for (std::size_t i = 0; i < winClasses_.size(); ++i) winClasses_[i] += o.winClasses_[i];
-  for (std::size_t i = 0; i < buckets_.size(); ++i) buckets_[i] += o.buckets_[i];
-}
-
 double Stats::rtp() const noexcept {
-  const std::int64_t bet = totalBet();
-  return bet > 0 ? static_cast<double>(static_cast<long double>(won_) / static_cast<long double>(bet)) : 0.0;
+  const Chips bet = totalBet();
+  return bet > 0 ? static_cast<double>(static_cast<long double>(t_.won) / static_cast<long double>(bet)) : 0.0;
 }
 
 double Stats::trialSd() const noexcept {
-  // Every spin's payout belongs to exactly one closed trial, so the trial sum is won_.
+  // Every spin's payout belongs to exactly one closed trial, so the trial sum is t_.won.
   const long double s = static_cast<long double>(stake_);
-  return static_cast<double>(std::sqrt(Variance(trials_, static_cast<long double>(won_), trialSq_)) / s);
+  return static_cast<double>(std::sqrt(Variance(t_.trials, static_cast<long double>(t_.won), t_.trialSq)) / s);
 }
 
 double Stats::rtpCi95() const noexcept {
   // RTP = mean trial payout in stakes (each trial costs one stake); its 95% half-width is
   // 1.96 sd/sqrt(n) over the n paid spins.
-  if (paid_ == 0) return 0;
-  return 1.96 * trialSd() / std::sqrt(static_cast<double>(paid_));
+  if (t_.paid == 0) return 0;
+  return 1.96 * trialSd() / std::sqrt(static_cast<double>(t_.paid));
 }
 
 double Stats::hitRate() const noexcept {
-  return spins_ ? static_cast<double>(hits_) / static_cast<double>(spins_) : 0.0;
+  return t_.spins ? static_cast<double>(t_.hits) / static_cast<double>(t_.spins) : 0.0;
 }
 
 double Stats::sd() const noexcept {
   const long double s = static_cast<long double>(stake_);
-  return static_cast<double>(std::sqrt(Variance(spins_, static_cast<long double>(won_), wonSq_)) / s);
+  return static_cast<double>(std::sqrt(Variance(t_.spins, static_cast<long double>(t_.won), t_.wonSq)) / s);
 }
 
-double Stats::maxWin() const noexcept { return static_cast<double>(max_) / static_cast<double>(stake_); }
+double Stats::maxWin() const noexcept { return static_cast<double>(t_.max) / static_cast<double>(stake_); }
+
+std::string ToString(Squares v) {
+  std::string s;
+  do {
+    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+    v /= 10;
+  } while (v != 0);
+  return s;
+}
+
+std::string ToString(Chips v) {
+  if (v >= 0) return ToString(static_cast<Squares>(v));
+  return "-" + ToString(static_cast<Squares>(-(v + 1)) + 1);
+}
+
+bool ParseSquares(std::string_view text, Squares& out) noexcept {
+  if (text.empty() || text.size() > 39) return false;
+  Squares v = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    const Squares next = v * 10 + static_cast<unsigned>(c - '0');
+    if (next / 10 != v) return false;  // beyond 2^128
+    v = next;
+  }
+  out = v;
+  return true;
+}
+
+bool ParseChips(std::string_view text, Chips& out) noexcept {
+  const bool negative = !text.empty() && text[0] == '-';
+  Squares v = 0;
+  if (!ParseSquares(negative ? text.substr(1) : text, v)) return false;
+  const Squares limit = static_cast<Squares>(1) << 127;
+  if (v > (negative ? limit : limit - 1)) return false;
+  out = negative ? static_cast<Chips>(~v + 1) : static_cast<Chips>(v);
+  return true;
+}
 
 }  // namespace slots::sim
