@@ -67,7 +67,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   }
   const I low16 = V::Set(0xFFFF), low8 = V::Set(0xFF), none = V::Set(-1);
   I pays[4] = {V::Zero(), V::Zero(), V::Zero(), V::Zero()};
-  I pure[3][4], mixedOnly[3][4];
+  I pure[3][4];
   I rank = none;
 #pragma GCC unroll 3
   for (int f = 0; f < 3; ++f) {
@@ -76,12 +76,10 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
     for (int k = 0; k < 4; ++k) {
       const I n = V::ShiftRight(V::And(g[f][k], low16), sf);
       pure[f][k] = n;
-      mixedOnly[f][k] = V::Zero();
       pays[k] = V::Add(pays[k], V::Mul(n, V::Lookup16(t.purePay[k], sf)));
       if (t.mixed && k > 0) {
         const I mixed0 = V::And(V::ShiftRight16(g[f][k]), low8);
         const I all = V::Add(mixed0, V::ShiftRight24(g[f][k]));
-        mixedOnly[f][k] = V::Max(V::Sub(all, n), V::Zero());  // 0 for a symbol of no mixed class
         pays[k] = V::Add(pays[k], V::Mul(V::Sub(all, n), V::Lookup16(t.mixedPay[k], sf)));
         if (k == 3) rank = V::Max(rank, V::Select(V::Greater(mixed0, n), V::Zero(), none));
       }
@@ -115,19 +113,10 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   V::Store(out.hits + at, hits);
   if (t.scatterSymbol >= 0) V::Store(out.scatters + at, scatters);
   if (t.star) V::Store(out.stars + at, stars);
-  // The lines of the final level, four bits a count (a row's group holds at most 9 lines).
-  I lines = V::Zero();
+  // The line words of the level the cascade ended at, for the count of each combination.
 #pragma GCC unroll 3
-  for (int f = 0; f < 3; ++f) {
-    const I p = V::Select(at5, pure[f][3], V::Select(at4, pure[f][2], V::Select(at3, pure[f][1], pure[f][0])));
-    lines = V::Add(lines, V::Mul(p, V::Set(1 << (4 * f))));
-    if (t.mixed) {
-      const I x = V::Select(at5, mixedOnly[f][3],
-                            V::Select(at4, mixedOnly[f][2], V::Select(at3, mixedOnly[f][1], V::Zero())));
-      lines = V::Add(lines, V::Mul(x, V::Set(1 << (12 + 4 * f))));
-    }
-  }
-  V::Store(out.lines + at, lines);
+  for (int f = 0; f < 3; ++f)
+    V::Store(out.lines[f] + at, V::Select(at5, g[f][3], V::Select(at4, g[f][2], V::Select(at3, g[f][1], g[f][0]))));
   if (t.collection) {
     // Hits counted by the levels the cascade went through, by symbol group; two-cell lines of
     // 23 belong to group 2.

@@ -36,9 +36,9 @@ struct BatchOut {
   alignas(64) std::int32_t hits[kBatchSpins];     // the level the cascade ended at
   alignas(64) std::int32_t scatters[kBatchSpins];
   alignas(64) std::int32_t counted[3][kBatchSpins];  // hits counted per collection group
-  // The lines of the level the cascade ended at, by reel-1 row r: bits 4r..4r+3 those of the
-  // row's symbol alone (with wilds), bits 12+4r..15+4r those of its mixed combination.
-  alignas(64) std::int32_t lines[kBatchSpins];
+  // Per reel-1 row, the sum of its group's line words at the level the cascade ended at: its
+  // symbol's lines times 2^symbol in bits 0..15, the mixed lines in bits 16..23 and 24..31.
+  alignas(64) std::int32_t lines[3][kBatchSpins];
   alignas(64) std::int32_t stars[kBatchSpins];  // code-23 cells (star machines only)
 };
 

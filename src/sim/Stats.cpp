@@ -224,22 +224,45 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
   t_.hits += hits;
   for (std::size_t i = 0; i < 8; ++i) t_.buckets[i] += buckets[i];
   for (std::size_t i = 0; i < 3; ++i) t_.winClasses[i] += classes[i];
-  // The lines of the spins whose multiplier ended above 0, visited by the bits of a mask.
-  if (b.multiplier && b.level && b.lines && b.reel1[0] && b.reel1[1] && b.reel1[2]) {
+  // The lines of the spins whose multiplier ended above 0, as items by key.
+  if (b.multiplier && b.level && b.lines[0] && b.lines[1] && b.lines[2] && b.reel1[0] && b.reel1[1] &&
+      b.reel1[2] && n <= 64) {
+    std::uint32_t items[detail::kLineItemsMax];
+    int count = 0;
     std::uint64_t paying = 0;
-    for (int k = 0; k < n; ++k) paying |= static_cast<std::uint64_t>(b.multiplier[k] > 0) << k;
-    while (paying) {
-      const int k = std::countr_zero(paying);
-      paying &= paying - 1;
-      const std::size_t level = static_cast<std::size_t>(std::clamp(b.level[k], 2, 5) - 2);
-      auto& row = t_.lines[b.free && b.free[k] ? 1 : 0][level];
-      const auto c = static_cast<std::uint32_t>(b.lines[k]);
-      for (std::size_t r = 0; r < 3; ++r) {
-        const std::size_t s = b.reel1[r][k] & 15u;
-        row[s] += (c >> (4 * r)) & 15u;
-        row[kMixedOf[s]] += (c >> (12 + 4 * r)) & 15u;
+#if defined(__x86_64__)
+    if (unit == core::VectorUnit::Avx512) {
+      count = detail::CollectLinesAvx512(b.multiplier, b.level, b.lines, b.reel1, b.free, n, items, paying);
+    } else
+#endif
+    {
+      for (int k = 0; k < n; ++k) {
+        if (!(b.multiplier[k] > 0)) continue;
+        paying |= std::uint64_t{1} << k;
+        for (std::size_t r = 0; r < 3; ++r) {
+          const std::uint32_t item = detail::LineItem(b.level[k], b.reel1[r][k], b.lines[r][k], b.free && b.free[k]);
+          if (item) items[count++] = item;
+        }
       }
-      if (b.stars) ++t_.stars[b.stars[k] >= 1 && b.stars[k] <= 3 ? static_cast<std::size_t>(b.stars[k]) : 0];
+    }
+    auto settle = [this](std::size_t copy, std::uint32_t item) {
+      pending_[copy][item >> 16] += (item & 0xFFu) | (item & 0xFF00u) << 8;
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+      settle(0, items[i]);
+      settle(1, items[i + 1]);
+      settle(2, items[i + 2]);
+      settle(3, items[i + 3]);
+    }
+    for (; i < count; ++i) settle(0, items[i]);
+    // A block adds at most 64 x 27 to a count: 32 blocks stay below 2^16.
+    if (++pendingBlocks_ >= 32) FlushLines();
+    if (b.stars) {
+      for (std::uint64_t m = paying; m; m &= m - 1) {
+        const std::int32_t c = b.stars[std::countr_zero(m)];
+        ++t_.stars[c >= 1 && c <= 3 ? static_cast<std::size_t>(c) : 0];
+      }
     }
   }
   // Trials, in order.
@@ -287,7 +310,20 @@ void Stats::Mark() {
   t_.checkpoints.push_back({t_.spins, t_.paid, t_.trials, t_.won, t_.trialSq});
 }
 
+void Stats::FlushLines() noexcept {
+  // The four copies together stay below 2^16 in each half.
+  for (std::size_t key = 0; key < pending_[0].size(); ++key) {
+    const std::uint32_t v = pending_[0][key] + pending_[1][key] + pending_[2][key] + pending_[3][key];
+    auto& row = t_.lines[key >> 6][(key >> 4) & 3];
+    row[key & 15] += v & 0xFFFFu;
+    row[kMixedOf[key & 15]] += v >> 16;
+  }
+  pending_ = {};
+  pendingBlocks_ = 0;
+}
+
 void Stats::Finish() noexcept {
+  FlushLines();
   if (!trialOpen_) return;
   CloseTrial();
   trialOpen_ = false;

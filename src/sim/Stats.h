@@ -81,11 +81,12 @@ class Stats {
     const std::uint8_t* free = nullptr;        // 1 for a spin played free
     const std::int32_t* awarded = nullptr;     // free spins won
     const std::int32_t* collection = nullptr;  // chips of the collection award
-    // The sources, when known: the spin's running multiplier, its level, its lines packed as the
-    // block evaluation leaves them and the symbols of the reel-1 rows; the code-23 cells.
+    // The sources, when known: the spin's running multiplier, its level, the line words of each
+    // reel-1 row's group as the block evaluation leaves them and the rows' symbols; the code-23
+    // cells.
     const float* multiplier = nullptr;
     const std::int32_t* level = nullptr;
-    const std::int32_t* lines = nullptr;
+    const std::int32_t* lines[3] = {nullptr, nullptr, nullptr};
     const std::uint8_t* reel1[3] = {nullptr, nullptr, nullptr};
     const std::int32_t* stars = nullptr;
     int count = 0;
@@ -95,7 +96,8 @@ class Stats {
   void AddBlock(const Block& block, core::VectorUnit unit) noexcept;
   // Records the running totals as the next checkpoint.
   void Mark();
-  // Closes the trial in progress (call once at the end of a run).
+  // Closes the trial in progress and settles the counts kept aside (call once at the end of a
+  // run, before reading or merging the figures).
   void Finish() noexcept;
   void Merge(const Stats& other) { t_.Merge(other.t_); }
 
@@ -124,12 +126,18 @@ class Stats {
 
  private:
   void CloseTrial() noexcept;
+  void FlushLines() noexcept;
 
   std::int32_t stake_;
   std::array<std::int64_t, 7> at_{};  // 1, 2, 3, 5, 10, 50 and 100 stakes
   Tally t_;
   Chips trial_ = 0, trialFree_ = 0;  // chips of the trial in progress, and of its free spins
   bool trialOpen_ = false;
+  // Line counts of the latest blocks by key (see detail::LineItem): the symbol's lines in the
+  // low 16 bits, its mixed combination's in the high 16, settled every 32 blocks. Four copies
+  // taken in turn, so that items of the same key do not wait on each other.
+  std::array<std::array<std::uint32_t, 128>, 4> pending_{};
+  int pendingBlocks_ = 0;
 };
 
 // Text of a 128-bit integer, and back (false for anything else).
