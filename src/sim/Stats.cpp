@@ -261,7 +261,7 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
     if (b.stars) {
       for (std::uint64_t m = paying; m; m &= m - 1) {
         const std::int32_t c = b.stars[std::countr_zero(m)];
-        ++t_.stars[c >= 1 && c <= 3 ? static_cast<std::size_t>(c) : 0];
+        if (c >= 1 && c <= 3) ++t_.stars[static_cast<std::size_t>(c)];
       }
     }
   }

@@ -41,7 +41,7 @@ struct Tally {
   std::array<std::uint64_t, 8> buckets{};
   // The sources: lines won by game (0 paid, 1 free), level - 2 and class.
   std::array<std::array<std::array<std::uint64_t, 16>, 4>, 2> lines{};
-  std::array<std::uint64_t, 4> stars{};  // star spins by code-23 cells (1..3 pay)
+  std::array<std::uint64_t, 4> stars{};  // paying star spins by code-23 cells 1..3 (0 unused)
   std::uint64_t longIcons = 0;
   Chips longIconUnits = 0;
   std::array<std::uint64_t, 6> countHits{};

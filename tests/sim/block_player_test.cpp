@@ -1,4 +1,5 @@
-// Blocks of spins against spin-by-spin play: the same outcome for every spin, on machines with
+// Blocks of spins against spin-by-spin play: the same outcome for every spin (and the same lines
+// per combination as the literal evaluation counts them), on machines with
 // free spins, star free spins, collections (with counters that start near an award) and the
 // plain ones; and the machines the block cannot serve are left to the per-spin path.
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST_P(BlockPlay, GivesTheOutcomesOfSpinBySpinPlay) {
   Stats singleStats(10000 * 25);
   for (std::uint64_t i = 0; i < kSpins; ++i) {
     expected.push_back(single.Spin(10000));
-    singleStats.Add(expected.back());
+    singleStats.Add(expected.back(), &single.sources());  // the literal accounting of the lines
   }
   singleStats.Finish();
 
@@ -100,6 +101,10 @@ TEST_P(BlockPlay, GivesTheOutcomesOfSpinBySpinPlay) {
   EXPECT_EQ(stats.collectionAwards(), singleStats.collectionAwards());
   EXPECT_EQ(stats.winClasses(), singleStats.winClasses());
   EXPECT_EQ(stats.distribution(), singleStats.distribution());
+  // Where the return came from: every line per combination, game and level, and the stars.
+  EXPECT_EQ(stats.tally().lines, singleStats.tally().lines);
+  EXPECT_EQ(stats.tally().stars, singleStats.tally().stars);
+  EXPECT_TRUE(stats.tally() == singleStats.tally());
   engine::Debug::SetEnabledOnThisThread(true);
 }
 
