@@ -23,7 +23,7 @@ bool ExportSpinLog(const Configure& configure, std::int32_t bet, std::uint64_t s
   spinlog::RunningReturn shown;  // the controller's shown totals
   for (std::uint64_t i = 0; i < spins; ++i) {
     const SpinOutcome o = machine.Spin(bet);
-    stats.Add(o);
+    stats.Add(o, &machine.sources());
     spinlog::Odds& row = *log->Row(static_cast<std::size_t>(i));
     spinlog::NoteCharge(row, o.free, o.freeLeftBefore);
     shown.Charge(o.free, stake);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <span>
@@ -440,6 +441,40 @@ TEST_F(SimTool, NoStartingTotalLetsAForgedLogPass) {
   EXPECT_NE(row.out.find("\"inside_band\":true"), std::string::npos) << row.out;
 }
 
+// A run spread over hosts: the shards' JSON merged gives the figures of the whole run on all
+// their threads; the par sheet's table and page are written beside.
+TEST_F(SimTool, ShardsMergeIntoTheRunAndTheParSheetIsWritten) {
+  const std::string run = "simulate --machine " + machine_ + " --spins 20011 --seed 9 --json";
+  const std::string a = Path("a.json"), b = Path("b.json"), csv = Path("par.csv"), html = Path("par.html");
+  for (const auto& [shard, file] : {std::pair{"0/2", a}, std::pair{"1/2", b}}) {
+    const auto r = RunTool(run + " --threads 3 --shard " + shard);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ofstream(file) << r.out;
+  }
+  const auto whole = RunTool(run + " --threads 6");
+  const auto merged = RunTool("merge " + b + " " + a + " --json --par-sheet " + csv + " --report " + html);
+  ASSERT_EQ(merged.status, 0) << merged.out;
+  EXPECT_EQ(WithoutTiming(merged.out), WithoutTiming(whole.out));
+  EXPECT_EQ(RunTool("merge " + a + " " + a).status, 2);
+
+  std::ifstream table(csv);
+  std::vector<std::string> rows;
+  for (std::string l; std::getline(table, l);) rows.push_back(l);
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(rows[0], "source,game,hits,one_in,multiplier,chips,share,share_ci95");
+  EXPECT_NE(std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("\"23 × 2\",paid,", 0) == 0; }),
+            rows.end());
+  EXPECT_NE(std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("\"truncation\"", 0) == 0; }),
+            rows.end());
+  std::ifstream page(html);
+  const std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line, one page";
+  EXPECT_NE(text.find("<svg"), std::string::npos);
+  EXPECT_EQ(text.find("http"), std::string::npos) << "the page fetches nothing";
+  EXPECT_NE(text.find("name=\"viewport\""), std::string::npos);
+}
+
 // A log given as a link (here to /dev/null) is written through it: the link stays a link.
 TEST_F(SimTool, ALogThroughALinkKeepsTheLink) {
   const std::string link = Path("log-link.csv");
@@ -480,6 +515,11 @@ TEST_F(SimTool, BadInputExitsTwo) {
       {"simulate --machine " + machine_ + " --spins 10 --threads 2 --log " + Path("x.csv"), "--log"},
       {"simulate --machine " + machine_ + " --spins 1000001 --log " + Path("x.csv"), "1000000"},
       {"simulate --machine NoSuchMachine --spins 10", "NoSuchMachine"},
+      {"simulate --machine " + machine_ + " --spins 10 --threads 2 --shard 2/2", "--shard"},
+      {"simulate --machine " + machine_ + " --spins 10 --threads 2 --shard 1/0", "--shard"},
+      {"simulate --machine " + machine_ + " --spins 10 --shard 1/2", "--threads"},
+      {"merge " + Path("missing.json"), "missing.json"},
+      {"merge " + broken, "not a JSON object"},
   };
   for (const auto& c : cases) {
     const auto r = RunTool(c.args);
