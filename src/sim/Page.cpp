@@ -42,7 +42,7 @@ std::string Html(const std::string& s) {
   return o;
 }
 
-std::string Pct(double v) { return Num("%.4f", 100 * v) + "%"; }
+std::string Pct(double v) { return Num(std::fabs(v) < 0.1 ? "%.4f" : "%.3f", 100 * v) + "%"; }
 
 // The distribution of wins per spin, on a log scale of spins.
 std::string DistributionPlot(const Stats& s) {
@@ -80,10 +80,12 @@ std::string ConvergencePlot(const Stats& s) {
                     "\" role=\"img\" aria-label=\"Return over the run with its 95% band\">";
   if (c.spins.empty()) return svg + "</svg>";
   double lo = c.rtp.back(), hi = c.rtp.back();
-  // The band of the first points is wide: the scale follows the later half of the run.
-  for (std::size_t i = c.spins.size() / 2; i < c.spins.size(); ++i) {
-    lo = std::min(lo, c.rtp[i] - c.ci95[i]);
-    hi = std::max(hi, c.rtp[i] + c.ci95[i]);
+  // The band of the first points is wide: the scale holds the whole line and the band of the
+  // later half of the run.
+  for (std::size_t i = 0; i < c.spins.size(); ++i) {
+    const double band = i >= c.spins.size() / 2 ? c.ci95[i] : 0.0;
+    lo = std::min(lo, c.rtp[i] - band);
+    hi = std::max(hi, c.rtp[i] + band);
   }
   if (hi - lo < 1e-6) {
     lo -= 0.01;
@@ -93,7 +95,7 @@ std::string ConvergencePlot(const Stats& s) {
   lo -= pad;
   hi += pad;
   const double x0 = std::log2(std::max(1.0, c.spins.front())), x1 = std::log2(std::max(2.0, c.spins.back()));
-  const double span = std::max(1.0, x1 - x0), plotW = w - left - 6, plotH = h - bottom - 6;
+  const double span = std::max(1.0, x1 - x0), plotW = w - left - 16, plotH = h - bottom - 6;
   auto X = [&](double spins) { return left + plotW * (std::log2(std::max(1.0, spins)) - x0) / span; };
   auto Y = [&](double v) { return 6 + plotH * (1 - (std::clamp(v, lo, hi) - lo) / (hi - lo)); };
   for (int i = 0; i <= 4; ++i) {
@@ -121,24 +123,42 @@ std::string ConvergencePlot(const Stats& s) {
 
 // Each source's share of the total bet, largest first.
 std::string SharePlot(const std::vector<SourceRow>& rows) {
-  std::vector<const SourceRow*> shown;
+  struct Bar {
+    std::string label;
+    double share;
+  };
+  std::vector<Bar> shown;
   for (const auto& r : rows)
-    if (r.share > 0) shown.push_back(&r);
-  std::sort(shown.begin(), shown.end(), [](const SourceRow* a, const SourceRow* b) { return a->share > b->share; });
+    if (r.share > 0) shown.push_back({r.name + (r.game == "free" ? " (free)" : ""), r.share});
+  std::sort(shown.begin(), shown.end(), [](const Bar& a, const Bar& b) { return a.share > b.share; });
+  // The largest twenty and the rest together; the table lists every one.
+  double rest = 0;
+  std::size_t others = 0;
+  if (shown.size() > 21) {
+    for (std::size_t i = 20; i < shown.size(); ++i) rest += shown[i].share;
+    others = shown.size() - 20;
+    shown.resize(20);
+  }
   const int w = 320, row = 15, left = 118;
-  const int h = static_cast<int>(shown.size()) * row + 4;
-  const double top = shown.empty() ? 1 : shown.front()->share;
+  const int h = static_cast<int>(shown.size() + (others ? 1 : 0)) * row + 4;
+  double top = 1e-12;
+  for (const auto& bar : shown) top = std::max(top, bar.share);
   std::string svg = "<svg viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
                     "\" role=\"img\" aria-label=\"Share of the return by source\">";
   for (std::size_t i = 0; i < shown.size(); ++i) {
-    const double y = 2 + static_cast<double>(i) * row, bw = (w - left - 52) * shown[i]->share / top;
-    const std::string label = shown[i]->name + (shown[i]->game == "free" ? " (free)" : "");
+    const double y = 2 + static_cast<double>(i) * row, bw = (w - left - 52) * shown[i].share / top;
+    const std::string& label = shown[i].label;
     svg += "<text x=\"" + std::to_string(left - 4) + "\" y=\"" + Num("%.1f", y + 10) + "\" class=\"ax r\">" +
            Html(label) + "</text><rect x=\"" + std::to_string(left) + "\" y=\"" + Num("%.1f", y + 2) +
            "\" width=\"" + Num("%.1f", std::max(0.5, bw)) + "\" height=\"" + std::to_string(row - 4) +
            "\" class=\"bar\"/><text x=\"" + Num("%.1f", left + bw + 3) + "\" y=\"" + Num("%.1f", y + 10) +
-           "\" class=\"ax\">" + Num("%.2f", 100 * shown[i]->share) + "%</text>";
+           "\" class=\"ax\">" + Num("%.2f", 100 * shown[i].share) + "%</text>";
   }
+  if (others)
+    svg += "<text x=\"" + std::to_string(left - 4) + "\" y=\"" + Num("%.1f", 2 + static_cast<double>(shown.size()) * row + 10) +
+           "\" class=\"ax r\">" + std::to_string(others) + " others</text><text x=\"" + std::to_string(left) + "\" y=\"" +
+           Num("%.1f", 2 + static_cast<double>(shown.size()) * row + 10) + "\" class=\"ax\">" + Num("%.2f", 100 * rest) +
+           "% together</text>";
   return svg + "</svg>";
 }
 
@@ -178,7 +198,8 @@ std::string ToHtml(const SimReport& r) {
       "h1{font-size:1.3em;margin:.2em 0}h2{font-size:1.05em;margin:1.2em 0 .3em}"
       "table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums}"
       "td,th{padding:2px 6px;border-bottom:1px solid #ddd;text-align:right;white-space:nowrap}"
-      "td:first-child,th:first-child{text-align:left}.wrap{overflow-x:auto}"
+      "td:first-child,th:first-child{text-align:left}.wrap{overflow-x:auto}small{color:#666}"
+      "@media(max-width:480px){body{padding:8px}td,th{padding:2px 3px;font-size:12px}}"
       "svg{width:100%;height:auto;max-width:640px;display:block}"
       ".grid{stroke:#ddd;stroke-width:.5}.ax{font-size:8px;fill:#444}.r{text-anchor:end}.c{text-anchor:middle}"
       ".bar{fill:#3572a5}.band{fill:#3572a5;opacity:.2}.line{fill:none;stroke:#1b3d5c;stroke-width:1.2}"
@@ -204,19 +225,20 @@ std::string ToHtml(const SimReport& r) {
     item("share", Pct(f.share) + " ± " + Pct(f.shareCi95));
     h += "</dl>";
   }
-  h += "<h2>Return by source</h2>" + SharePlot(rows) +
-       "<div class=\"wrap\"><table><tr><th>source</th><th>game</th><th>hits</th><th>1 in</th><th>share</th>"
-       "<th>± 95%</th></tr>";
+  h += "<h2>Share of the return by source</h2>" + SharePlot(rows);
+  h += "<h2>Return over the run</h2>" + ConvergencePlot(s);
+  h += "<h2>Wins per spin (stakes; spins on a log scale)</h2>" + DistributionPlot(s);
+  h += "<h2>Return by source</h2><div class=\"wrap\"><table><tr><th>source</th><th>hits</th><th>1 in</th>"
+       "<th>share <small>± 95%</small></th></tr>";
   for (const auto& row : rows) {
     const bool trunc = row.key == "truncation";
-    h += "<tr><td>" + Html(row.name) + "</td><td>" + row.game + "</td><td>" + (trunc ? "" : std::to_string(row.hits)) +
-         "</td><td>" + (trunc || row.hits == 0 ? "" : Num("%.1f", row.oneIn())) + "</td><td>" + Pct(row.share) +
-         "</td><td>" + (trunc ? "" : Pct(row.shareCi95)) + "</td></tr>";
+    const std::string name = row.name + (row.game == "free" ? " (free)" : "");
+    h += "<tr><td>" + Html(name) + "</td><td>" + (trunc ? "" : std::to_string(row.hits)) + "</td><td>" +
+         (trunc || row.hits == 0 ? "" : Num("%.1f", row.oneIn())) + "</td><td>" + Pct(row.share) +
+         (trunc ? "" : " <small>±" + Pct(row.shareCi95) + "</small>") + "</td></tr>";
   }
-  h += "<tr><th>total</th><th></th><th></th><th></th><th>" + Pct(s.rtp()) + "</th><th>" + Pct(s.rtpCi95()) +
+  h += "<tr><th>total</th><th></th><th></th><th>" + Pct(s.rtp()) + " <small>±" + Pct(s.rtpCi95()) + "</small>" +
        "</th></tr></table></div>";
-  h += "<h2>Return over the run</h2>" + ConvergencePlot(s);
-  h += "<h2>Wins per spin (stakes, spins on a log scale)</h2>" + DistributionPlot(s);
   h += "</body></html>\n";
   return h;
 }
