@@ -232,7 +232,10 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
     std::uint64_t paying = 0;
 #if defined(__x86_64__)
     if (unit == core::VectorUnit::Avx512) {
-      count = detail::CollectLinesAvx512(b.multiplier, b.level, b.lines, b.reel1, b.free, n, items, paying);
+      std::uint64_t twos[2] = {0, 0};
+      count = detail::CollectLinesAvx512(b.multiplier, b.level, b.lines, b.reel1, b.free, n, items, paying, twos);
+      t_.lines[0][0][9] += twos[0];
+      t_.lines[1][0][9] += twos[1];
     } else
 #endif
     {

@@ -6,16 +6,18 @@
 
 namespace slots::sim::detail {
 
+// Left uninitialised by its user: the vector form sets every field (zeroing it first cost a
+// string store per block).
 struct PayoutSums {
-  std::int64_t won = 0;
-  std::uint64_t squares[2] = {0, 0};  // sum of squared payouts: low and high 64 bits
-  std::int32_t max = 0;               // the largest payout, or the start value
+  std::int64_t won;
+  std::uint64_t squares[2];  // sum of squared payouts: low and high 64 bits
+  std::int32_t max;          // the largest payout, or the start value
   // Spins whose payout is not 0, then those at or above each threshold, then those of 1 chip
   // or more.
-  std::uint64_t nonZero = 0;
-  std::uint64_t atLeast[7] = {};
-  std::uint64_t hits = 0;
-  std::uint64_t jackpots[4] = {};  // jackpot numbers 0..3
+  std::uint64_t nonZero;
+  std::uint64_t atLeast[7];
+  std::uint64_t hits;
+  std::uint64_t jackpots[4];  // jackpot numbers 0..3
 };
 
 // The line counts of a block's spins whose multiplier ended above 0, one item per reel-1 row
@@ -41,14 +43,17 @@ inline constexpr int kLineItemsMax = 3 * 64 + 16;  // and room for one vector be
 }
 
 #if defined(__x86_64__)
-// The items of n spins (n at most 64) into items (room for kLineItemsMax); returns their count
-// and sets paying to the mask of the spins whose multiplier ended above 0. free may be null.
+// The items of n spins (n at most 64; every array holds a block's 64 entries, those beyond n
+// read and left out) into items (room for kLineItemsMax); returns their count
+// and sets paying to the mask of the spins whose multiplier ended above 0. Spins that ended at
+// level 2 give no items: their multiplier is their count of lines of 23, added to twos (paid,
+// free). free may be null.
 int CollectLinesAvx512(const float* multiplier, const std::int32_t* level, const std::int32_t* const lines[3],
                        const std::uint8_t* const symbols[3], const std::uint8_t* free, int n,
-                       std::uint32_t* items, std::uint64_t& paying) noexcept;
+                       std::uint32_t* items, std::uint64_t& paying, std::uint64_t* twos) noexcept;
 
-// Adds the figures of n payouts (n at most 64: the squares of a block fit the 64-bit lanes) and
-// their jackpot numbers (-1 for none) to sums. thresholds hold the seven stake multiples; one
+// Sets sums to the figures of n payouts (n at most 64: the squares of a block fit the 64-bit
+// lanes) and their jackpot numbers (-1 for none), the largest payout counting sums.max in. thresholds hold the seven stake multiples; one
 // beyond the int range is never reached.
 void SumPayoutsAvx512(const std::int32_t* payout, const std::int32_t* jackpot, int n,
                       const std::int64_t* thresholds, PayoutSums& sums) noexcept;
