@@ -55,7 +55,8 @@ double LoopRate(const slots::sim::Configure& configure, const slots::sim::RunOpt
   std::vector<std::thread> workers;
   const auto t0 = Clock::now();
   for (unsigned t = 0; t < o.threads; ++t) {
-    workers.emplace_back([&, t] { wonBy[t] = static_cast<std::int64_t>(slots::sim::PlayShare(configure, o, t).totalWon()); });
+    workers.emplace_back(
+        [&, t] { wonBy[t] = static_cast<std::int64_t>(slots::sim::PlayShare(configure, o, t).totalWon()); });
   }
   for (auto& w : workers) w.join();
   const double secs = Seconds(t0);

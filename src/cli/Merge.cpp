@@ -48,7 +48,8 @@ int RunMerge(const Options& opt) {
 
 const Registration reg([](CLI::App& app) -> Runner {
   auto opt = std::make_shared<Options>();
-  auto* sub = app.add_subcommand("merge", "Add up the parts of a run (simulate --shard I/N --json) into its par sheet");
+  auto* sub = app.add_subcommand(
+      "merge", "Add up the parts of a run (simulate --shard I/N --json) into its par sheet");
   sub->add_option("parts", opt->parts, "the parts' JSON files, one per shard")->required();
   sub->add_flag("--json", opt->json, "print one JSON object");
   sub->add_option("--par-sheet", opt->parSheet, "write the return by source as a table (CSV)");

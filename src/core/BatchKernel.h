@@ -113,10 +113,11 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   V::Store(out.hits + at, hits);
   if (t.scatterSymbol >= 0) V::Store(out.scatters + at, scatters);
   if (t.star) V::Store(out.stars + at, stars);
-  // The line words of the level the cascade ended at, for the count of each combination.
+    // The line words of the level the cascade ended at, for the count of each combination.
 #pragma GCC unroll 3
   for (int f = 0; f < 3; ++f)
-    V::Store(out.lines[f] + at, V::Select(at5, g[f][3], V::Select(at4, g[f][2], V::Select(at3, g[f][1], g[f][0]))));
+    V::Store(out.lines[f] + at,
+             V::Select(at5, g[f][3], V::Select(at4, g[f][2], V::Select(at3, g[f][1], g[f][0]))));
   if (t.collection) {
     // Hits counted by the levels the cascade went through, by symbol group; two-cell lines of
     // 23 belong to group 2.

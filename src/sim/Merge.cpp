@@ -268,8 +268,8 @@ bool MergeParts(const std::vector<Part>& parts, Part& out, std::string& error) {
       error = which + " is of another machine or bet";
       return false;
     }
-    if (p.run.seed != first.run.seed || p.run.spins != first.run.spins || p.run.threads != first.run.threads ||
-        p.run.shards != first.run.shards) {
+    if (p.run.seed != first.run.seed || p.run.spins != first.run.spins ||
+        p.run.threads != first.run.threads || p.run.shards != first.run.shards) {
       error = which + " is of another run (seed, spins, threads or shard count differ)";
       return false;
     }
@@ -285,7 +285,8 @@ bool MergeParts(const std::vector<Part>& parts, Part& out, std::string& error) {
     std::uint64_t spins = 0;
     for (unsigned t = 0; t < o.threads; ++t) spins += SpinsOf(o, t);
     if (p.tally.spins != spins) {
-      error = which + " holds " + std::to_string(p.tally.spins) + " spins; its shard plays " + std::to_string(spins);
+      error = which + " holds " + std::to_string(p.tally.spins) + " spins; its shard plays " +
+              std::to_string(spins);
       return false;
     }
     byShard[p.run.shard] = &p;

@@ -47,7 +47,8 @@ std::string Pct(double v) { return Num(std::fabs(v) < 0.1 ? "%.4f" : "%.3f", 100
 // The distribution of wins per spin, on a log scale of spins.
 std::string DistributionPlot(const Stats& s) {
   const auto& d = s.distribution();
-  const double top = std::log10(std::max<double>(10, static_cast<double>(*std::max_element(d.begin(), d.end()))));
+  const double top =
+      std::log10(std::max<double>(10, static_cast<double>(*std::max_element(d.begin(), d.end()))));
   const int w = 320, h = 170, left = 34, bottom = 24;
   const double bw = (w - left - 4) / 8.0;
   std::string svg = "<svg viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
@@ -55,8 +56,8 @@ std::string DistributionPlot(const Stats& s) {
   const double plotH = h - bottom - 6;
   for (int e = 0; e <= static_cast<int>(std::ceil(top)); ++e) {
     const double y = 6 + plotH * (1 - e / std::ceil(top));
-    svg += "<line x1=\"" + std::to_string(left) + "\" x2=\"" + std::to_string(w) + "\" y1=\"" + Num("%.1f", y) +
-           "\" y2=\"" + Num("%.1f", y) + "\" class=\"grid\"/>";
+    svg += "<line x1=\"" + std::to_string(left) + "\" x2=\"" + std::to_string(w) + "\" y1=\"" +
+           Num("%.1f", y) + "\" y2=\"" + Num("%.1f", y) + "\" class=\"grid\"/>";
     svg += "<text x=\"" + std::to_string(left - 3) + "\" y=\"" + Num("%.1f", y + 3) + "\" class=\"ax r\">1e" +
            std::to_string(e) + "</text>";
   }
@@ -66,8 +67,8 @@ std::string DistributionPlot(const Stats& s) {
     svg += "<rect x=\"" + Num("%.1f", x) + "\" y=\"" + Num("%.1f", 6 + plotH - bh) + "\" width=\"" +
            Num("%.1f", bw - 3) + "\" height=\"" + Num("%.1f", bh) + "\" class=\"bar\"><title>" +
            Html(kBucketNames[b]) + " stakes: " + std::to_string(d[b]) + " spins</title></rect>";
-    svg += "<text x=\"" + Num("%.1f", x + bw / 2 - 1.5) + "\" y=\"" + std::to_string(h - 8) + "\" class=\"ax c\">" +
-           Html(kBucketNames[b]) + "</text>";
+    svg += "<text x=\"" + Num("%.1f", x + bw / 2 - 1.5) + "\" y=\"" + std::to_string(h - 8) +
+           "\" class=\"ax c\">" + Html(kBucketNames[b]) + "</text>";
   }
   return svg + "</svg>";
 }
@@ -100,9 +101,10 @@ std::string ConvergencePlot(const Stats& s) {
   auto Y = [&](double v) { return 6 + plotH * (1 - (std::clamp(v, lo, hi) - lo) / (hi - lo)); };
   for (int i = 0; i <= 4; ++i) {
     const double v = lo + (hi - lo) * i / 4;
-    svg += "<line x1=\"" + std::to_string(left) + "\" x2=\"" + std::to_string(w) + "\" y1=\"" + Num("%.1f", Y(v)) +
-           "\" y2=\"" + Num("%.1f", Y(v)) + "\" class=\"grid\"/><text x=\"" + std::to_string(left - 3) + "\" y=\"" +
-           Num("%.1f", Y(v) + 3) + "\" class=\"ax r\">" + Num("%.2f", 100 * v) + "%</text>";
+    svg += "<line x1=\"" + std::to_string(left) + "\" x2=\"" + std::to_string(w) + "\" y1=\"" +
+           Num("%.1f", Y(v)) + "\" y2=\"" + Num("%.1f", Y(v)) + "\" class=\"grid\"/><text x=\"" +
+           std::to_string(left - 3) + "\" y=\"" + Num("%.1f", Y(v) + 3) + "\" class=\"ax r\">" +
+           Num("%.2f", 100 * v) + "%</text>";
   }
   std::string band = "<polygon class=\"band\" points=\"", line = "<polyline class=\"line\" points=\"";
   for (std::size_t i = 0; i < c.spins.size(); ++i) {
@@ -155,10 +157,11 @@ std::string SharePlot(const std::vector<SourceRow>& rows) {
            "\" class=\"ax\">" + Num("%.2f", 100 * shown[i].share) + "%</text>";
   }
   if (others)
-    svg += "<text x=\"" + std::to_string(left - 4) + "\" y=\"" + Num("%.1f", 2 + static_cast<double>(shown.size()) * row + 10) +
-           "\" class=\"ax r\">" + std::to_string(others) + " others</text><text x=\"" + std::to_string(left) + "\" y=\"" +
-           Num("%.1f", 2 + static_cast<double>(shown.size()) * row + 10) + "\" class=\"ax\">" + Num("%.2f", 100 * rest) +
-           "% together</text>";
+    svg += "<text x=\"" + std::to_string(left - 4) + "\" y=\"" +
+           Num("%.1f", 2 + static_cast<double>(shown.size()) * row + 10) + "\" class=\"ax r\">" +
+           std::to_string(others) + " others</text><text x=\"" + std::to_string(left) + "\" y=\"" +
+           Num("%.1f", 2 + static_cast<double>(shown.size()) * row + 10) + "\" class=\"ax\">" +
+           Num("%.2f", 100 * rest) + "% together</text>";
   return svg + "</svg>";
 }
 
@@ -171,16 +174,18 @@ std::string ToCsv(const SimReport& r) {
   const auto rows = r.table ? SourceRows(s, *r.table, r.bet) : std::vector<SourceRow>{};
   for (const auto& row : rows) {
     sum += row.share;
-    t += Csv(row.name) + "," + row.game + "," + std::to_string(row.hits) + "," + json::Number(row.oneIn()) + "," +
-         json::Number(static_cast<double>(static_cast<long double>(row.units) / (1 << kUnitBits))) + "," +
-         json::Number(row.chips()) + "," + json::Number(row.share) + "," + json::Number(row.shareCi95) + "\n";
+    t += Csv(row.name) + "," + row.game + "," + std::to_string(row.hits) + "," + json::Number(row.oneIn()) +
+         "," + json::Number(static_cast<double>(static_cast<long double>(row.units) / (1 << kUnitBits))) +
+         "," + json::Number(row.chips()) + "," + json::Number(row.share) + "," + json::Number(row.shareCi95) +
+         "\n";
   }
-  t += "\"total\",," + std::to_string(s.spins()) + ",,," + ToString(s.totalWon()) + "," + json::Number(sum) + "," +
-       json::Number(s.rtpCi95()) + "\n";
+  t += "\"total\",," + std::to_string(s.spins()) + ",,," + ToString(s.totalWon()) + "," + json::Number(sum) +
+       "," + json::Number(s.rtpCi95()) + "\n";
   if (r.table && r.table->freeSpins) {
     const FreeGame f = FreeGameOf(s);
-    t += "\"free-spin game\",free," + std::to_string(f.triggers) + "," + json::Number(f.spinsPerTrigger) + ",," +
-         ToString(s.tally().freeWon) + "," + json::Number(f.share) + "," + json::Number(f.shareCi95) + "\n";
+    t += "\"free-spin game\",free," + std::to_string(f.triggers) + "," + json::Number(f.spinsPerTrigger) +
+         ",," + ToString(s.tally().freeWon) + "," + json::Number(f.share) + "," + json::Number(f.shareCi95) +
+         "\n";
   }
   return t;
 }
@@ -201,12 +206,15 @@ std::string ToHtml(const SimReport& r) {
       "td:first-child,th:first-child{text-align:left}.wrap{overflow-x:auto}small{color:#666}"
       "@media(max-width:480px){body{padding:8px}td,th{padding:2px 3px;font-size:12px}}"
       "svg{width:100%;height:auto;max-width:640px;display:block}"
-      ".grid{stroke:#ddd;stroke-width:.5}.ax{font-size:8px;fill:#444}.r{text-anchor:end}.c{text-anchor:middle}"
+      ".grid{stroke:#ddd;stroke-width:.5}.ax{font-size:8px;fill:#444}.r{text-anchor:end}.c{text-anchor:"
+      "middle}"
       ".bar{fill:#3572a5}.band{fill:#3572a5;opacity:.2}.line{fill:none;stroke:#1b3d5c;stroke-width:1.2}"
       "dl{display:grid;grid-template-columns:max-content 1fr;gap:2px 12px;margin:0}dt{color:#555}dd{margin:0}"
       "</style></head><body><h1>Par sheet: " +
       Html(r.machine) + "</h1><dl>";
-  auto item = [&h](const std::string& k, const std::string& v) { h += "<dt>" + Html(k) + "</dt><dd>" + Html(v) + "</dd>"; };
+  auto item = [&h](const std::string& k, const std::string& v) {
+    h += "<dt>" + Html(k) + "</dt><dd>" + Html(v) + "</dd>";
+  };
   item("spins", std::to_string(s.spins()) + " (" + std::to_string(s.paidSpins()) + " paid, " +
                     std::to_string(s.freeSpins()) + " free)");
   item("bet per line", std::to_string(r.bet) + " (stake " + std::to_string(s.stake()) + ")");
@@ -237,8 +245,8 @@ std::string ToHtml(const SimReport& r) {
          (trunc || row.hits == 0 ? "" : Num("%.1f", row.oneIn())) + "</td><td>" + Pct(row.share) +
          (trunc ? "" : " <small>±" + Pct(row.shareCi95) + "</small>") + "</td></tr>";
   }
-  h += "<tr><th>total</th><th></th><th></th><th>" + Pct(s.rtp()) + " <small>±" + Pct(s.rtpCi95()) + "</small>" +
-       "</th></tr></table></div>";
+  h += "<tr><th>total</th><th></th><th></th><th>" + Pct(s.rtp()) + " <small>±" + Pct(s.rtpCi95()) +
+       "</small>" + "</th></tr></table></div>";
   h += "</body></html>\n";
   return h;
 }

@@ -19,8 +19,8 @@ std::string LineName(std::size_t c, std::size_t level) {
   return std::to_string(core::kSymbolCode[c]) + n;
 }
 
-constexpr std::array<const char*, 6> kCountNames{"count: covered reels", "count: 2", "count: 3",
-                                                 "count: 5",             "count: 7", "count: 11"};
+constexpr std::array<const char*, 6> kCountNames{
+    "count: covered reels", "count: 2", "count: 3", "count: 5", "count: 7", "count: 11"};
 
 double Ratio(long double a, long double b) { return b != 0 ? static_cast<double>(a / b) : 0.0; }
 
@@ -35,7 +35,9 @@ double Ci95(std::uint64_t n, long double sum, long double sumSq) {
 
 }  // namespace
 
-double SourceRow::chips() const noexcept { return static_cast<double>(static_cast<long double>(scaledChips) / kUnit); }
+double SourceRow::chips() const noexcept {
+  return static_cast<double>(static_cast<long double>(scaledChips) / kUnit);
+}
 
 double SourceRow::oneIn() const noexcept {
   return hits ? static_cast<double>(of) / static_cast<double>(hits) : 0.0;
@@ -137,8 +139,9 @@ FreeGame FreeGameOf(const Stats& s) {
   f.winPerTrigger = Ratio(static_cast<long double>(t.freeWon),
                           static_cast<long double>(t.triggers) * static_cast<long double>(s.stake()));
   f.share = Ratio(static_cast<long double>(t.freeWon), static_cast<long double>(s.totalBet()));
-  f.shareCi95 = Ratio(Ci95(t.trials, static_cast<long double>(t.freeWon), static_cast<long double>(t.freeTrialSq)),
-                      static_cast<long double>(s.stake()));
+  f.shareCi95 =
+      Ratio(Ci95(t.trials, static_cast<long double>(t.freeWon), static_cast<long double>(t.freeTrialSq)),
+            static_cast<long double>(s.stake()));
   return f;
 }
 

@@ -19,18 +19,19 @@ struct SourceRow {
   std::string name;  // "7 × 5", "Collosal jackpot", "collection award", "truncation"
   std::string game;  // "paid" or "free" for line wins; empty for the others
   std::uint64_t hits = 0;
-  std::uint64_t of = 0;     // the spins the hits are counted over (the game's, or all)
-  Chips units = 0;          // multiplier units (0 for the chips of a collection and the truncation)
-  Chips scaledChips = 0;    // chips x 2^kUnitBits, exact
-  double share = 0;         // of the total bet
-  double shareCi95 = 0;     // half-width of its 95 % interval (0 where none is given)
+  std::uint64_t of = 0;   // the spins the hits are counted over (the game's, or all)
+  Chips units = 0;        // multiplier units (0 for the chips of a collection and the truncation)
+  Chips scaledChips = 0;  // chips x 2^kUnitBits, exact
+  double share = 0;       // of the total bet
+  double shareCi95 = 0;   // half-width of its 95 % interval (0 where none is given)
   [[nodiscard]] double chips() const noexcept;
   [[nodiscard]] double oneIn() const noexcept;  // spins per hit; 0 without hits
 };
 
 // The rows in a fixed order: lines (paid, then free), jackpots, star, long icon, count mode,
 // collection, truncation. Their scaled chips add up to the chips won times 2^kUnitBits.
-[[nodiscard]] std::vector<SourceRow> SourceRows(const Stats& stats, const SourceTable& table, std::int32_t bet);
+[[nodiscard]] std::vector<SourceRow> SourceRows(const Stats& stats, const SourceTable& table,
+                                                std::int32_t bet);
 
 // The truncation over the run, in chips x 2^kUnitBits: chips won less the chips of the sources.
 [[nodiscard]] Chips TruncationUnits(const Tally& tally, const SourceTable& table, std::int32_t bet);

@@ -160,7 +160,9 @@ std::string ToJson(const SimReport& r) {
         .Add("share_ci95", f.shareCi95);
     const Convergence c = ConvergenceOf(s);
     json::Object conv;
-    conv.AddNumber("spins", Doubles(c.spins)).AddNumber("rtp", Doubles(c.rtp)).AddNumber("ci95", Doubles(c.ci95));
+    conv.AddNumber("spins", Doubles(c.spins))
+        .AddNumber("rtp", Doubles(c.rtp))
+        .AddNumber("ci95", Doubles(c.ci95));
     json::Object run;
     run.Add("seed", r.run.seed)
         .Add("spins", r.run.spins)
@@ -211,8 +213,8 @@ std::string SourcesText(const SimReport& r) {
   const FreeGame f = FreeGameOf(s);
   if (r.table->freeSpins)
     t += "free-spin game     " + std::to_string(f.triggers) + " triggers, " + Fmt("%.3f", f.spinsPerTrigger) +
-         " spins and " + Fmt("%.3f", f.winPerTrigger) + " stakes each, share " + Fmt("%.4f%%", 100 * f.share) +
-         " +/- " + Fmt("%.4f%%", 100 * f.shareCi95) + "\n";
+         " spins and " + Fmt("%.3f", f.winPerTrigger) + " stakes each, share " +
+         Fmt("%.4f%%", 100 * f.share) + " +/- " + Fmt("%.4f%%", 100 * f.shareCi95) + "\n";
   return t;
 }
 

@@ -23,7 +23,7 @@ struct SimReport {
   std::int32_t bet = 0;
   double seconds = 0;
   const Stats* stats = nullptr;
-  std::vector<double> threadRates;  // spins per second of each worker; empty when not measured
+  std::vector<double> threadRates;     // spins per second of each worker; empty when not measured
   const SourceTable* table = nullptr;  // the machine's ways to win; null: no sources shown
   RunInfo run{};
 };

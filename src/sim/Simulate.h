@@ -49,8 +49,8 @@ struct ThreadTimes {
 [[nodiscard]] Stats PlayShare(const Configure& configure, const RunOptions& options, unsigned t,
                               Progress* progress = nullptr);
 
-// Plays the run (or this part of it). Thread t draws from stream StreamOf(t) of `seed`; the merged figures depend only on
-// the options. `onTick` (may be empty) is called on the calling thread about 5 times a second
+// Plays the run (or this part of it). Thread t draws from stream StreamOf(t) of `seed`; the merged figures
+// depend only on the options. `onTick` (may be empty) is called on the calling thread about 5 times a second
 // while the workers run. Workers silence the debug log on their own threads. `times` (may be
 // null) gets each worker's spins and seconds.
 [[nodiscard]] Stats Simulate(const Configure& configure, const RunOptions& options,

@@ -64,7 +64,8 @@ SpinSources SourcesOf(const Grid& g, const core::Machine& reference, const core:
     for (std::size_t i = 0; i < 6; ++i) {
       const std::int32_t n = after.IconCount_[i];
       if (n >= (i == 0 ? 1 : 2))
-        s.count[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) * static_cast<std::uint32_t>(pay[i]));
+        s.count[i] =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(n) * static_cast<std::uint32_t>(pay[i]));
     }
     return s;
   }

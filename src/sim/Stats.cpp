@@ -52,13 +52,15 @@ void AddWinClasses(std::size_t bucket, std::int64_t p, const std::array<std::int
 
 void Tally::Merge(const Tally& o) {
   // Checkpoint i of a shorter run is its total at the end.
-  const Checkpoint mine{spins, paid, trials, won, trialSq}, theirs{o.spins, o.paid, o.trials, o.won, o.trialSq};
+  const Checkpoint mine{spins, paid, trials, won, trialSq},
+      theirs{o.spins, o.paid, o.trials, o.won, o.trialSq};
   const std::size_t n = std::max(checkpoints.size(), o.checkpoints.size());
   std::vector<Checkpoint> merged(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Checkpoint& a = i < checkpoints.size() ? checkpoints[i] : mine;
     const Checkpoint& b = i < o.checkpoints.size() ? o.checkpoints[i] : theirs;
-    merged[i] = {a.spins + b.spins, a.paid + b.paid, a.trials + b.trials, a.won + b.won, a.trialSq + b.trialSq};
+    merged[i] = {a.spins + b.spins, a.paid + b.paid, a.trials + b.trials, a.won + b.won,
+                 a.trialSq + b.trialSq};
   }
   checkpoints = std::move(merged);
   spins += o.spins;
@@ -233,7 +235,8 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
 #if defined(__x86_64__)
     if (unit == core::VectorUnit::Avx512) {
       std::uint64_t twos[2] = {0, 0};
-      count = detail::CollectLinesAvx512(b.multiplier, b.level, b.lines, b.reel1, b.free, n, items, paying, twos);
+      count =
+          detail::CollectLinesAvx512(b.multiplier, b.level, b.lines, b.reel1, b.free, n, items, paying, twos);
       t_.lines[0][0][9] += twos[0];
       t_.lines[1][0][9] += twos[1];
     } else
@@ -243,7 +246,8 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
         if (!(b.multiplier[k] > 0)) continue;
         paying |= std::uint64_t{1} << k;
         for (std::size_t r = 0; r < 3; ++r) {
-          const std::uint32_t item = detail::LineItem(b.level[k], b.reel1[r][k], b.lines[r][k], b.free && b.free[k]);
+          const std::uint32_t item =
+              detail::LineItem(b.level[k], b.reel1[r][k], b.lines[r][k], b.free && b.free[k]);
           if (item) items[count++] = item;
         }
       }
@@ -309,9 +313,7 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
   }
 }
 
-void Stats::Mark() {
-  t_.checkpoints.push_back({t_.spins, t_.paid, t_.trials, t_.won, t_.trialSq});
-}
+void Stats::Mark() { t_.checkpoints.push_back({t_.spins, t_.paid, t_.trials, t_.won, t_.trialSq}); }
 
 void Stats::FlushLines() noexcept {
   // The four copies together stay below 2^16 in each half.
@@ -334,13 +336,15 @@ void Stats::Finish() noexcept {
 
 double Stats::rtp() const noexcept {
   const Chips bet = totalBet();
-  return bet > 0 ? static_cast<double>(static_cast<long double>(t_.won) / static_cast<long double>(bet)) : 0.0;
+  return bet > 0 ? static_cast<double>(static_cast<long double>(t_.won) / static_cast<long double>(bet))
+                 : 0.0;
 }
 
 double Stats::trialSd() const noexcept {
   // Every spin's payout belongs to exactly one closed trial, so the trial sum is t_.won.
   const long double s = static_cast<long double>(stake_);
-  return static_cast<double>(std::sqrt(Variance(t_.trials, static_cast<long double>(t_.won), t_.trialSq)) / s);
+  return static_cast<double>(std::sqrt(Variance(t_.trials, static_cast<long double>(t_.won), t_.trialSq)) /
+                             s);
 }
 
 double Stats::rtpCi95() const noexcept {

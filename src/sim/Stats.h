@@ -49,7 +49,7 @@ struct Tally {
   std::array<Squares, 6> countSq{};
   Chips collectionChips = 0;
   Squares collectionSq = 0;
-  Chips freeWon = 0;       // chips of the free spins
+  Chips freeWon = 0;        // chips of the free spins
   Squares freeTrialSq = 0;  // per trial, the square of its free spins' chips
   // Running totals at 2^(10 + i) spins of each stream.
   std::vector<Checkpoint> checkpoints;

@@ -53,8 +53,8 @@ int CollectLinesAvx512(const float* multiplier, const std::int32_t* level, const
                        std::uint32_t* items, std::uint64_t& paying, std::uint64_t* twos) noexcept;
 
 // Sets sums to the figures of n payouts (n at most 64: the squares of a block fit the 64-bit
-// lanes) and their jackpot numbers (-1 for none), the largest payout counting sums.max in. thresholds hold the seven stake multiples; one
-// beyond the int range is never reached.
+// lanes) and their jackpot numbers (-1 for none), the largest payout counting sums.max in. thresholds hold
+// the seven stake multiples; one beyond the int range is never reached.
 void SumPayoutsAvx512(const std::int32_t* payout, const std::int32_t* jackpot, int n,
                       const std::int64_t* thresholds, PayoutSums& sums) noexcept;
 #endif

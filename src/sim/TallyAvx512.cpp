@@ -67,7 +67,8 @@ void SumPayoutsAvx512(const std::int32_t* payout, const std::int32_t* jackpot, i
 int CollectLinesAvx512(const float* multiplier, const std::int32_t* level, const std::int32_t* const lines[3],
                        const std::uint8_t* const symbols[3], const std::uint8_t* free, int n,
                        std::uint32_t* items, std::uint64_t& paying, std::uint64_t* twos) noexcept {
-  const __m512i zero = _mm512_setzero_si512(), low16 = _mm512_set1_epi32(0xFFFF), low8 = _mm512_set1_epi32(0xFF);
+  const __m512i zero = _mm512_setzero_si512(), low16 = _mm512_set1_epi32(0xFFFF),
+                low8 = _mm512_set1_epi32(0xFF);
   const __m512i two = _mm512_set1_epi32(2), nine = _mm512_set1_epi32(9), fifteen = _mm512_set1_epi32(15);
   int count = 0;
   paying = 0;
@@ -84,8 +85,9 @@ int CollectLinesAvx512(const float* multiplier, const std::int32_t* level, const
     __m512i key = _mm512_slli_epi32(_mm512_sub_epi32(lvl, two), 4);
     __mmask16 played = 0;  // the spins played free
     if (free) {
-      const __m512i fr = _mm512_and_si512(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(free + at))),
-                                          _mm512_set1_epi32(1));
+      const __m512i fr =
+          _mm512_and_si512(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(free + at))),
+                           _mm512_set1_epi32(1));
       key = _mm512_or_si512(key, _mm512_slli_epi32(fr, 6));
       played = _mm512_test_epi32_mask(fr, fr);
     }
@@ -99,15 +101,19 @@ int CollectLinesAvx512(const float* multiplier, const std::int32_t* level, const
     __mmask16 some[3];
     for (int f = 0; f < 3; ++f) {
       const __m512i w = _mm512_loadu_si512(lines[f] + at);
-      const __m512i s = _mm512_and_si512(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(symbols[f] + at))), fifteen);
+      const __m512i s = _mm512_and_si512(
+          _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(symbols[f] + at))), fifteen);
       // Level 2 counts 23 alone; the mixed combinations start at three cells.
       __m512i pure = _mm512_srlv_epi32(_mm512_and_si512(w, low16), s);
       pure = _mm512_mask_mov_epi32(pure, atTwo & _mm512_cmpneq_epi32_mask(s, nine), zero);
-      const __m512i all = _mm512_add_epi32(_mm512_and_si512(_mm512_srli_epi32(w, 16), low8), _mm512_srli_epi32(w, 24));
-      const __m512i mixed = _mm512_maskz_max_epi32(static_cast<__mmask16>(~atTwo), _mm512_sub_epi32(all, pure), zero);
+      const __m512i all =
+          _mm512_add_epi32(_mm512_and_si512(_mm512_srli_epi32(w, 16), low8), _mm512_srli_epi32(w, 24));
+      const __m512i mixed =
+          _mm512_maskz_max_epi32(static_cast<__mmask16>(~atTwo), _mm512_sub_epi32(all, pure), zero);
       const __m512i counts = _mm512_or_si512(_mm512_slli_epi32(mixed, 8), pure);
       some[f] = _mm512_mask_test_epi32_mask(paid & ~atTwo, counts, counts);
-      items3[f] = _mm512_maskz_compress_epi32(some[f], _mm512_or_si512(_mm512_slli_epi32(_mm512_or_si512(key, s), 16), counts));
+      items3[f] = _mm512_maskz_compress_epi32(
+          some[f], _mm512_or_si512(_mm512_slli_epi32(_mm512_or_si512(key, s), 16), counts));
     }
     // Compressed in registers and stored whole (the items have room for a vector beyond the
     // last): the compressing store to memory is slow on some processors.

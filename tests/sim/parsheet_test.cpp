@@ -1,6 +1,8 @@
 // The return by source: the sources add up to the chips won on every machine file, each spin's
 // truncation stays within a chip, the five-cell combinations come as often as the reel pools
 // make them, shards merge into the run they are parts of, and no tally overflows.
+#include "sim/ParSheet.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include "core/SpinBlock.h"
 #include "engine/Debug.h"
 #include "sim/MachineSetup.h"
-#include "sim/ParSheet.h"
 #include "sim/Report.h"
 #include "sim/Simulate.h"
 #include "sim/Tally.h"
@@ -322,7 +323,7 @@ TEST(Overflow, LineCountsKeptAsideHoldTheFullestBlocks) {
       jackpot[k] = -1;
       level[k] = 5;
       multiplier[k] = 3;
-      symbol[k] = 1;                          // code 2: its mixed combination is 2, 3, 5
+      symbol[k] = 1;                           // code 2: its mixed combination is 2, 3, 5
       words[k] = 9 << 1 | 18 << 16 | 0 << 24;  // nine lines of 2 alone, eighteen of the mix
     }
     Stats s(250);

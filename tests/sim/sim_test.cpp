@@ -462,9 +462,11 @@ TEST_F(SimTool, ShardsMergeIntoTheRunAndTheParSheetIsWritten) {
   for (std::string l; std::getline(table, l);) rows.push_back(l);
   ASSERT_GE(rows.size(), 4u);
   EXPECT_EQ(rows[0], "source,game,hits,one_in,multiplier,chips,share,share_ci95");
-  EXPECT_NE(std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("\"23 × 2\",paid,", 0) == 0; }),
+  EXPECT_NE(std::find_if(rows.begin(), rows.end(),
+                         [](const std::string& r) { return r.rfind("\"23 × 2\",paid,", 0) == 0; }),
             rows.end());
-  EXPECT_NE(std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("\"truncation\"", 0) == 0; }),
+  EXPECT_NE(std::find_if(rows.begin(), rows.end(),
+                         [](const std::string& r) { return r.rfind("\"truncation\"", 0) == 0; }),
             rows.end());
   std::ifstream page(html);
   const std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
