@@ -253,7 +253,7 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
       }
     }
     auto settle = [this](std::size_t copy, std::uint32_t item) {
-      pending_[copy][item >> 16] += (item & 0xFFu) | (item & 0xFF00u) << 8;
+      pending_[copy][(item >> 8) & 0x7Fu] += item & detail::kItemCounts;
     };
     int i = 0;
     for (; i + 4 <= count; i += 4) {

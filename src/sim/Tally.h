@@ -21,10 +21,11 @@ struct PayoutSums {
 };
 
 // The line counts of a block's spins whose multiplier ended above 0, one item per reel-1 row
-// that has lines at its spin's final level: bits 16..22 the key (free << 6 | (level - 2) << 4 |
-// the row's symbol), bits 8..15 the lines of its mixed combination, bits 0..7 those of the
-// symbol alone. Level 2 counts only 23 alone, as the two-cell check does.
+// that has lines at its spin's final level: bits 8..14 the key (free << 6 | (level - 2) << 4 |
+// the row's symbol), bits 16..23 the lines of its mixed combination, bits 0..7 those of the
+// symbol alone: masked with kItemCounts, what its key's count takes. Level 2 counts only 23 alone, as the two-cell check does.
 inline constexpr int kLineItemsMax = 3 * 64 + 16;  // and room for one vector beyond
+inline constexpr std::uint32_t kItemCounts = 0x00FF00FFu;
 
 // One row's item, 0 for a row without lines: the scalar form of the vector collection.
 [[nodiscard]] inline std::uint32_t LineItem(std::int32_t level, std::uint8_t symbol, std::int32_t word,
@@ -39,7 +40,7 @@ inline constexpr int kLineItemsMax = 3 * 64 + 16;  // and room for one vector be
   }
   if ((pure | mixed) == 0) return 0;
   const std::uint32_t key = (free ? 64u : 0u) | static_cast<std::uint32_t>(level - 2) << 4 | s;
-  return key << 16 | mixed << 8 | pure;
+  return mixed << 16 | key << 8 | pure;
 }
 
 #if defined(__x86_64__)

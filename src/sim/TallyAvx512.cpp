@@ -110,10 +110,10 @@ int CollectLinesAvx512(const float* multiplier, const std::int32_t* level, const
           _mm512_add_epi32(_mm512_and_si512(_mm512_srli_epi32(w, 16), low8), _mm512_srli_epi32(w, 24));
       const __m512i mixed =
           _mm512_maskz_max_epi32(static_cast<__mmask16>(~atTwo), _mm512_sub_epi32(all, pure), zero);
-      const __m512i counts = _mm512_or_si512(_mm512_slli_epi32(mixed, 8), pure);
+      const __m512i counts = _mm512_or_si512(_mm512_slli_epi32(mixed, 16), pure);
       some[f] = _mm512_mask_test_epi32_mask(paid & ~atTwo, counts, counts);
       items3[f] = _mm512_maskz_compress_epi32(
-          some[f], _mm512_or_si512(_mm512_slli_epi32(_mm512_or_si512(key, s), 16), counts));
+          some[f], _mm512_or_si512(_mm512_slli_epi32(_mm512_or_si512(key, s), 8), counts));
     }
     // Compressed in registers and stored whole (the items have room for a vector beyond the
     // last): the compressing store to memory is slow on some processors.
