@@ -23,7 +23,8 @@ struct PayoutSums {
 // The line counts of a block's spins whose multiplier ended above 0, one item per reel-1 row
 // that has lines at its spin's final level: bits 8..14 the key (free << 6 | (level - 2) << 4 |
 // the row's symbol), bits 16..23 the lines of its mixed combination, bits 0..7 those of the
-// symbol alone: masked with kItemCounts, what its key's count takes. Level 2 counts only 23 alone, as the two-cell check does.
+// symbol alone: masked with kItemCounts, what its key's count takes. Level 2 counts only 23
+// alone, as the two-cell check does.
 inline constexpr int kLineItemsMax = 3 * 64 + 16;  // and room for one vector beyond
 inline constexpr std::uint32_t kItemCounts = 0x00FF00FFu;
 
