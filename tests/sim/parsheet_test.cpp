@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/BatchEvaluate.h"
 #include "core/Draw.h"
 #include "core/SpinBlock.h"
 #include "engine/Debug.h"
@@ -342,6 +343,45 @@ TEST(Overflow, LineCountsKeptAsideHoldTheFullestBlocks) {
     s.Finish();
     EXPECT_EQ(s.tally().lines[0][3][1], 64u * 3 * 9 * kBlocks) << core::VectorUnitName(unit);
     EXPECT_EQ(s.tally().lines[0][3][kMixedLow], 64u * 3 * 9 * kBlocks) << core::VectorUnitName(unit);
+  }
+}
+
+// The scalar and vector collections of the lines give the same counts on evaluated blocks.
+TEST(SourceUnits, ScalarAndVectorCountTheSameLines) {
+  if (core::BestVectorUnit() != core::VectorUnit::Avx512) GTEST_SKIP() << "no AVX-512 here";
+  for (const char* name : {"Evening", "examples/AnyMix", "examples/Star"}) {
+    const MachineSetup m = Load(std::string(SLOTS_SOURCE_DIR) + "/machines/" + name + ".toml");
+    SimMachine machine(m.configure, 5, 0);
+    const auto evaluator = core::BatchEvaluator::For(machine.machine());
+    ASSERT_TRUE(evaluator.has_value()) << name;
+    Stats scalar(250000), vector(250000);
+    core::SpinBlock block;
+    core::detail::BatchOut out;
+    std::vector<std::uint8_t> free(64);
+    for (int i = 0; i < 300; ++i) {
+      const int n = 1 + i % 64;
+      core::DrawSpins(machine.source(), block, n);
+      evaluator->Evaluate(block, 10000, out);
+      for (int k = 0; k < 64; ++k) free[static_cast<std::size_t>(k)] = (k + i) % 3 == 0 ? 1 : 0;
+      Stats::Block b;
+      b.count = n;
+      b.payout = out.payout;
+      b.jackpot = out.jackpot;
+      b.free = i % 2 ? free.data() : nullptr;
+      b.multiplier = out.multiplier;
+      b.level = out.hits;
+      for (std::size_t r = 0; r < 3; ++r) {
+        b.lines[r] = out.lines[r];
+        b.reel1[r] = block.sym[r];
+      }
+      if (machine.machine().flags.IsStar) b.stars = out.stars;
+      scalar.AddBlock(b, core::VectorUnit::Scalar);
+      vector.AddBlock(b, core::VectorUnit::Avx512);
+    }
+    scalar.Finish();
+    vector.Finish();
+    EXPECT_TRUE(scalar.tally() == vector.tally()) << name;
+    EXPECT_GT(scalar.tally().lines[0][1][9], 0u) << name;
   }
 }
 
