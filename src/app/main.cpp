@@ -5,19 +5,10 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 
-#include "engine/Application.h"
-#include "engine/Culture.h"
-#include "engine/Debug.h"
-#include "engine/Random.h"
-#include "engine/Runtime.h"
-#include "navigation/ScreenShot.h"
 #include "platform/headless/Headless.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "render/Canvas.h"
-#include "scenes/Keys.h"
-#include "scenes/Scenes.h"
-#include "settings/Settings.h"
 
 namespace {
 
@@ -65,21 +56,17 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
 
-  engine::Debug::SetEcho(true);
   if (!dataDir.empty()) {
     if (const std::string why = UsableFolder(dataDir); !why.empty()) {
       std::cerr << "--data-dir \"" << dataDir << "\": " << why << "\n";
       return 2;
     }
-    engine::Application::SetDataDir(dataDir);
   }
-  slots::PlayerSettings::Load();  // the sound switch, reduced motion and the reminder, beside the save
-  // Without --seed every run plays spins of its own, as a player expects.
-  if (*seedOpt)
-    engine::Random::InitState(seed);
-  else
-    engine::Random::InitStateFromEntropy();
-  if (!locale.empty()) engine::Culture::SetCurrent(locale);
+  slots::platform::HostOptions host;
+  host.dataDir = dataDir;
+  if (*seedOpt) host.seed = seed;  // without --seed every run plays spins of its own
+  host.locale = locale;
+  host.machinesDir = SLOTS_MACHINES_DIR;
 
   if (headless) {
     if (script.empty() && benchFrames <= 0) {
@@ -87,26 +74,15 @@ int main(int argc, char** argv) {
       return 2;
     }
     slots::platform::HeadlessOptions o;
+    o.host = std::move(host);
     o.scene = scene;
     o.scriptFile = script;
-    o.machinesDir = SLOTS_MACHINES_DIR;
     o.benchFrames = benchFrames;
-    o.onScreenshot = [] { (void)slots::ScreenShot::Screenshot(); };
     return slots::platform::RunHeadless(o, std::cout, std::cerr);
   }
   if (!DisplayNamed() || !slots::platform::DisplayAvailable()) {
     std::cerr << kNoDisplay;
     return 2;
   }
-  slots::render::Canvas canvas;
-  engine::Runtime rt;
-  slots::RegisterScenes(rt, slots::ScenesOptions{SLOTS_MACHINES_DIR});
-  if (!rt.LoadScene(scene)) {
-    std::cerr << "unknown scene \"" << scene << "\" (Start, GameSelect, About, Evening, Night, DayRPG)\n";
-    return 2;
-  }
-  slots::platform::WindowOptions window;
-  window.onScreenshot = [] { (void)slots::ScreenShot::Screenshot(); };
-  window.keyTarget = slots::KeyTarget;
-  return slots::platform::RunWindowed(rt, canvas, window);
+  return slots::platform::RunWindowed(host, scene, slots::platform::WindowOptions{}, std::cerr);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,8 @@ engine::Component& AddMusic(engine::Scene& s, const std::string& clip);
 void BuildStart(engine::Scene& s);
 void BuildSelect(engine::Scene& s);
 void BuildAbout(engine::Scene& s);
-void BuildMachine(engine::Scene& s, const std::string& machinesDir);
+// logExported is told the spin log's path after each export that wrote it.
+void BuildMachine(engine::Scene& s, const std::string& machinesDir,
+                  const std::function<void(const std::string&)>& logExported);
 
 }  // namespace slots::scenes

@@ -58,7 +58,8 @@ ui::ButtonLook Look(const render::MachineArt& art, float fontSize, float radius 
 
 }  // namespace
 
-void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
+void BuildMachine(engine::Scene& s, const std::string& machinesDir,
+                  const std::function<void(const std::string&)>& logExported) {
   const std::string theme = s.name();
   const auto& art = render::ArtFor(theme);
   std::string title = theme;
@@ -316,9 +317,10 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir) {
 
   auto& exportBtn = ui::AddButton(s, "Export", {362, 1096, 166, 92}, "EXPORT LOG", Look(art, 22), 3);
   exportBtn.label = "Export spin log";
-  exportBtn.onClick.push_back([&spin, &notice] {
-    notice.Show(spin.SaveToFile() ? "Spin log written: " + SpinBtn::getPath()
-                                  : "The spin log could not be written");
+  exportBtn.onClick.push_back([&spin, &notice, logExported] {
+    const bool written = spin.SaveToFile();
+    notice.Show(written ? "Spin log written: " + SpinBtn::getPath() : "The spin log could not be written");
+    if (written && logExported) logExported(SpinBtn::getPath());
   });
   auto& clearBtn = ui::AddButton(s, "ClearLog", {538, 1096, 166, 92}, "CLEAR LOG", Look(art, 22), 3);
   clearBtn.label = "Clear spin log";

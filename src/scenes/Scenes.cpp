@@ -23,8 +23,9 @@ void RegisterScenes(engine::Runtime& runtime, const ScenesOptions& options) {
   runtime.RegisterScene("GameSelect", [](engine::Scene& s) { scenes::BuildSelect(s); });
   runtime.RegisterScene("About", [](engine::Scene& s) { scenes::BuildAbout(s); });
   for (const auto& m : scenes::kMachines) {
-    const std::string dir = options.machinesDir;
-    runtime.RegisterScene(std::string(m.scene), [dir](engine::Scene& s) { scenes::BuildMachine(s, dir); });
+    runtime.RegisterScene(std::string(m.scene), [options](engine::Scene& s) {
+      scenes::BuildMachine(s, options.machinesDir, options.logExported);
+    });
   }
   SaveOnExit(runtime);
 }

@@ -2,6 +2,7 @@
 // portrait canvas and which artwork they show.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -13,6 +14,9 @@ namespace slots {
 struct ScenesOptions {
   // Folder of Evening.toml, Night.toml and DayRPG.toml.
   std::string machinesDir;
+  // Told the path of the spin log each time the player's export has written it (a front-end
+  // hands it over as a download); unset: nobody is told.
+  std::function<void(const std::string& path)> logExported = nullptr;
 };
 
 // Registers "Start", "GameSelect", "About", "Evening", "Night" and "DayRPG", and has the account

@@ -14,9 +14,9 @@
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 #include "platform/Termination.h"
+#include "platform/host/GameHost.h"
 #include "platform/input/Input.h"
 #include "render/Canvas.h"
-#include "scenes/Keys.h"
 #include "scenes/Scenes.h"
 
 namespace slots::platform {
@@ -139,10 +139,11 @@ std::string ScreenshotPathProblem(const std::string& name) {
   return {};
 }
 
-// Plays a script against a runtime through the input layer, one fixed frame at a time.
+// Plays a script against the game through the input layer, one fixed frame at a time.
 class ScriptPlayer {
  public:
-  ScriptPlayer(engine::Runtime& rt, Input& input, std::ostream& err) : rt_(rt), input_(input), err_(err) {}
+  ScriptPlayer(GameHost& host, std::ostream& err)
+      : host_(host), rt_(host.runtime()), input_(host.input()), err_(err) {}
 
   int Play(const std::vector<ScriptCommand>& commands) {
     std::size_t next = 0;
@@ -161,8 +162,7 @@ class ScriptPlayer {
         if (!Run(c)) return 2;
       }
       if (quit) break;
-      rt_.Step(kFrameSeconds);
-      input_.AfterFrame();
+      host_.Frame(kFrameSeconds);
       ++frame_;
       const std::vector<std::string> failed = rt_.TakeFailedCaptures();
       for (const auto& [line, file] : std::exchange(shots_, {})) {
@@ -255,6 +255,7 @@ class ScriptPlayer {
     return true;
   }
 
+  GameHost& host_;
   engine::Runtime& rt_;
   Input& input_;
   std::ostream& err_;
@@ -265,9 +266,10 @@ class ScriptPlayer {
 };
 
 // Frame time while the reels roll in auto-spin, and the process's peak memory.
-int Bench(engine::Runtime& rt, const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
+int Bench(GameHost& host, const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
   const std::string scene = IsMachineScene(o.scene) ? o.scene : "Evening";
-  rt.LoadScene(scene);
+  engine::Runtime& rt = host.runtime();
+  (void)host.Start(scene);
   auto* s = rt.ActiveScene();
   auto* spin = s ? s->Find("Spin") : nullptr;
   auto* bet = s ? s->Find("Bet") : nullptr;
@@ -277,11 +279,11 @@ int Bench(engine::Runtime& rt, const HeadlessOptions& o, std::ostream& out, std:
   }
   rt.QueueText(*bet, "1");  // a small bet keeps auto-spin going for the whole run
   rt.QueuePointerDown(*spin);
-  for (int i = 0; i < 100; ++i) rt.Step(kFrameSeconds);  // hold past 1.5 s: auto-spin
+  for (int i = 0; i < 100; ++i) host.Frame(kFrameSeconds);  // hold past 1.5 s: auto-spin
   rt.QueuePointerUp(*spin);
-  rt.Step(kFrameSeconds);
+  host.Frame(kFrameSeconds);
   const auto t0 = std::chrono::steady_clock::now();
-  for (long i = 0; i < o.benchFrames; ++i) rt.Step(kFrameSeconds);
+  for (long i = 0; i < o.benchFrames; ++i) host.Frame(kFrameSeconds);
   const auto t1 = std::chrono::steady_clock::now();
   const double ms =
       std::chrono::duration<double, std::milli>(t1 - t0).count() / static_cast<double>(o.benchFrames);
@@ -291,6 +293,20 @@ int Bench(engine::Runtime& rt, const HeadlessOptions& o, std::ostream& out, std:
       << " ms, peak memory " << usage.ru_maxrss << " kB\n";
   return 0;
 }
+
+// The headless front-end: the software canvas, no sound, no text keyboard.
+class HeadlessFrontend final : public Frontend {
+ public:
+  engine::IRenderBackend& canvas() override { return canvas_; }
+  [[nodiscard]] Needs needs() const override {
+    Needs n;
+    n.sendsText = false;  // a script's keys are all it has: digits type into a focused field
+    return n;
+  }
+
+ private:
+  render::Canvas canvas_;
+};
 
 }  // namespace
 
@@ -309,27 +325,20 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
       return 2;
     }
   }
-  render::Canvas canvas;
-  engine::Runtime rt;
-  rt.SetBackend(&canvas);
-  RegisterScenes(rt, ScenesOptions{options.machinesDir});
-  if (options.benchFrames > 0) return Bench(rt, options, out, err);
-  if (!rt.LoadScene(options.scene)) {
-    err << "unknown scene \"" << options.scene << "\" (Start, GameSelect, About, Evening, Night, DayRPG)\n";
+  HeadlessFrontend frontend;
+  GameHost host(frontend, options.host);
+  if (options.benchFrames > 0) return Bench(host, options, out, err);
+  if (!host.Start(options.scene)) {
+    err << UnknownSceneMessage(options.scene) << "\n";
     return 2;
   }
-  InputHooks hooks;
-  hooks.screenshot = options.onScreenshot;
-  hooks.sendsText = false;  // a script's keys are all it has: digits type into a focused field
-  hooks.keyTarget = KeyTarget;
-  Input input(rt, std::move(hooks));
   int status = 0;
   {
     const TerminationGuard termination;
-    status = ScriptPlayer(rt, input, err).Play(script.commands);
+    status = ScriptPlayer(host, err).Play(script.commands);
   }
   // Whatever ended the run (the script's end, quit, a bad line, SIGTERM), the game quits.
-  input.OnLifecycle(Lifecycle::Quit);
+  host.Quit();
   return status;
 }
 

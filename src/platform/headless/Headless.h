@@ -3,12 +3,11 @@
 // with PNG screenshots. The script's end, `quit` and SIGTERM all quit the game (it saves).
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/host/GameHost.h"
 
 namespace slots::platform {
 
@@ -33,11 +32,10 @@ struct Script {
 [[nodiscard]] Script ParseScript(std::istream& in);
 
 struct HeadlessOptions {
+  HostOptions host;
   std::string scene = "Start";
   std::string scriptFile;
-  std::string machinesDir;
-  long benchFrames = 0;                // > 0: measure frame time while auto-spin runs instead of a script
-  std::function<void()> onScreenshot;  // F12
+  long benchFrames = 0;  // > 0: measure frame time while auto-spin runs instead of a script
 };
 
 inline constexpr float kFrameSeconds = 1.0f / 60.0f;

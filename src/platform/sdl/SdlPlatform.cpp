@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 
 #include "engine/Audio.h"
 #include "engine/Debug.h"
@@ -21,7 +23,6 @@
 namespace slots::platform {
 namespace {
 
-constexpr float kMaxFrameTime = 0.1f;
 constexpr int kStillFrames = 30;  // frames without change before the loop waits for events
 constexpr int kIdleWaitMs = 100;
 
@@ -159,20 +160,42 @@ bool DisplayAvailable() {
   return true;
 }
 
-int RunWindowed(engine::Runtime& rt, render::Canvas& canvas, const WindowOptions& opt) {
+SdlWindow::SdlWindow(WindowOptions options)
+    : options_(std::move(options)), canvas_(std::make_unique<render::Canvas>()) {
   // SIGTERM and SIGINT end the loop between frames, like a closed window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (options_.sound && !engine::AudioListener::backend()) {
+    audio_ = std::make_unique<SdlAudio>();
+    if (!audio_->open()) audio_.reset();
+  }
+}
+
+SdlWindow::~SdlWindow() = default;
+
+engine::IRenderBackend& SdlWindow::canvas() { return *canvas_; }
+engine::IAudioBackend* SdlWindow::audio() { return audio_.get(); }
+
+void SdlWindow::TextInput(bool on) {
+  if (!video_) return;
+  if (on)
+    SDL_StartTextInput();  // the on-screen keyboard where the platform has one
+  else
+    SDL_StopTextInput();
+}
+
+int SdlWindow::Run(GameHost& host) {
   const TerminationGuard termination;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogSdl("cannot start the video system");
     return 1;
   }
+  render::Canvas& canvas = *canvas_;
   int status = 0;
   {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // smooth scaling of the canvas
     Window w;
-    w.window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(1, opt.width), std::max(1, opt.height),
+    w.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, options_.width), std::max(1, options_.height),
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w.window) {
       w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -189,31 +212,15 @@ int RunWindowed(engine::Runtime& rt, render::Canvas& canvas, const WindowOptions
     } else {
       SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
       SDL_StopTextInput();  // desktop SDL starts with text input on; a tapped field turns it on
-      std::unique_ptr<SdlAudio> audio;
-      engine::IAudioBackend* previousAudio = engine::AudioListener::backend();
-      if (opt.sound && !previousAudio) {
-        audio = std::make_unique<SdlAudio>();
-        if (audio->open()) engine::AudioListener::SetBackend(audio.get());
-      }
-      rt.SetBackend(&canvas);
-
-      InputHooks hooks;
-      hooks.screenshot = opt.onScreenshot;
-      hooks.keyTarget = opt.keyTarget;
-      hooks.textInput = [](bool on) {
-        if (on)
-          SDL_StartTextInput();  // the on-screen keyboard where the platform has one
-        else
-          SDL_StopTextInput();
-      };
-      Input input(rt, std::move(hooks));
+      video_ = true;
+      Input& input = host.input();
       const engine::Vec2 size{static_cast<float>(canvas.width()), static_cast<float>(canvas.height())};
       const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
       std::uint64_t last = SDL_GetPerformanceCounter();
       std::optional<std::uint64_t> shown;  // hash of the frame in the texture
       int still = 0;
       bool running = true, redraw = true;
-      for (long frame = 0; running && (opt.maxFrames <= 0 || frame < opt.maxFrames); ++frame) {
+      for (long frame = 0; running && (options_.maxFrames <= 0 || frame < options_.maxFrames); ++frame) {
         SDL_Event e;
         bool events = false;
         // Nothing moved for a while: sleep until input arrives or the wait runs out.
@@ -234,11 +241,8 @@ int RunWindowed(engine::Runtime& rt, render::Canvas& canvas, const WindowOptions
           SDL_EnableScreenSaver();
 
         const std::uint64_t now = SDL_GetPerformanceCounter();
-        const float dt =
-            std::clamp(static_cast<float>(static_cast<double>(now - last) / freq), 0.0f, kMaxFrameTime);
-        last = now;
-        rt.Step(dt);  // renders into the canvas
-        input.AfterFrame();
+        const std::uint64_t then = std::exchange(last, now);
+        host.Frame(static_cast<float>(static_cast<double>(now - then) / freq));  // renders into the canvas
 
         const std::uint64_t hash = canvas.Hash();
         const bool changed = !shown || *shown != hash;
@@ -255,14 +259,23 @@ int RunWindowed(engine::Runtime& rt, render::Canvas& canvas, const WindowOptions
         }
         redraw = false;
       }
-      input.OnLifecycle(Lifecycle::Quit);
-      if (rt.backend() == &canvas) rt.SetBackend(nullptr);
-      if (audio && engine::AudioListener::backend() == audio.get())
-        engine::AudioListener::SetBackend(previousAudio);
+      host.Quit();
+      video_ = false;
     }
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return status;
+}
+
+int RunWindowed(const HostOptions& hostOptions, std::string_view scene, const WindowOptions& window,
+                std::ostream& err) {
+  SdlWindow frontend(window);
+  GameHost host(frontend, hostOptions);
+  if (!host.Start(scene)) {
+    err << UnknownSceneMessage(scene) << "\n";
+    return 2;
+  }
+  return frontend.Run(host);
 }
 
 }  // namespace slots::platform

@@ -4,17 +4,16 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/Geometry.h"
+#include "platform/host/GameHost.h"
 
 union SDL_Event;
 
-namespace engine {
-class Runtime;
-}
 namespace slots::render {
 class Canvas;
 }
@@ -25,21 +24,41 @@ struct WindowOptions {
   std::string title = "Slots";
   int width = 450;  // initial window size in screen points
   int height = 800;
-  bool sound = true;  // open SDL2_mixer and make it the listener's backend while the window runs
-  std::function<void()> onScreenshot;  // F12
-  std::function<std::string(std::string_view scene, std::string_view key)>
-      keyTarget;       // InputHooks::keyTarget
+  bool sound = true;   // play through SDL2_mixer unless another audio backend is already set
   long maxFrames = 0;  // stop after this many frames (0: run until the window closes)
 };
 
-class Input;
-enum class Key : std::uint8_t;
+class SdlAudio;
 
-// Runs the game in a window until it is closed or the process is told to end (SIGTERM, SIGINT),
-// then tells the game it quits, so it saves the account. Returns the exit status (0, or 1 when
-// no window could be made). Makes the canvas the runtime's render backend. The keys are the
-// input layer's (platform/input/Input.h); F12 calls onScreenshot.
-int RunWindowed(engine::Runtime& rt, render::Canvas& canvas, const WindowOptions& opt);
+// The window front-end of a GameHost: the canvas, sound, and SDL's text input for a focused
+// field. Make it, then the host over it, then Run.
+class SdlWindow final : public Frontend {
+ public:
+  explicit SdlWindow(WindowOptions options);
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  engine::IRenderBackend& canvas() override;
+  engine::IAudioBackend* audio() override;
+  void TextInput(bool on) override;
+
+  // Opens the window and runs the game in it until it is closed or the process is told to end
+  // (SIGTERM, SIGINT), then quits the game, so it saves. 0, or 1 when no window could be made.
+  int Run(GameHost& host);
+  [[nodiscard]] const render::Canvas& pixels() const noexcept { return *canvas_; }
+
+ private:
+  WindowOptions options_;
+  std::unique_ptr<render::Canvas> canvas_;
+  std::unique_ptr<SdlAudio> audio_;
+  bool video_ = false;  // the video system is up: text input can be switched
+};
+
+// The game in a window: its first scene is checked before any window opens (2 and a message on
+// err for a name nobody registered); otherwise SdlWindow::Run's status.
+int RunWindowed(const HostOptions& host, std::string_view scene, const WindowOptions& window,
+                std::ostream& err);
 
 // Hands one SDL event to the input layer; false when the window is to close (quit, window
 // close, the app terminating): the caller then tells the layer the game quits. canvasSize maps

@@ -3,15 +3,18 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
+#include "platform/host/GameHost.h"
 #include "platform/input/Input.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -99,50 +102,66 @@ class Window : public ::testing::Test {
   void SetUp() override {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (!DisplayAvailable()) GTEST_SKIP() << "no SDL video driver";
+    std::filesystem::create_directories(dataDir_);
   }
 
-  // Runs a scene with the usual controls; returns the driver's frame count.
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+
+  // The usual controls, and the driver that plays the script.
+  void BuildTestScene(engine::Scene& s, std::vector<std::pair<long, SDL_Event>>& script, long raiseAt,
+                      int signal) {
+    auto button = [&](const char* name, engine::Rect r, int* down, int* up, int* click) {
+      auto& o = s.CreateObject(name);
+      o.rect = r;
+      auto& b = o.AddComponent<engine::Button>();
+      if (down) b.onPointerDown.push_back([down] { ++*down; });
+      if (up) b.onPointerUp.push_back([up] { ++*up; });
+      if (click) b.onClick.push_back([click] { ++*click; });
+    };
+    button("Spin", {500, 1100, 200, 150}, &counts.spinDown, &counts.spinUp, nullptr);
+    button("Back", {0, 0, 100, 80}, nullptr, nullptr, &counts.back);
+    button("Sound", {600, 0, 100, 80}, nullptr, nullptr, &counts.sound);
+    button("Other", {100, 100, 200, 100}, nullptr, nullptr, &counts.other);
+    auto& bet = s.CreateObject("Bet");
+    bet.rect = {100, 600, 300, 80};
+    bet_ = &bet.AddComponent<engine::InputField>();
+    bet_->contentType = engine::InputField::ContentType::IntegerNumber;
+    bet_->SetText("5");
+    auto& d = s.CreateObject("Driver");
+    driver_ = &d.AddComponent<Driver>();
+    driver_->script = std::move(script);
+    driver_->raiseAt = raiseAt;
+    driver_->signal = signal;
+  }
+
+  // Runs a scene with the usual controls in the window over a host; returns the driver's frame
+  // count.
   long Run(std::vector<std::pair<long, SDL_Event>> script, int w = 720, int h = 1280, long maxFrames = 12,
            long raiseAt = -1, int signal = 0) {
-    engine::Runtime rt;
     lifecycle.clear();
-    rt.applicationPaused.Subscribe([this](bool paused) { lifecycle.push_back(paused ? "pause" : "resume"); });
-    rt.applicationQuitting.Subscribe([this] { lifecycle.push_back("quit"); });
-    rt.RegisterScene("Test", [&](engine::Scene& s) {
-      auto button = [&](const char* name, engine::Rect r, int* down, int* up, int* click) {
-        auto& o = s.CreateObject(name);
-        o.rect = r;
-        auto& b = o.AddComponent<engine::Button>();
-        if (down) b.onPointerDown.push_back([down] { ++*down; });
-        if (up) b.onPointerUp.push_back([up] { ++*up; });
-        if (click) b.onClick.push_back([click] { ++*click; });
-      };
-      button("Spin", {500, 1100, 200, 150}, &counts.spinDown, &counts.spinUp, nullptr);
-      button("Back", {0, 0, 100, 80}, nullptr, nullptr, &counts.back);
-      button("Sound", {600, 0, 100, 80}, nullptr, nullptr, &counts.sound);
-      button("Other", {100, 100, 200, 100}, nullptr, nullptr, &counts.other);
-      auto& bet = s.CreateObject("Bet");
-      bet.rect = {100, 600, 300, 80};
-      bet_ = &bet.AddComponent<engine::InputField>();
-      bet_->contentType = engine::InputField::ContentType::IntegerNumber;
-      bet_->SetText("5");
-      auto& d = s.CreateObject("Driver");
-      driver_ = &d.AddComponent<Driver>();
-      driver_->script = std::move(script);
-      driver_->raiseAt = raiseAt;
-      driver_->signal = signal;
-    });
-    rt.LoadScene("Test");
+    HostOptions host;
+    host.dataDir = dataDir_.string();
+    host.seed = 1;
+    host.screenshot = [this] { ++counts.screenshots; };
+    host.scenes = [&](engine::Runtime& rt) {
+      rt.applicationPaused.Subscribe(
+          [this](bool paused) { lifecycle.push_back(paused ? "pause" : "resume"); });
+      rt.applicationQuitting.Subscribe([this] { lifecycle.push_back("quit"); });
+      rt.RegisterScene("Test", [&](engine::Scene& s) { BuildTestScene(s, script, raiseAt, signal); });
+    };
     WindowOptions opt;
     opt.width = w;
     opt.height = h;
     opt.sound = false;
     opt.maxFrames = maxFrames;
-    opt.onScreenshot = [this] { ++counts.screenshots; };
-    render::Canvas canvas;
-    EXPECT_EQ(RunWindowed(rt, canvas, opt), 0);
-    EXPECT_FALSE(canvas.Blank()) << "frames were rendered into the canvas";
-    EXPECT_EQ(rt.backend(), nullptr) << "the canvas is no backend once the window is gone";
+    SdlWindow window(opt);
+    GameHost game(window, host);
+    EXPECT_TRUE(game.Start("Test"));
+    EXPECT_EQ(window.Run(game), 0);
+    EXPECT_FALSE(window.pixels().Blank()) << "frames were rendered into the canvas";
     betText = bet_->text();
     betFocused = bet_->focused;
     return driver_->frames;
@@ -154,6 +173,8 @@ class Window : public ::testing::Test {
   bool betFocused = false;
   engine::InputField* bet_ = nullptr;
   Driver* driver_ = nullptr;
+  std::filesystem::path dataDir_ =
+      std::filesystem::temp_directory_path() / ("sdl_platform_test_" + std::to_string(::getpid()));
 };
 
 TEST_F(Window, KeysPressSpinEditTheBetAndTapButtons) {

@@ -1,0 +1,195 @@
+#include "platform/host/GameHost.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <utility>
+
+#include "a11y/Announcer.h"
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Culture.h"
+#include "engine/Debug.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/UI.h"
+#include "navigation/ScreenShot.h"
+#include "scenes/Keys.h"
+#include "scenes/Scenes.h"
+#include "settings/Settings.h"
+
+namespace slots::platform {
+namespace {
+
+// Names, sizes and times of the files in the data folder: changes when anything was written.
+std::string DataState() {
+  std::ostringstream out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(engine::Application::dataPath(), ec)) {
+    struct stat st {};
+    if (::stat(e.path().c_str(), &st) != 0) continue;
+    out << e.path().filename().string() << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << '.'
+        << st.st_mtim.tv_nsec << '\n';
+  }
+  return out.str();
+}
+
+// The process's services, before anything of the game runs.
+void StartServices(const HostOptions& o) {
+  engine::Debug::SetEcho(true);
+  if (!o.dataDir.empty()) engine::Application::SetDataDir(o.dataDir);
+  PlayerSettings::Load();  // the sound switch, reduced motion and the reminder, beside the save
+  if (o.seed)
+    engine::Random::InitState(*o.seed);
+  else
+    engine::Random::InitStateFromEntropy();
+  if (!o.locale.empty()) engine::Culture::SetCurrent(o.locale);
+}
+
+// The frontend's audio as the listener's backend for the host's life, the one before put back.
+class AudioScope {
+ public:
+  explicit AudioScope(engine::IAudioBackend* audio)
+      : audio_(audio), previous_(engine::AudioListener::backend()) {
+    if (audio_) engine::AudioListener::SetBackend(audio_);
+  }
+  ~AudioScope() {
+    if (audio_ && engine::AudioListener::backend() == audio_) engine::AudioListener::SetBackend(previous_);
+  }
+  AudioScope(const AudioScope&) = delete;
+  AudioScope& operator=(const AudioScope&) = delete;
+
+ private:
+  engine::IAudioBackend* audio_;
+  engine::IAudioBackend* previous_;
+};
+
+}  // namespace
+
+struct GameHost::State {
+  State(Frontend& f, HostOptions o) : frontend(f), options(std::move(o)) {}
+
+  Frontend& frontend;
+  HostOptions options;
+  Frontend::Needs needs;
+  std::optional<AudioScope> audio;
+  engine::Runtime runtime;
+  std::optional<Input> input;
+  std::vector<std::string> exported;    // spin logs written during the frame, to hand over
+  std::vector<SpokenControl> controls;  // the controls last handed to the front-end
+  std::string dataState;                // what the data folder held when last looked at
+  bool quit = false;
+};
+
+GameHost::GameHost(Frontend& frontend, HostOptions options)
+    : s_(std::make_unique<State>(frontend, std::move(options))) {
+  State& s = *s_;
+  s.needs = frontend.needs();
+  StartServices(s.options);
+  s.audio.emplace(frontend.audio());
+  s.runtime.SetBackend(&frontend.canvas());
+  if (s.options.scenes) {
+    s.options.scenes(s.runtime);
+  } else {
+    ScenesOptions scenes{s.options.machinesDir};
+    scenes.logExported = [&s](const std::string& path) { s.exported.push_back(path); };
+    RegisterScenes(s.runtime, scenes);
+  }
+  InputHooks hooks;
+  hooks.screenshot = s.options.screenshot ? s.options.screenshot : [] { (void)ScreenShot::Screenshot(); };
+  hooks.textInput = [&frontend](bool on) { frontend.TextInput(on); };
+  hooks.sendsText = s.needs.sendsText;
+  hooks.keyTarget = KeyTarget;  // the scenes' own keys
+  s.input.emplace(s.runtime, std::move(hooks));
+}
+
+GameHost::~GameHost() {
+  Quit();
+  s_->runtime.SetBackend(nullptr);
+}
+
+bool GameHost::Start(std::string_view scene) {
+  const bool loaded = s_->runtime.LoadScene(scene);
+  if (s_->needs.storage) s_->dataState = DataState();
+  return loaded;
+}
+
+void GameHost::Frame(float seconds) {
+  s_->runtime.Step(std::clamp(seconds, 0.0f, kMaxFrameSeconds));
+  s_->input->AfterFrame();
+  AfterFrame();
+}
+
+void GameHost::AfterFrame() {
+  State& s = *s_;
+  Frontend& f = s.frontend;
+  if (s.needs.textField) {
+    // The scene's one input field, wherever it is named.
+    TextFieldView view;
+    if (const engine::Scene* scene = s.runtime.ActiveScene())
+      for (const auto& o : scene->objects()) {
+        const auto* field = o->GetComponent<engine::InputField>();
+        if (!field || !o->activeInHierarchy()) continue;
+        view = {true, o->rect, field->text()};
+        break;
+      }
+    f.PlaceTextField(view);
+  }
+  if (s.needs.narration) {
+    for (const std::string& text : a11y::Announcer::Take()) f.Say(text);
+    std::vector<SpokenControl> controls;
+    if (const engine::Scene* scene = s.runtime.ActiveScene())
+      for (const std::string& name : s.input->FocusOrder())
+        if (const engine::GameObject* o = scene->Find(name)) controls.push_back({name, a11y::SpokenName(*o)});
+    const auto same = [](const SpokenControl& a, const SpokenControl& b) {
+      return a.name == b.name && a.spoken == b.spoken;
+    };
+    if (!std::equal(controls.begin(), controls.end(), s.controls.begin(), s.controls.end(), same)) {
+      s.controls = std::move(controls);
+      f.Controls(s.controls);
+    }
+  }
+  for (const std::string& path : std::exchange(s.exported, {})) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) continue;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    f.Download(std::filesystem::path(path).filename().string(), "text/csv", bytes);
+  }
+  CheckStorage();
+}
+
+void GameHost::CheckStorage() {
+  if (!s_->needs.storage) return;
+  if (std::string state = DataState(); state != s_->dataState) {
+    s_->dataState = std::move(state);
+    s_->frontend.StorageChanged();
+  }
+}
+
+void GameHost::OnLifecycle(Lifecycle event) {
+  if (event == Lifecycle::Quit) {
+    Quit();
+    return;
+  }
+  s_->input->OnLifecycle(event);
+  CheckStorage();
+}
+
+void GameHost::Quit() {
+  if (std::exchange(s_->quit, true)) return;
+  s_->input->OnLifecycle(Lifecycle::Quit);
+  CheckStorage();
+}
+
+Input& GameHost::input() noexcept { return *s_->input; }
+engine::Runtime& GameHost::runtime() noexcept { return s_->runtime; }
+
+std::string UnknownSceneMessage(std::string_view scene) {
+  return "unknown scene \"" + std::string(scene) + "\" (Start, GameSelect, About, Evening, Night, DayRPG)";
+}
+
+}  // namespace slots::platform
