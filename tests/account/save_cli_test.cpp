@@ -1,6 +1,5 @@
 // slots-cli save show / save write, run as the built binary.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "account/Level.h"
 #include "account/Nrbf.h"
 #include "account/SaveLoad.h"
+#include "e2e/Shell.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "support/TempDir.h"
@@ -32,12 +32,10 @@ class SaveCliTest : public ::testing::Test {
  protected:
   // Runs slots-cli with args (already quoted), keeping stdout and stderr.
   int Run(const std::string& args) {
-    const std::string cmd = std::string("'") + SLOTS_CLI + "' " + args + " >'" + (dir_ / "out").string() +
-                            "' 2>'" + (dir_ / "err").string() + "'";
-    const int status = std::system(cmd.c_str());
-    out_ = Slurp(dir_ / "out");
-    err_ = Slurp(dir_ / "err");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto r = slots::e2e::RunShell(dir_, std::string("'") + SLOTS_CLI + "' " + args);
+    out_ = r.out;
+    err_ = r.err;
+    return r.status;
   }
   std::string Path(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/Shell.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -28,18 +29,10 @@ fs::path TempDir() {
 }
 
 Outcome Eval(const std::string& args, const std::string& input) {
-  const fs::path in = TempDir() / "in.txt", out = TempDir() / "out.txt", err = TempDir() / "err.txt";
-  std::ofstream(in) << input;
-  const std::string cmd = std::string(SLOTS_CLI) + " eval " + args + " < " + in.string() + " > " +
-                          out.string() + " 2> " + err.string();
-  const int rc = std::system(cmd.c_str());
-  Outcome r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, {}, {}};
-  std::ifstream o(out);
-  for (std::string line; std::getline(o, line);) r.out.push_back(line);
-  std::stringstream e;
-  e << std::ifstream(err).rdbuf();
-  r.err = e.str();
-  return r;
+  slots::e2e::ShellOptions o;
+  o.input = input;
+  const auto r = slots::e2e::RunShell(TempDir(), std::string("'") + SLOTS_CLI + "' eval " + args, o);
+  return {r.status, slots::e2e::Lines(r.out), r.err};
 }
 
 std::string Json(int payout, const char* mp, int hits, const char* jackpot, const char* lines,

@@ -1,7 +1,6 @@
 // Game recall through the real binaries: scripted sessions of the game, then `slots-cli
 // recall` reads what each machine kept and `slots-cli eval` pays every recalled grid again.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -135,13 +134,9 @@ TEST(RecallCli, BadRequestsExitWithStatus2) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string cmd =
-        std::string("'") + SLOTS_CLI_BIN + "' " + c.args + " 2>'" + (dir / "err").string() + "'";
-    const int raw = std::system(cmd.c_str());
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
-    std::stringstream e;
-    e << std::ifstream(dir / "err").rdbuf();
-    EXPECT_NE(e.str().find(c.message), std::string::npos) << e.str();
+    const slots::e2e::ShellResult r = slots::e2e::RunShell(std::string("'") + SLOTS_CLI_BIN + "' " + c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
   EXPECT_TRUE(fs::exists(dir / "recall-Night.bin")) << "the tool moved a file it only reads";
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/Shell.h"
 #include "render/Artwork.h"
 #include "support/TempDir.h"
 
@@ -31,8 +32,9 @@ std::array<std::uint32_t, 2> PngSize(const std::filesystem::path& file) {
 TEST(ArtExportTest, EverySpriteThePageDrawsIsExportedAtItsSize) {
   const slots::testing::TempDir scratch("art-export");
   const std::filesystem::path dir = scratch / "art";  // the tool makes the folder it is given
-  const std::string command = std::string(SLOTS_ART_TOOL) + " " + dir.string();
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string command = std::string("'") + SLOTS_ART_TOOL + "' '" + dir.string() + "'";
+  const slots::e2e::ShellResult run = slots::e2e::RunShell(command);
+  ASSERT_EQ(run.status, 0) << command << "\n" << run.err;
 
   std::vector<engine::SpritePtr> wanted{slots::render::SoundOnSprite(), slots::render::SoundOffSprite()};
   for (std::string_view set : slots::render::kArtSets) {

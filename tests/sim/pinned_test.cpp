@@ -2,7 +2,6 @@
 // values recorded in tests/fixtures/sim/pinned.txt: any change to the draw, the evaluation, the
 // round's order or the tally that alters a result shows here. Timing figures are left out.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "e2e/Shell.h"
 
 namespace {
 
@@ -136,16 +137,11 @@ bool SameFigure(const std::string& want, const std::string& got) {
 }
 
 std::string RunTool(const std::string& args, int& status) {
-  const std::string cmd = std::string(SLOTS_CLI) + " " + args + " 2>&1";
-  std::string out;
-  status = -1;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  const int st = pclose(p);
-  status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return out;
+  slots::e2e::ShellOptions o;
+  o.errIntoOut = true;
+  const auto r = slots::e2e::RunShell(std::string("'") + SLOTS_CLI + "' " + args, o);
+  status = r.status;
+  return r.out;
 }
 
 TEST(SimPinned, EveryMachineFileHasItsFiguresRecorded) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "core/Draw.h"
+#include "e2e/Shell.h"
 #include "sim/Audit.h"
 #include "sim/Report.h"
 #include "sim/SimMachine.h"
@@ -301,15 +301,10 @@ struct ToolResult {
 };
 
 ToolResult RunTool(const std::string& args) {
-  const std::string cmd = std::string(SLOTS_CLI) + " " + args + " 2>&1";
-  ToolResult r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) r.out += buf;
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  slots::e2e::ShellOptions o;
+  o.errIntoOut = true;
+  const auto r = slots::e2e::RunShell(std::string("'") + SLOTS_CLI + "' " + args, o);
+  return {r.status, r.out};
 }
 
 class SimTool : public ::testing::Test {
