@@ -90,7 +90,6 @@ GameHost::GameHost(Frontend& frontend, HostOptions options)
   State& s = *s_;
   s.needs = frontend.needs();
   StartServices(s.options);
-  s.audio.emplace(frontend.audio());
   s.runtime.SetBackend(&frontend.canvas());
   if (s.options.scenes) {
     s.options.scenes(s.runtime);
@@ -113,6 +112,10 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::Start(std::string_view scene) {
+  if (!s_->runtime.HasScene(scene)) return false;
+  // The sound is asked for only now, so a refused start opens no device; the first scene's
+  // music starts through it.
+  if (!s_->audio) s_->audio.emplace(s_->frontend.audio());
   const bool loaded = s_->runtime.LoadScene(scene);
   if (s_->needs.storage) s_->dataState = DataState();
   return loaded;

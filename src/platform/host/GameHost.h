@@ -59,7 +59,8 @@ class Frontend {
 
   virtual ~Frontend() = default;
   [[nodiscard]] virtual engine::IRenderBackend& canvas() = 0;
-  // Where sound goes while the host lives; null: the listener keeps what it has.
+  // Where sound goes from the first scene on, while the host lives; null: the listener keeps
+  // what it has. Asked once, when the game starts.
   [[nodiscard]] virtual engine::IAudioBackend* audio() { return nullptr; }
   [[nodiscard]] virtual Needs needs() const { return {}; }
 

@@ -164,16 +164,18 @@ SdlWindow::SdlWindow(WindowOptions options)
     : options_(std::move(options)), canvas_(std::make_unique<render::Canvas>()) {
   // SIGTERM and SIGINT end the loop between frames, like a closed window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (options_.sound && !engine::AudioListener::backend()) {
-    audio_ = std::make_unique<SdlAudio>();
-    if (!audio_->open()) audio_.reset();
-  }
 }
 
 SdlWindow::~SdlWindow() = default;
 
 engine::IRenderBackend& SdlWindow::canvas() { return *canvas_; }
-engine::IAudioBackend* SdlWindow::audio() { return audio_.get(); }
+engine::IAudioBackend* SdlWindow::audio() {
+  if (!audio_ && options_.sound && !engine::AudioListener::backend()) {
+    audio_ = std::make_unique<SdlAudio>();
+    if (!audio_->open()) audio_.reset();
+  }
+  return audio_.get();
+}
 
 void SdlWindow::TextInput(bool on) {
   if (!video_) return;

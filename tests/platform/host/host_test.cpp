@@ -148,8 +148,10 @@ TEST_F(Host, TheFirstScenePlaysThroughTheFrontEndsSoundWhichGoesWithTheHost) {
   engine::IAudioBackend* before = engine::AudioListener::backend();
   {
     GameHost host(page_, options_);
-    EXPECT_EQ(engine::AudioListener::backend(), &page_.speaker);
+    EXPECT_FALSE(host.Start("Nowhere"));
+    EXPECT_EQ(engine::AudioListener::backend(), before) << "a refused start took the sound";
     ASSERT_TRUE(host.Start("Start"));
+    EXPECT_EQ(engine::AudioListener::backend(), &page_.speaker);
     EXPECT_FALSE(page_.speaker.played.empty()) << "the first scene's music went nowhere";
   }
   EXPECT_EQ(engine::AudioListener::backend(), before);
