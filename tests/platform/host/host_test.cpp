@@ -3,7 +3,6 @@
 // folder's changes are signalled, the first scene hears the front-end's sound, and the game
 // quits once.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -17,6 +16,7 @@
 #include "engine/Runtime.h"
 #include "platform/host/GameHost.h"
 #include "render/Canvas.h"
+#include "support/TempDir.h"
 
 namespace slots::platform {
 namespace {
@@ -70,8 +70,7 @@ class Recorder final : public Frontend {
 class Host : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_.Clear();
     detail::ResetAccountForTests();
     AdManager::IsRewarded = false;
     InstallAds(nullptr);
@@ -80,10 +79,7 @@ class Host : public ::testing::Test {
     options_.locale = "en_US";
     options_.machinesDir = SLOTS_MACHINES_DIR;
   }
-  void TearDown() override {
-    engine::Application::SetDataDir("");
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { engine::Application::SetDataDir(""); }
   static void Frames(GameHost& host, int n) {
     for (int i = 0; i < n; ++i) host.Frame(1.0f / 60.0f);
   }
@@ -94,7 +90,7 @@ class Host : public ::testing::Test {
     Frames(host, 1);
   }
 
-  fs::path dir_ = fs::temp_directory_path() / ("slots-host-" + std::to_string(::getpid()));
+  slots::testing::TempDir dir_{"host"};
   HostOptions options_;
   Recorder page_;
 };

@@ -3,11 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "render/Canvas.h"
+#include "support/TempDir.h"
 
 namespace slots::platform {
 namespace {
@@ -102,12 +101,6 @@ class Window : public ::testing::Test {
   void SetUp() override {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (!DisplayAvailable()) GTEST_SKIP() << "no SDL video driver";
-    std::filesystem::create_directories(dataDir_);
-  }
-
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
   }
 
   // The usual controls, and the driver that plays the script.
@@ -173,8 +166,7 @@ class Window : public ::testing::Test {
   bool betFocused = false;
   engine::InputField* bet_ = nullptr;
   Driver* driver_ = nullptr;
-  std::filesystem::path dataDir_ =
-      std::filesystem::temp_directory_path() / ("sdl_platform_test_" + std::to_string(::getpid()));
+  slots::testing::TempDir dataDir_{"sdl-platform"};
 };
 
 TEST_F(Window, KeysPressSpinEditTheBetAndTapButtons) {
