@@ -14,6 +14,7 @@
 #include "cli/Command.h"
 #include "core/CarriedState.h"
 #include "core/Evaluate.h"
+#include "core/Symbols.h"
 #include "json/Json.h"
 #include "machine/Machine.h"
 
@@ -25,12 +26,6 @@ struct EvalOptions {
   std::int32_t bet = 1;
   int lines = 25;
 };
-
-bool IsSymbolCode(long v) {
-  for (long c : {0, 1, 2, 3, 5, 7, 11, 13, 17, 19, 23})
-    if (v == c) return true;
-  return false;
-}
 
 // One input line: 15 codes, and what the spin was played with where the line says so.
 struct GridLine {
@@ -96,7 +91,7 @@ bool ParseGrid(const std::string& line, GridLine& g, bool& empty, std::string& w
     }
     long v = 0;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || end != word.data() + word.size() || !IsSymbolCode(v)) return false;
+    if (ec != std::errc() || end != word.data() + word.size() || !core::IsSymbolCode(v)) return false;
     codes.push_back(v);
   }
   empty = codes.empty() && !settings;
