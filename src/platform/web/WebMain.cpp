@@ -30,6 +30,7 @@
 #include "scenes/Keys.h"
 #include "scenes/Scenes.h"
 #include "settings/Settings.h"
+#include "storage/FileNames.h"
 
 EM_JS(void, slots_js_sync, (), { Slots.storage.flush(); });
 EM_JS(void, slots_js_text_input, (int on), { Slots.field.focus(on != 0); });
@@ -103,11 +104,12 @@ void PlaceField() {
 
 // Hands the spin log to the player as a download after an export wrote it.
 void OfferSpinLog() {
-  const std::string path = engine::Application::dataPath() + "/Saved_CSV.csv";
+  const std::string path = slots::files::In(engine::Application::dataPath(), slots::files::kSpinLogFile);
   std::ifstream in(path, std::ios::binary);
   if (!in) return;
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  slots_js_download("Saved_CSV.csv", "text/csv", bytes.data(), static_cast<int>(bytes.size()));
+  slots_js_download(std::string(slots::files::kSpinLogFile).c_str(), "text/csv", bytes.data(),
+                    static_cast<int>(bytes.size()));
 }
 
 // What a screen reader is told: the announcer's texts go to the page's polite live region, and
