@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Runtime;
@@ -10,17 +11,27 @@ class Runtime;
 
 namespace slots {
 
+class MachineRegistry;
+
 struct ScenesOptions {
-  // Folder of Evening.toml, Night.toml and DayRPG.toml.
+  // The machines folder: one scene for each of its machine files (machine/Registry.h).
   std::string machinesDir;
 };
 
-// Registers "Start", "GameSelect", "About", "Evening", "Night" and "DayRPG", and has the account
-// saved when the application goes to the background or quits (navigation/SaveOnExit.h). Once
-// per runtime.
+// Registers "Start", "GameSelect", "About" and a scene for each machine of the machines folder
+// ("Evening", "Night" and "DayRPG" in the game's own), and has the account saved when the
+// application goes to the background or quits (navigation/SaveOnExit.h). Once per runtime.
 void RegisterScenes(engine::Runtime& runtime, const ScenesOptions& options);
 
-// True for the three machine scenes.
+// The machines of the last RegisterScenes: what the selection shows and the keys reach.
+[[nodiscard]] const MachineRegistry& RegisteredMachines() noexcept;
+
+// True for the scene of a registered machine.
 [[nodiscard]] bool IsMachineScene(const std::string& name) noexcept;
+
+// The registered machines' scenes, in the selection's order.
+[[nodiscard]] std::vector<std::string> MachineScenes();
+// The names of the registered scenes, as "Start, GameSelect, About, Evening, ...".
+[[nodiscard]] std::string SceneNames();
 
 }  // namespace slots

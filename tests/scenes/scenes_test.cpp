@@ -23,6 +23,7 @@
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 #include "machine/Machine.h"
+#include "machine/Registry.h"
 #include "navigation/SceneControl.h"
 #include "payout/Payout.h"
 #include "presentation/IconPool.h"
@@ -532,10 +533,11 @@ TEST(Keys, MapToTheControlsOfTheScene) {
       {"GameSelect", "escape", "Back"}, {"About", "Escape", "Back"}, {"DayRPG", "Space", "Spin"},
       {"Evening", "p", "Paytable"},     {"Night", "S", "Sound"},     {"Night", "v", "Video"},
       {"Start", "Space", "Play"},       {"Evening", "1", ""},        {"Start", "Escape", ""},
-      {"Elsewhere", "Space", ""},
+      {"Elsewhere", "Space", ""},       {"GameSelect", "4", ""},     {"GameSelect", "Right", "NextPage"},
   };
+  const MachineRegistry machines = MachineRegistry::Read(SLOTS_MACHINES_DIR);
   for (const auto& [scene, key, object] : kCases)
-    EXPECT_EQ(KeyTarget(scene, key), object) << scene << " " << key;
+    EXPECT_EQ(KeyTargetIn(scene, key, machines), object) << scene << " " << key;
 }
 
 }  // namespace

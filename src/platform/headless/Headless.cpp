@@ -266,7 +266,8 @@ class ScriptPlayer {
 
 // Frame time while the reels roll in auto-spin, and the process's peak memory.
 int Bench(engine::Runtime& rt, const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
-  const std::string scene = IsMachineScene(o.scene) ? o.scene : "Evening";
+  const std::vector<std::string> machines = MachineScenes();
+  const std::string scene = IsMachineScene(o.scene) || machines.empty() ? o.scene : machines.front();
   rt.LoadScene(scene);
   auto* s = rt.ActiveScene();
   auto* spin = s ? s->Find("Spin") : nullptr;
@@ -315,7 +316,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   RegisterScenes(rt, ScenesOptions{options.machinesDir});
   if (options.benchFrames > 0) return Bench(rt, options, out, err);
   if (!rt.LoadScene(options.scene)) {
-    err << "unknown scene \"" << options.scene << "\" (Start, GameSelect, About, Evening, Night, DayRPG)\n";
+    err << "unknown scene \"" << options.scene << "\" (" << SceneNames() << ")\n";
     return 2;
   }
   InputHooks hooks;
