@@ -96,6 +96,10 @@ TEST_F(MachineFileErrors, NameFileLineAndKey) {
       {"unknown table", "name = \"X\"\n[Reels]\nSpeed = 1\n", "2: unknown table [Reels]"},
       {"unknown top-level key", "colour = \"red\"\n", "1: unknown key 'colour'"},
       {"name not a string", "name = 5\n", "1: key 'name' must be a string"},
+      {"title not a string", "name = \"X\"\ntitle = true\n", "2: key 'title' must be a string"},
+      {"order not a whole number", "order = 1.5\n", "1: key 'order' must be a 32-bit integer"},
+      {"negative return", "rtp = -0.5\n", "1: key 'rtp' must be a return to player (0.95 is 95%)"},
+      {"return not a number", "rtp = \"high\"\n", "1: key 'rtp' must be a return to player (0.95 is 95%)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
