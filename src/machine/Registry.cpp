@@ -83,7 +83,7 @@ const MachineEntry* MachineRegistry::Find(std::string_view name) const noexcept 
 std::vector<MachineEntry> ToolMachines(const std::string& folder) {
   std::vector<MachineEntry> out;
   for (const std::string& dir : {folder, ExamplesFolder(folder)}) {
-    std::vector<MachineEntry> here = MachineRegistry::Read(dir).machines();
+    std::vector<MachineEntry> here = MachineRegistry::Read(dir).machines();  // moved out
     std::sort(here.begin(), here.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     out.insert(out.end(), here.begin(), here.end());
   }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace slots {
@@ -30,7 +31,9 @@ class MachineRegistry {
   // one of a menu scene ("Start", "GameSelect", "About"), is left out and named in problems().
   [[nodiscard]] static MachineRegistry Read(const std::string& folder);
 
-  [[nodiscard]] const std::vector<MachineEntry>& machines() const noexcept { return machines_; }
+  // Of a temporary registry the list is moved out, so `for (m : Read(dir).machines())` is safe.
+  [[nodiscard]] const std::vector<MachineEntry>& machines() const& noexcept { return machines_; }
+  [[nodiscard]] std::vector<MachineEntry> machines() && noexcept { return std::move(machines_); }
   [[nodiscard]] const MachineEntry* Find(std::string_view name) const noexcept;
   [[nodiscard]] const std::vector<std::string>& problems() const noexcept { return problems_; }
 
