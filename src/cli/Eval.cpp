@@ -179,7 +179,7 @@ const Registration kEval([](CLI::App& app) -> Runner {
                          "Evaluate grids read from stdin (15 symbol codes a line, optionally followed by "
                          "bet=N, collection=A/B/C and progress=N for that spin) on a machine");
   sub->add_option("--machine", opt->machine,
-                  "machine name (Evening, Night, DayRPG, an example) or a .toml file")
+                  "machine name (a file of machines/ or its examples/, e.g. Evening) or a .toml file")
       ->required();
   sub->add_option("--bet", opt->bet, "bet per line")->capture_default_str();
   sub->add_option("--lines", opt->lines, "pay lines: 25 or 9")

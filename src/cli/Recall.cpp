@@ -152,7 +152,7 @@ const Registration kRecall([](CLI::App& app) -> Runner {
   auto* sub =
       app.add_subcommand("recall", "Print the last spins each machine kept in a data folder, newest first");
   sub->add_option("DIR", opt->dir, "the game's data folder")->required();
-  sub->add_option("--machine", opt->machine, "only this machine (Evening, Night, DayRPG, ...)");
+  sub->add_option("--machine", opt->machine, "only this machine (e.g. Evening)");
   auto* json = sub->add_flag("--json", opt->json, "one JSON object a spin");
   sub->add_flag(
          "--grids", opt->grids,

@@ -19,6 +19,7 @@
 #include "presentation/TextAnim.h"
 #include "recall/GameRecall.h"
 #include "reels/RandomGenerator.h"
+#include "render/Sounds.h"
 #include "scenes/Common.h"
 #include "scenes/FreeSpinsView.h"
 #include "scenes/HistoryView.h"
@@ -80,7 +81,7 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine) {
   hub.SFX_Win = &AddSound(s, "SFX_Win", "win");
   auto& bgmObj = s.CreateObject("BGM");
   auto& bgm = bgmObj.AddComponent<engine::AudioSource>();
-  bgm.clip = "bgm_" + theme;
+  bgm.clip = render::MusicClip(theme);
   bgm.loop = true;
   bgm.playOnAwake = true;
   bgmObj.AddComponent<ui::SceneMusic>().music = &bgm;

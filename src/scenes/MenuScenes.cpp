@@ -14,6 +14,7 @@
 #include "navigation/SampleControl.h"
 #include "navigation/SceneControl.h"
 #include "presentation/IconPreview.h"
+#include "render/Sounds.h"
 #include "scenes/Common.h"
 #include "scenes/Narrator.h"
 #include "scenes/SceneParts.h"
@@ -124,7 +125,7 @@ void BuildStart(engine::Scene& s, const MachineRegistry& machines) {
   const auto& art = render::ArtFor("menu");
   AddBackground(s, art);
   auto& sc = AddSceneControl(s);
-  AddMusic(s, "bgm_menu");
+  AddMusic(s, render::MusicClip("Menu"));
 
   auto& title = s.CreateObject("Title");
   title.rect = {0, 170, 720, 300};
@@ -162,7 +163,7 @@ void BuildSelect(engine::Scene& s, const MachineRegistry& machines) {
   const auto& art = render::ArtFor("menu");
   AddBackground(s, art);
   auto& sc = AddSceneControl(s);
-  AddMusic(s, "bgm_menu");
+  AddMusic(s, render::MusicClip("Menu"));
   AddBack(s, sc, &SceneControl::LoadStart);
   ui::AddLabel(s, "Heading", {170, 24, 500, 64}, 40, kGold, engine::TextAlign::Center, true,
                "CHOOSE A MACHINE");
@@ -235,7 +236,7 @@ void BuildAbout(engine::Scene& s, const MachineRegistry& machines) {
   const auto& art = render::ArtFor("menu");
   AddBackground(s, art);
   auto& sc = AddSceneControl(s);
-  AddMusic(s, "bgm_menu");
+  AddMusic(s, render::MusicClip("Menu"));
   AddBack(s, sc, &SceneControl::LoadStart);
   ui::AddNarrator(s, "How to play");
   ui::AddLabel(s, "Heading", {170, 24, 500, 64}, 40, kGold, engine::TextAlign::Center, true, "HOW TO PLAY");
