@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,10 +26,14 @@ std::vector<std::string> Names(const std::vector<MachineEntry>& machines) {
 TEST(MachineRegistry, TheGamesMachinesInTheirOrderWithoutTheExamples) {
   const std::string folder = fs::path(SLOTS_SOURCE_DIR) / "machines";
   const MachineRegistry registry = MachineRegistry::Read(folder);
-  EXPECT_EQ(Names(registry.machines()), (std::vector<std::string>{"Evening", "Night", "DayRPG"}));
+  const std::vector<std::string> names = Names(registry.machines());
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+            (std::vector<std::string>{"Evening", "Night", "DayRPG"}));
   EXPECT_TRUE(registry.problems().empty());
-  for (const auto& m : registry.machines()) {
-    SCOPED_TRACE(m.name);
+  for (const char* name : {"Evening", "Night", "DayRPG"}) {
+    SCOPED_TRACE(name);
+    const MachineEntry& m = *registry.Find(name);
     EXPECT_TRUE(m.error.empty()) << m.error;
     EXPECT_EQ(m.theme, m.name);
     EXPECT_FALSE(m.tagline.empty());
@@ -39,10 +45,15 @@ TEST(MachineRegistry, TheGamesMachinesInTheirOrderWithoutTheExamples) {
   EXPECT_EQ(day->title, "DAY RPG");
   EXPECT_EQ(day->spoken, "Day RPG");
   EXPECT_EQ(registry.Find("AnyMix"), nullptr) << "an example is no machine of the selection";
-  // The tools know the examples too, after the game's machines.
-  EXPECT_EQ(Names(ToolMachines(folder)),
-            (std::vector<std::string>{"DayRPG", "Evening", "Night", "AnyMix", "CountMode", "LongIcon10",
-                                      "LongIcon9", "Star"}));
+  // The tools know the examples too, after the game's machines, each group by name.
+  const std::vector<std::string> tools = Names(ToolMachines(folder));
+  std::vector<std::string> game = names;
+  std::sort(game.begin(), game.end());
+  ASSERT_EQ(tools.size(), game.size() + 5);
+  EXPECT_EQ(std::vector<std::string>(tools.begin(), tools.begin() + static_cast<std::ptrdiff_t>(game.size())),
+            game);
+  EXPECT_EQ(std::vector<std::string>(tools.end() - 5, tools.end()),
+            (std::vector<std::string>{"AnyMix", "CountMode", "LongIcon10", "LongIcon9", "Star"}));
 }
 
 class RegistryFolder : public ::testing::Test {

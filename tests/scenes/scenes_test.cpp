@@ -535,7 +535,7 @@ TEST(Keys, MapToTheControlsOfTheScene) {
       {"GameSelect", "escape", "Back"}, {"About", "Escape", "Back"}, {"DayRPG", "Space", "Spin"},
       {"Evening", "p", "Paytable"},     {"Night", "S", "Sound"},     {"Night", "v", "Video"},
       {"Start", "Space", "Play"},       {"Evening", "1", ""},        {"Start", "Escape", ""},
-      {"Elsewhere", "Space", ""},       {"GameSelect", "4", ""},     {"GameSelect", "Right", "NextPage"},
+      {"Elsewhere", "Space", ""},       {"GameSelect", "9", ""},     {"GameSelect", "Right", "NextPage"},
   };
   const MachineRegistry machines = MachineRegistry::Read(SLOTS_MACHINES_DIR);
   for (const auto& [scene, key, object] : kCases)
