@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "core/MachineName.h"
 #include "machine/Machine.h"
 
 namespace slots {
@@ -63,8 +64,9 @@ MachineRegistry MachineRegistry::Read(const std::string& folder) {
     if (std::find(kMenuScenes.begin(), kMenuScenes.end(), name) != kMenuScenes.end()) {
       registry.problems_.push_back(r.entry.file + ": the machine cannot be named \"" + name +
                                    "\", a menu scene has that name");
-    } else if (name.empty()) {
-      registry.problems_.push_back(r.entry.file + ": the machine's name is empty");
+    } else if (!core::ValidMachineName(name)) {
+      registry.problems_.push_back(r.entry.file + ": the machine's name \"" + name + "\" is not 1 to " +
+                                   std::to_string(core::kMaxMachineName) + " letters, digits, '_' or '-'");
     } else if (const MachineEntry* first = registry.Find(name)) {
       registry.problems_.push_back(r.entry.file + ": the machine \"" + name + "\" is already " + first->file);
     } else {

@@ -27,8 +27,9 @@ class MachineRegistry {
  public:
   MachineRegistry() = default;
   // The machine files directly in `folder`, by their `order` (those without one after, by name).
-  // A file that cannot be read is listed under its stem, with the error; a name given twice, or
-  // one of a menu scene ("Start", "GameSelect", "About"), is left out and named in problems().
+  // A file that cannot be read is listed under its stem, with the error; a name given twice, one
+  // of a menu scene ("Start", "GameSelect", "About") or one that cannot name a file
+  // (core/MachineName.h) is left out and named in problems().
   [[nodiscard]] static MachineRegistry Read(const std::string& folder);
 
   // Of a temporary registry the list is moved out, so `for (m : Read(dir).machines())` is safe.

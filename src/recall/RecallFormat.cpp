@@ -68,16 +68,6 @@ std::string At(std::size_t offset, const std::string& why) {
 
 }  // namespace
 
-bool ValidMachineName(std::string_view name) noexcept {
-  if (name.empty() || name.size() > kMaxMachineName) return false;
-  for (char c : name) {
-    const bool ok =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 std::optional<std::string> ValidateRecord(const SpinRecord& r) {
   if (r.playedAt <= -kMaxSeconds || r.playedAt >= kMaxSeconds) return "the time played is out of range";
   if (r.bet < 1 || r.bet > kMaxBet) return "the bet per line " + std::to_string(r.bet) + " is out of range";

@@ -113,8 +113,6 @@ class Pager : public engine::Component {
     const std::size_t n = pages.size();
     Show(step < 0 ? (page_ + n - 1) % n : (page_ + 1) % n);
   }
-  [[nodiscard]] std::size_t page() const noexcept { return page_; }
-
  private:
   std::size_t page_ = 0;
 };

@@ -95,18 +95,22 @@ TEST_F(RegistryFolder, ADamagedFileStaysListedAndAnUnreachableOneIsNamed) {
   Write("First.toml", "name = \"Same\"\n");
   Write("Second.toml", "name = \"Same\"\n");
   Write("Empty.toml", "name = \"\"\n");
+  Write("Spaced.toml", "name = \"Late Night\"\n");
   const MachineRegistry registry = MachineRegistry::Read(dir.string());
   EXPECT_EQ(Names(registry.machines()), (std::vector<std::string>{"Broken", "Same"}));
   EXPECT_NE(registry.Find("Broken")->error.find(":2: key '_spinTime'"), std::string::npos)
       << "its scene tells why it cannot be played";
   EXPECT_EQ(fs::path(registry.Find("Same")->file).filename(), "First.toml");
   const auto& problems = registry.problems();
-  ASSERT_EQ(problems.size(), 3u);
-  EXPECT_NE(problems[0].find("Empty.toml: the machine's name is empty"), std::string::npos) << problems[0];
+  ASSERT_EQ(problems.size(), 4u);
+  EXPECT_NE(problems[0].find("Empty.toml: the machine's name \"\" is not 1 to 64 letters"), std::string::npos)
+      << problems[0];
   EXPECT_NE(problems[1].find("Second.toml: the machine \"Same\" is already"), std::string::npos)
       << problems[1];
-  EXPECT_NE(problems[2].find("Start.toml: the machine cannot be named \"Start\""), std::string::npos)
+  EXPECT_NE(problems[2].find("Spaced.toml: the machine's name \"Late Night\" is not"), std::string::npos)
       << problems[2];
+  EXPECT_NE(problems[3].find("Start.toml: the machine cannot be named \"Start\""), std::string::npos)
+      << problems[3];
 }
 
 TEST_F(RegistryFolder, AMissingFolderHasNoMachines) {
