@@ -74,7 +74,7 @@ bool ParseGrid(const std::string& line, GridLine& g, bool& empty, std::string& w
   std::size_t i = 0;
   bool settings = false;
   const auto separator = [](char ch) { return ch == ',' || ch == ' ' || ch == '\t' || ch == '\r'; };
-  why = "expected 15 symbol codes (0, 1, 2, 3, 5, 7, 11, 13, 17, 19 or 23) separated by commas or blanks";
+  why = "expected 15 symbol codes (" + core::SymbolCodesText() + ") separated by commas or blanks";
   while (i < line.size()) {
     if (separator(line[i])) {
       ++i;

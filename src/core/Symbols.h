@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace slots::core {
 
@@ -30,5 +31,13 @@ inline constexpr std::array<std::int32_t, kPayingSymbols> kPayingCodes = [] {
   return -1;
 }
 [[nodiscard]] constexpr bool IsSymbolCode(std::int64_t value) noexcept { return SymbolIndex(value) >= 0; }
+
+// The codes as a message lists them: "0, 1, 2, ..., 19 or 23".
+[[nodiscard]] inline std::string SymbolCodesText() {
+  std::string text;
+  for (std::size_t k = 0; k < kSymbolCodes.size(); ++k)
+    text += (k == 0 ? "" : k + 1 == kSymbolCodes.size() ? " or " : ", ") + std::to_string(kSymbolCodes[k]);
+  return text;
+}
 
 }  // namespace slots::core

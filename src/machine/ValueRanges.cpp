@@ -98,13 +98,7 @@ std::string Check(const Rule& rule, const toml::node& n) {
     case K::Code: {
       const auto* i = n.as_integer();
       if (i && core::IsSymbolCode(i->get())) return {};
-      std::string codes;
-      for (std::size_t k = 0; k < core::kSymbolCodes.size(); ++k)
-        codes += (k == 0                               ? ""
-                  : k + 1 == core::kSymbolCodes.size() ? " or "
-                                                       : ", ") +
-                 std::to_string(core::kSymbolCodes[k]);
-      return "a symbol code (" + codes + ")";
+      return "a symbol code (" + core::SymbolCodesText() + ")";
     }
   }
   return {};
