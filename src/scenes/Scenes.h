@@ -1,5 +1,5 @@
-// The six scenes of the game: which objects and components each holds, where they sit on the
-// portrait canvas and which artwork they show.
+// The scenes of the game (three menus and one per machine file): which objects and components each holds,
+// where they sit on the portrait canvas and which artwork they show.
 #pragma once
 
 #include <string>
