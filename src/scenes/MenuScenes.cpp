@@ -113,6 +113,7 @@ class Pager : public engine::Component {
     const std::size_t n = pages.size();
     Show(step < 0 ? (page_ + n - 1) % n : (page_ + 1) % n);
   }
+
  private:
   std::size_t page_ = 0;
 };
