@@ -3,7 +3,6 @@
 #include "machine/Registry.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -11,6 +10,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/TempDir.h"
 
 namespace slots {
 namespace {
@@ -58,12 +59,8 @@ TEST(MachineRegistry, TheGamesMachinesInTheirOrderWithoutTheExamples) {
 
 class RegistryFolder : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("slots-registry-" + std::to_string(::getpid()));
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir / "examples");
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  testing::TempDir dir{"registry"};
+  void SetUp() override { fs::create_directories(dir / "examples"); }
   void Write(const std::string& file, const std::string& text) { std::ofstream(dir / file) << text; }
 };
 
