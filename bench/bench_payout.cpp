@@ -9,25 +9,21 @@
 #include "core/Evaluate.h"
 #include "core/SpinBlock.h"
 #include "machine/Machine.h"
+#include "machine/Registry.h"
 
 namespace {
-
-const char* const kMachines[] = {"Evening",
-                                 "Night",
-                                 "DayRPG",
-                                 "examples/AnyMix",
-                                 "examples/Star",
-                                 "examples/CountMode",
-                                 "examples/LongIcon9",
-                                 "examples/LongIcon10"};
 
 // A machine file's machine and the evaluator state it starts from.
 struct Loaded {
   slots::core::Machine machine;
   slots::core::FeatureState state;
 };
+// The machine of that name, from the machines folder or its examples.
 Loaded Load(const std::string& name) {
-  const auto load = slots::LoadMachineFile(std::string(SLOTS_MACHINES_DIR) + "/" + name + ".toml");
+  std::string file;
+  for (const auto& m : slots::ToolMachines(SLOTS_MACHINES_DIR))
+    if (m.name == name) file = m.file;
+  const auto load = slots::LoadMachineFile(file);
   const slots::MachineConfig config = load.ok() ? *load.config : slots::MachineConfig{};
   slots::core::MachineFlags flags;
   Loaded l;
@@ -147,12 +143,11 @@ void BM_Spin9(benchmark::State& state) {
 BENCHMARK(BM_Spin9);
 
 const int kRegistered = [] {
-  for (const char* m : kMachines) {
-    benchmark::RegisterBenchmark((std::string("BM_Spin25/") + m).c_str(), BM_Spin25, m, false);
-  }
-  for (const char* m : kMachines) {
-    benchmark::RegisterBenchmark((std::string("BM_Evaluate25/") + m).c_str(), BM_Evaluate25, m);
-  }
+  static const std::vector<slots::MachineEntry> machines = slots::ToolMachines(SLOTS_MACHINES_DIR);
+  for (const auto& m : machines)
+    benchmark::RegisterBenchmark(("BM_Spin25/" + m.name).c_str(), BM_Spin25, m.name.c_str(), false);
+  for (const auto& m : machines)
+    benchmark::RegisterBenchmark(("BM_Evaluate25/" + m.name).c_str(), BM_Evaluate25, m.name.c_str());
   benchmark::RegisterBenchmark("BM_Spin25Literal/Evening", BM_Spin25, "Evening", true);
   return 0;
 }();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Debug.h"
+#include "machine/Registry.h"
 #include "sim/MachineSetup.h"
 #include "sim/Simulate.h"
 #include "sim/Stats.h"
@@ -27,10 +28,8 @@ using Clock = std::chrono::steady_clock;
 std::string Resolve(const std::string& name) {
   std::error_code ec;
   if (fs::is_regular_file(name, ec)) return name;
-  for (const fs::path& dir : {fs::path(SLOTS_MACHINES_DIR), fs::path(SLOTS_MACHINES_DIR) / "examples"}) {
-    const fs::path p = dir / (name + ".toml");
-    if (fs::is_regular_file(p, ec)) return p.string();
-  }
+  for (const auto& m : slots::ToolMachines(SLOTS_MACHINES_DIR))
+    if (m.name == name) return m.file;
   return name;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Debug.h"
+#include "machine/Registry.h"
 #include "sim/BlockPlayer.h"
 #include "sim/MachineSetup.h"
 #include "sim/SimMachine.h"
@@ -57,18 +58,11 @@ void BM_Block(benchmark::State& state, const std::string& path) {
 }
 
 const bool registered = [] {
-  std::vector<fs::path> files;
-  for (const fs::path& dir : {fs::path(SLOTS_MACHINES_DIR), fs::path(SLOTS_MACHINES_DIR) / "examples"}) {
-    if (!fs::is_directory(dir)) continue;
-    for (const auto& e : fs::directory_iterator(dir))
-      if (e.path().extension() == ".toml") files.push_back(e.path());
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& f : files) {
-    benchmark::RegisterBenchmark(("Spin/" + f.stem().string()).c_str(), BM_Spin, f.string())
+  for (const auto& m : slots::ToolMachines(SLOTS_MACHINES_DIR)) {
+    benchmark::RegisterBenchmark(("Spin/" + m.name).c_str(), BM_Spin, m.file)
         ->ThreadRange(1, 8)
         ->UseRealTime();
-    benchmark::RegisterBenchmark(("Block/" + f.stem().string()).c_str(), BM_Block, f.string())
+    benchmark::RegisterBenchmark(("Block/" + m.name).c_str(), BM_Block, m.file)
         ->ThreadRange(1, 8)
         ->UseRealTime();
   }

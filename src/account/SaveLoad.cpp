@@ -12,6 +12,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "storage/AtomicFile.h"
+#include "storage/FileNames.h"
 #include "storage/SetAside.h"
 
 namespace slots {
@@ -71,7 +72,9 @@ std::optional<SaveNotice> SaveLoad::TakeNotice() {
 
 void SaveLoad::ReturnNotice(SaveNotice notice) { Told().pending.push_front(std::move(notice)); }
 
-std::string SaveLoad::SavePath() { return engine::Application::persistentDataPath() + "/savedGame.gd"; }
+std::string SaveLoad::SavePath() {
+  return files::In(engine::Application::persistentDataPath(), files::kSaveFile);
+}
 
 bool SaveLoad::Save() {
   savedGames = &Game::current();

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", dataDir, "folder of the save file and the spin log");
   auto* seedOpt = app.add_option("--seed", seed, "seed of the random numbers (default: a new one each run)");
   app.add_option("--locale", locale, "culture of the numbers on screen, e.g. de_DE");
-  app.add_option("--scene", scene, "first scene: Start, GameSelect, About, Evening, Night or DayRPG");
+  app.add_option("--scene", scene,
+                 "first scene: Start, GameSelect, About or a machine of machines/ (e.g. Evening)");
   app.add_option("--script", script, "headless: the script of timed commands");
   app.add_option("--bench-frames", benchFrames, "headless: frames to time while auto-spin runs")
       ->check(CLI::PositiveNumber);

@@ -14,6 +14,7 @@
 #include "cli/Command.h"
 #include "core/CarriedState.h"
 #include "core/Evaluate.h"
+#include "core/Symbols.h"
 #include "json/Json.h"
 #include "machine/Machine.h"
 
@@ -25,12 +26,6 @@ struct EvalOptions {
   std::int32_t bet = 1;
   int lines = 25;
 };
-
-bool IsSymbolCode(long v) {
-  for (long c : {0, 1, 2, 3, 5, 7, 11, 13, 17, 19, 23})
-    if (v == c) return true;
-  return false;
-}
 
 // One input line: 15 codes, and what the spin was played with where the line says so.
 struct GridLine {
@@ -79,7 +74,7 @@ bool ParseGrid(const std::string& line, GridLine& g, bool& empty, std::string& w
   std::size_t i = 0;
   bool settings = false;
   const auto separator = [](char ch) { return ch == ',' || ch == ' ' || ch == '\t' || ch == '\r'; };
-  why = "expected 15 symbol codes (0, 1, 2, 3, 5, 7, 11, 13, 17, 19 or 23) separated by commas or blanks";
+  why = "expected 15 symbol codes (" + core::SymbolCodesText() + ") separated by commas or blanks";
   while (i < line.size()) {
     if (separator(line[i])) {
       ++i;
@@ -96,7 +91,7 @@ bool ParseGrid(const std::string& line, GridLine& g, bool& empty, std::string& w
     }
     long v = 0;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || end != word.data() + word.size() || !IsSymbolCode(v)) return false;
+    if (ec != std::errc() || end != word.data() + word.size() || !core::IsSymbolCode(v)) return false;
     codes.push_back(v);
   }
   empty = codes.empty() && !settings;
@@ -184,7 +179,7 @@ const Registration kEval([](CLI::App& app) -> Runner {
                          "Evaluate grids read from stdin (15 symbol codes a line, optionally followed by "
                          "bet=N, collection=A/B/C and progress=N for that spin) on a machine");
   sub->add_option("--machine", opt->machine,
-                  "machine name (Evening, Night, DayRPG, an example) or a .toml file")
+                  "machine name (a file of machines/ or its examples/, e.g. Evening) or a .toml file")
       ->required();
   sub->add_option("--bet", opt->bet, "bet per line")->capture_default_str();
   sub->add_option("--lines", opt->lines, "pay lines: 25 or 9")

@@ -14,6 +14,7 @@
 #include "json/Json.h"
 #include "recall/RecallFile.h"
 #include "recall/RecallFormat.h"
+#include "storage/FileNames.h"
 
 namespace slots::cli {
 namespace {
@@ -24,9 +25,6 @@ struct RecallOptions {
   bool json = false;
   bool grids = false;
 };
-
-constexpr std::string_view kPrefix = "recall-";
-constexpr std::string_view kSuffix = ".bin";
 
 std::string Utc(std::int64_t seconds) {
   const auto t = static_cast<std::time_t>(seconds);
@@ -102,10 +100,8 @@ std::vector<std::string> MachinesIn(const std::string& dir) {
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(dir, ec)) {
     const std::string f = e.path().filename().string();
-    if (f.size() <= kPrefix.size() + kSuffix.size() || !f.starts_with(kPrefix) || !f.ends_with(kSuffix))
-      continue;
-    const std::string name = f.substr(kPrefix.size(), f.size() - kPrefix.size() - kSuffix.size());
-    if (recall::ValidMachineName(name)) names.push_back(name);
+    const std::string name = files::RecallMachine(f);
+    if (!name.empty() && recall::ValidMachineName(name)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -156,7 +152,7 @@ const Registration kRecall([](CLI::App& app) -> Runner {
   auto* sub =
       app.add_subcommand("recall", "Print the last spins each machine kept in a data folder, newest first");
   sub->add_option("DIR", opt->dir, "the game's data folder")->required();
-  sub->add_option("--machine", opt->machine, "only this machine (Evening, Night, DayRPG, ...)");
+  sub->add_option("--machine", opt->machine, "only this machine (e.g. Evening)");
   auto* json = sub->add_flag("--json", opt->json, "one JSON object a spin");
   sub->add_flag(
          "--grids", opt->grids,

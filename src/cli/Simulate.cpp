@@ -181,7 +181,8 @@ int RunSimulate(const Options& opt) {
 const Registration reg([](CLI::App& app) -> Runner {
   auto opt = std::make_shared<Options>();
   auto* sub = app.add_subcommand("simulate", "Play many spins of a machine and print its par sheet");
-  sub->add_option("--machine", opt->machine, "machine name (Evening, Night, DayRPG, an example) or file")
+  sub->add_option("--machine", opt->machine,
+                  "machine name (a file of machines/ or its examples/, e.g. Evening) or file")
       ->required();
   sub->add_option("--spins", opt->spins, "number of spins, free spins included")
       ->required()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/Command.h"
+#include "machine/Registry.h"
 
 namespace slots::cli {
 
@@ -21,21 +22,6 @@ std::vector<Command>& Registry() {
 // (too long, a link loop) an ordinary "not this one".
 namespace {
 
-// The machine files of the build's machines/ folder and its examples/, by name.
-std::vector<std::pair<std::string, std::filesystem::path>> MachineFiles() {
-  namespace fs = std::filesystem;
-  std::vector<std::pair<std::string, fs::path>> out;
-  for (const fs::path& dir : {fs::path(SLOTS_MACHINES_DIR), fs::path(SLOTS_MACHINES_DIR) / "examples"}) {
-    std::vector<std::pair<std::string, fs::path>> here;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-      if (it->path().extension() == ".toml") here.emplace_back(it->path().stem().string(), it->path());
-    std::sort(here.begin(), here.end());
-    out.insert(out.end(), here.begin(), here.end());
-  }
-  return out;
-}
-
 bool SameLetters(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -47,11 +33,11 @@ bool SameLetters(const std::string& a, const std::string& b) {
 std::string ResolveMachine(const std::string& nameOrFile) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(nameOrFile, ec)) return nameOrFile;
-  const auto files = MachineFiles();
-  for (const auto& [name, file] : files)
-    if (name == nameOrFile) return file.string();
-  for (const auto& [name, file] : files)  // "evening" is Evening
-    if (SameLetters(name, nameOrFile)) return file.string();
+  const auto machines = ToolMachines(SLOTS_MACHINES_DIR);
+  for (const auto& m : machines)
+    if (m.name == nameOrFile) return m.file;
+  for (const auto& m : machines)  // "evening" is Evening
+    if (SameLetters(m.name, nameOrFile)) return m.file;
   return nameOrFile;  // the loader reports what is wrong with it
 }
 
@@ -59,7 +45,7 @@ std::string MachineHint(const std::string& nameOrFile) {
   std::error_code ec;
   if (std::filesystem::exists(ResolveMachine(nameOrFile), ec)) return {};
   std::string names;
-  for (const auto& [name, file] : MachineFiles()) names += (names.empty() ? "" : ", ") + name;
+  for (const auto& m : ToolMachines(SLOTS_MACHINES_DIR)) names += (names.empty() ? "" : ", ") + m.name;
   return "the machines are " + names + ", or give a machine file\n";
 }
 

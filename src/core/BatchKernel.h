@@ -11,7 +11,7 @@
 // over the group the words count its lines: n·2^s pure lines in the low half, mixed ones in
 // bits 16 and 24, from which the level's line pays follow by one table lookup per group.
 //
-// Requires before inclusion: BatchTables.h, and V with
+// Requires before inclusion: BatchTables.h (which brings core/Lines.h), and V with
 //   I, F, M (integer, float and mask vectors of V::kLanes lanes) and the operations used below.
 
 namespace kernel {
@@ -19,14 +19,18 @@ namespace kernel {
 using slots::core::detail::BatchTables;
 using slots::core::detail::kBatchSpins;
 
-// Cells (0-based rows of the block) of the 25 lines, reels 1 to 5.
-constexpr int kLineCells[25][5] = {
-    {0, 3, 6, 9, 12},  {0, 4, 8, 10, 12}, {1, 4, 7, 10, 13}, {2, 4, 6, 10, 14}, {2, 5, 8, 11, 14},
-    {0, 4, 6, 10, 14}, {1, 5, 7, 9, 13},  {1, 5, 7, 11, 13}, {2, 4, 6, 10, 12}, {2, 4, 8, 10, 12},
-    {0, 4, 6, 10, 12}, {0, 4, 8, 10, 14}, {1, 3, 7, 9, 13},  {1, 3, 7, 11, 13}, {2, 4, 8, 10, 14},
-    {0, 3, 8, 9, 12},  {0, 3, 7, 9, 12},  {1, 4, 6, 10, 13}, {1, 4, 8, 10, 13}, {2, 5, 7, 11, 14},
-    {0, 3, 6, 10, 14}, {1, 4, 7, 11, 13}, {2, 4, 7, 10, 12}, {2, 5, 8, 10, 12}, {2, 5, 6, 11, 14},
+// Cells (0-based rows of the block) of the core's 25 lines, reels 1 to 5, as a plain array that
+// the unrolled loop below reads as constants.
+struct LineCells {
+  int at[25][5];
 };
+constexpr LineCells kLineCells = [] {
+  LineCells t{};
+  for (int l = 0; l < 25; ++l)
+    for (int r = 0; r < 5; ++r)
+      t.at[l][r] = slots::core::kLines25[static_cast<std::size_t>(l)][static_cast<std::size_t>(r)] - 1;
+  return t;
+}();
 
 template <class V>
 inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
@@ -54,7 +58,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
     for (auto& v : row) v = V::Zero();
 #pragma GCC unroll 25
   for (int l = 0; l < 25; ++l) {
-    const int* line = kLineCells[l];
+    const int* line = kLineCells.at[l];
     const int f = line[0];
     I a = V::And(m[line[0]], m[line[1]]);
     g[f][0] = V::Add(g[f][0], a);

@@ -1,8 +1,11 @@
 // The plain tables and results the block evaluation's kernels share (plain arrays, so that no
-// inline library function is compiled with a wider instruction set than the processor's).
+// inline library function is compiled with a wider instruction set than the processor's; the
+// lines of core/Lines.h are read only while compiling).
 #pragma once
 
 #include <cstdint>
+
+#include "core/Lines.h"
 
 namespace slots::core::detail {
 

@@ -1,5 +1,5 @@
-// Internals shared by the evaluation's parts: the line cells, the symbol codes and the 32-bit
-// arithmetic of the game.
+// Internals shared by the evaluation's parts: the symbol bits and the 32-bit arithmetic of the
+// game (the lines and the symbol codes come from core/Lines.h and core/Symbols.h).
 #pragma once
 
 #include <algorithm>
@@ -8,32 +8,10 @@
 #include <limits>
 
 #include "core/Grid.h"
+#include "core/Lines.h"
+#include "core/Symbols.h"
 
 namespace slots::core::detail {
-
-// Paying symbol codes in pay index order.
-inline constexpr std::array<std::int32_t, 9> kPaying{2, 3, 5, 7, 11, 13, 17, 19, 23};
-
-// Cells of the 25 lines, reels 1 to 5.
-inline constexpr std::array<std::array<std::int32_t, 5>, 25> kLines25{{
-    {1, 4, 7, 10, 13}, {1, 5, 9, 11, 13}, {2, 5, 8, 11, 14}, {3, 5, 7, 11, 15}, {3, 6, 9, 12, 15},
-    {1, 5, 7, 11, 15}, {2, 6, 8, 10, 14}, {2, 6, 8, 12, 14}, {3, 5, 7, 11, 13}, {3, 5, 9, 11, 13},
-    {1, 5, 7, 11, 13}, {1, 5, 9, 11, 15}, {2, 4, 8, 10, 14}, {2, 4, 8, 12, 14}, {3, 5, 9, 11, 15},
-    {1, 4, 9, 10, 13}, {1, 4, 8, 10, 13}, {2, 5, 7, 11, 14}, {2, 5, 9, 11, 14}, {3, 6, 8, 12, 15},
-    {1, 4, 7, 11, 15}, {2, 5, 8, 12, 14}, {3, 5, 8, 11, 13}, {3, 6, 9, 11, 13}, {3, 6, 7, 12, 15},
-}};
-// Cells of the 9 lines.
-inline constexpr std::array<std::array<std::int32_t, 5>, 9> kLines9{{
-    {1, 4, 7, 10, 13},
-    {2, 5, 8, 11, 14},
-    {3, 6, 9, 12, 15},
-    {1, 5, 9, 11, 13},
-    {3, 5, 7, 11, 15},
-    {1, 4, 8, 12, 15},
-    {3, 6, 8, 10, 13},
-    {2, 4, 8, 12, 14},
-    {1, 6, 8, 10, 14},
-}};
 
 // Symbol bits of the fast evaluation: bit 0 the long-icon code, bit 1 the wild, bits 2..10 the
 // paying symbols by pay index.

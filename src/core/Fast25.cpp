@@ -26,11 +26,11 @@ constexpr std::array<std::uint64_t, 32> MakeClassRows(bool firstReel, bool mixed
   std::uint64_t wild = 0;
   for (std::size_t c = 0; c < 11; ++c) wild |= std::uint64_t{1} << (4 * c);
   t[1] = firstReel ? 0 : wild;
-  for (std::size_t i = 0; i < kPaying.size(); ++i) {
+  for (std::size_t i = 0; i < kPayingCodes.size(); ++i) {
     std::uint64_t v = std::uint64_t{1} << (4 * i);
     if (mixed && i <= 2) v |= std::uint64_t{1} << 36;
     if (mixed && i >= 6) v |= std::uint64_t{1} << 40;
-    t[static_cast<std::size_t>(kPaying[i])] = v;
+    t[static_cast<std::size_t>(kPayingCodes[i])] = v;
   }
   return t;
 }

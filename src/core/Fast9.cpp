@@ -13,8 +13,8 @@ constexpr std::array<std::int8_t, 24> MakeCodeBit() {
   for (auto& v : t) v = -1;
   t[0] = 0;
   t[1] = 1;
-  for (std::size_t i = 0; i < kPaying.size(); ++i)
-    t[static_cast<std::size_t>(kPaying[i])] = static_cast<std::int8_t>(i + 2);
+  for (std::size_t i = 0; i < kPayingCodes.size(); ++i)
+    t[static_cast<std::size_t>(kPayingCodes[i])] = static_cast<std::int8_t>(i + 2);
   return t;
 }
 constexpr std::array<std::int8_t, 24> kCodeBit = MakeCodeBit();

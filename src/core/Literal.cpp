@@ -26,8 +26,8 @@ Jackpot Higher(Jackpot a, Jackpot b) noexcept { return static_cast<int>(a) >= st
 std::int32_t Decode(std::int32_t value, std::int32_t k, const std::array<std::int32_t, 11>& table,
                     std::size_t entries, std::array<std::int32_t, 11>& counter, Jackpot* jackpot) noexcept {
   static constexpr std::array<Jackpot, 3> kOfIndex{Jackpot::Collosal, Jackpot::Monster, Jackpot::Mega};
-  for (std::size_t i = 0; i < kPaying.size(); ++i) {
-    const std::int64_t s = kPaying[i];
+  for (std::size_t i = 0; i < kPayingCodes.size(); ++i) {
+    const std::int64_t s = kPayingCodes[i];
     std::int64_t power = s;
     for (std::int32_t j = 1; j <= k; ++j, power *= s) {
       if (value != power) continue;

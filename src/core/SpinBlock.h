@@ -5,16 +5,22 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "base/RandomSource.h"
 #include "core/Grid.h"
+#include "core/Symbols.h"
 
 namespace slots::core {
 
 // Symbol numbers of a block: 0 the wild (code 1), 1..9 the paying codes 2..23 in ascending
 // order, 10 the long-icon code 0 (no pool holds it; evaluations accept it).
-inline constexpr std::array<std::int32_t, 11> kSymbolCode{1, 2, 3, 5, 7, 11, 13, 17, 19, 23, 0};
+inline constexpr std::array<std::int32_t, 11> kSymbolCode = [] {
+  std::array<std::int32_t, 11> t{};
+  for (std::size_t s = 0; s < t.size(); ++s) t[s] = kSymbolCodes[(s + 1) % kSymbolCodes.size()];
+  return t;
+}();
 inline constexpr std::uint8_t kSymbolWild = 0;
 inline constexpr std::uint8_t kSymbolLongIcon = 10;
 // The symbol number of a code; -1 for a value that is no symbol code.

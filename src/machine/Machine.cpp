@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -185,24 +186,46 @@ MachineLoad LoadMachineFile(const std::string& path) {
 
   MachineConfig config;
   config.name = std::filesystem::path(path).stem().string();
-  bool themeSet = false;
+  bool themeSet = false, titleSet = false, spokenSet = false;
   const std::map<std::string, const Keys*, std::less<>> sections{
       {"GameManager", &HubKeys()}, {"Payout", &PayoutKeys()}, {"SpinBtn", &SpinBtnKeys()}};
+  // The top-level keys: the machine's name and how it is presented.
+  const std::map<std::string, std::string*, std::less<>> texts{{"name", &config.name},
+                                                               {"theme", &config.theme},
+                                                               {"title", &config.title},
+                                                               {"tagline", &config.tagline},
+                                                               {"spoken", &config.spoken}};
 
   for (const auto& [key, node] : root) {
     const std::string name(key.str());
-    if (name == "name" || name == "theme") {
+    if (const auto text = texts.find(name); text != texts.end()) {
       const auto* s = node.as_string();
       if (!s) {
         result.error = Where(path, key.source()) + ": key '" + name + "' must be a string";
         return result;
       }
-      if (name == "name") {
-        config.name = s->get();
-      } else {
-        config.theme = s->get();
-        themeSet = true;
+      *text->second = s->get();
+      themeSet |= name == "theme";
+      titleSet |= name == "title";
+      spokenSet |= name == "spoken";
+      continue;
+    }
+    if (name == "order") {
+      std::int32_t order = 0;
+      if (!ReadInt(node, order)) {
+        result.error = Where(path, key.source()) + ": key 'order' must be a 32-bit integer";
+        return result;
       }
+      config.order = order;
+      continue;
+    }
+    if (name == "rtp") {
+      const auto* f = node.as_floating_point();
+      if (!f || !std::isfinite(f->get()) || f->get() < 0) {
+        result.error = Where(path, key.source()) + ": key 'rtp' must be a return to player (0.95 is 95%)";
+        return result;
+      }
+      config.rtp = f->get();
       continue;
     }
     const auto section = sections.find(name);
@@ -230,6 +253,8 @@ MachineLoad LoadMachineFile(const std::string& path) {
     return result;
   }
   if (!themeSet) config.theme = config.name;
+  if (!titleSet) config.title = config.name;
+  if (!spokenSet) config.spoken = config.name;
   result.config = std::move(config);
   return result;
 }

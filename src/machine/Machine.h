@@ -12,8 +12,14 @@
 namespace slots {
 
 struct MachineConfig {
-  std::string name;   // top-level `name`, else the file's stem
-  std::string theme;  // top-level `theme`, else the name
+  std::string name;   // top-level `name`, else the file's stem: the machine's scene
+  std::string theme;  // top-level `theme`, else the name: its artwork and music
+  // How the selection and the about screen present it (top-level keys).
+  std::string title;                  // `title`, else the name
+  std::string tagline;                // `tagline`, else none
+  std::string spoken;                 // `spoken`: the title as a screen reader says it, else the name
+  std::optional<std::int32_t> order;  // `order`: its place in the selection, before those without
+  std::optional<double> rtp;          // `rtp`: its long-run return to player, for the about screen
   // [GameManager] and [Payout]: the fields of the core's tables; only the keys a file sets are
   // applied.
   core::FlagPatch hub;

@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "core/Symbols.h"
+
 namespace slots::detail {
 namespace {
 
@@ -94,11 +96,9 @@ std::string Check(const Rule& rule, const toml::node& n) {
       return inRange(n) ? std::string() : "a whole number " + want;
     }
     case K::Code: {
-      static constexpr std::array<std::int64_t, 11> kCodes{0, 1, 2, 3, 5, 7, 11, 13, 17, 19, 23};
       const auto* i = n.as_integer();
-      for (const std::int64_t c : kCodes)
-        if (i && i->get() == c) return {};
-      return "a symbol code (0, 1, 2, 3, 5, 7, 11, 13, 17, 19 or 23)";
+      if (i && core::IsSymbolCode(i->get())) return {};
+      return "a symbol code (" + core::SymbolCodesText() + ")";
     }
   }
   return {};

@@ -38,5 +38,8 @@ void SceneControl::LoadEvening() {
 }
 void SceneControl::LoadNight() { engine::SceneManager::LoadScene("Night", engine::LoadSceneMode::Single); }
 void SceneControl::LoadDayRPG() { engine::SceneManager::LoadScene("DayRPG", engine::LoadSceneMode::Single); }
+void SceneControl::LoadMachine(const std::string& scene) {
+  engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Single);
+}
 
 }  // namespace slots

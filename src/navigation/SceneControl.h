@@ -1,7 +1,8 @@
-// Moving between the six scenes, and reloading the saved game whenever a scene other than the
+// Moving between the scenes, and reloading the saved game whenever a scene other than the
 // title and the about screen has loaded.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/Object.h"
@@ -24,6 +25,8 @@ class SceneControl : public engine::Component {
   void LoadEvening();
   void LoadNight();
   void LoadDayRPG();
+  // Replaces the current scene by a machine's (the selection's cards, one per machine file).
+  void LoadMachine(const std::string& scene);
 
   // Whether arriving in this scene reloads the saved game (exact, case-sensitive names).
   [[nodiscard]] static bool ReloadsSave(std::string_view sceneName) noexcept {

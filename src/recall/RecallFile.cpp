@@ -8,12 +8,13 @@
 
 #include "recall/RecallFormat.h"
 #include "storage/AtomicFile.h"
+#include "storage/FileNames.h"
 #include "storage/SetAside.h"
 
 namespace slots::recall {
 
 std::string RecallPath(const std::string& dir, std::string_view machine) {
-  return dir + "/recall-" + std::string(machine) + ".bin";
+  return files::In(dir, files::RecallFile(machine));
 }
 
 RecallRead ReadRecall(const std::string& path, std::string_view machine, bool setAside) {

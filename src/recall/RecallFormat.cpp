@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/Bits.h"
+#include "core/Symbols.h"
 
 namespace slots::recall {
 namespace {
@@ -15,12 +16,6 @@ constexpr std::int32_t kMaxBet = 85'899'345;         // the largest bet whose st
 // Year 10000 and its mirror: a time outside is no clock's reading.
 constexpr std::int64_t kMaxSeconds = 253'402'300'800;
 constexpr std::array<std::string_view, 5> kJackpots{"", "Mini", "Mega", "Monster", "Collosal"};
-
-bool IsSymbolCode(std::int32_t v) noexcept {
-  for (std::int32_t c : {0, 1, 2, 3, 5, 7, 11, 13, 17, 19, 23})
-    if (v == c) return true;
-  return false;
-}
 
 int JackpotCode(std::string_view name) noexcept {
   for (std::size_t i = 0; i < kJackpots.size(); ++i)
@@ -73,16 +68,6 @@ std::string At(std::size_t offset, const std::string& why) {
 
 }  // namespace
 
-bool ValidMachineName(std::string_view name) noexcept {
-  if (name.empty() || name.size() > kMaxMachineName) return false;
-  for (char c : name) {
-    const bool ok =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 std::optional<std::string> ValidateRecord(const SpinRecord& r) {
   if (r.playedAt <= -kMaxSeconds || r.playedAt >= kMaxSeconds) return "the time played is out of range";
   if (r.bet < 1 || r.bet > kMaxBet) return "the bet per line " + std::to_string(r.bet) + " is out of range";
@@ -90,7 +75,7 @@ std::optional<std::string> ValidateRecord(const SpinRecord& r) {
     return "free spin " + std::to_string(r.freeSpin) + " of " + std::to_string(r.freeSpins) +
            " is impossible";
   for (std::size_t i = 0; i < r.cells.size(); ++i)
-    if (!IsSymbolCode(r.cells[i]))
+    if (!core::IsSymbolCode(r.cells[i]))
       return "cell " + std::to_string(i + 1) + " holds " + std::to_string(r.cells[i]) + ", not a symbol code";
   if (r.lines >> 25 != 0) return "a pay line above 24 is marked";
   if (r.lines == 0 ? r.hits != 0 : (r.hits < 2 || r.hits > 5))

@@ -14,19 +14,20 @@
 #include <string_view>
 #include <vector>
 
+#include "core/MachineName.h"
 #include "recall/SpinRecord.h"
 
 namespace slots::recall {
 
 inline constexpr std::uint16_t kFormatVersion = 1;
-inline constexpr std::size_t kMaxMachineName = 64;
+using core::kMaxMachineName;
 inline constexpr std::size_t kRecordSize = 66;
 // The largest file the format can produce; a reader reads no more than this.
 inline constexpr std::size_t kMaxFileSize =
     4 + 2 + 2 + 1 + kMaxMachineName + RecallLog::kKept * kRecordSize + 4;
 
-// A machine name the file can hold: 1 to kMaxMachineName letters, digits, '_' or '-'.
-[[nodiscard]] bool ValidMachineName(std::string_view name) noexcept;
+// A machine name the file can hold (core/MachineName.h).
+using core::ValidMachineName;
 // Why a record cannot have come from a spin; nullopt when it could.
 [[nodiscard]] std::optional<std::string> ValidateRecord(const SpinRecord& r);
 

@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/Symbols.h"
 #include "engine/Backend.h"
 
 namespace slots::render {
 
-// Sprite index = position in the symbol table: codes 0, 1, 2, 3, 5, 7, 11, 13, 17, 19, 23.
-inline constexpr std::array<int, 11> kSymbolCodes{0, 1, 2, 3, 5, 7, 11, 13, 17, 19, 23};
+// Sprite index = position in the symbol table (core/Symbols.h).
+using core::kSymbolCodes;
 
 struct MachineArt {
   std::array<engine::SpritePtr, 11> symbols;  // 256x256 each

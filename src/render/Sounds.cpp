@@ -227,6 +227,10 @@ Song MenuSong() {
 
 }  // namespace
 
+std::string MusicClip(std::string_view theme) {
+  return theme == "Menu" ? "bgm_menu" : "bgm_" + std::string(theme);
+}
+
 std::vector<std::uint8_t> SynthesizeWav(std::string_view clip) {
   if (clip == "spin") return Spin();
   if (clip == "reelstop") return ReelStop();

@@ -5,6 +5,9 @@
 #include <cctype>
 #include <utility>
 
+#include "machine/Registry.h"
+#include "scenes/Scenes.h"
+
 namespace slots {
 namespace {
 
@@ -14,12 +17,12 @@ bool SameKey(std::string_view a, std::string_view b) {
          });
 }
 
-bool IsMachine(std::string_view scene) { return scene == "Evening" || scene == "Night" || scene == "DayRPG"; }
-
 using Binding = std::pair<std::string_view, std::string_view>;  // key, object
 constexpr std::array kStart{Binding{"Return", "Play"}, Binding{"Space", "Play"}, Binding{"A", "About"}};
-constexpr std::array kSelect{Binding{"1", "Evening"}, Binding{"2", "Night"}, Binding{"3", "DayRPG"},
-                             Binding{"Escape", "Back"}, Binding{"Backspace", "Back"}};
+// The selection's digits pick the machine of that place (its card, where it is on the page shown).
+constexpr std::array kSelect{Binding{"Escape", "Back"},    Binding{"Backspace", "Back"},
+                             Binding{"Left", "PrevPage"},  Binding{"PageUp", "PrevPage"},
+                             Binding{"Right", "NextPage"}, Binding{"PageDown", "NextPage"}};
 constexpr std::array kAbout{Binding{"Escape", "Back"}, Binding{"Backspace", "Back"},
                             Binding{"Return", "Back"}};
 // Digits and Backspace edit the bet in a machine, so neither is bound here.
@@ -38,10 +41,21 @@ std::string Lookup(const std::array<Binding, N>& table, std::string_view key) {
 }  // namespace
 
 std::string KeyTarget(std::string_view scene, std::string_view key) {
+  return KeyTargetIn(scene, key, RegisteredMachines());
+}
+
+std::string KeyTargetIn(std::string_view scene, std::string_view key, const MachineRegistry& registry) {
   if (scene == "Start") return Lookup(kStart, key);
-  if (scene == "GameSelect") return Lookup(kSelect, key);
+  if (scene == "GameSelect") {
+    const auto& machines = registry.machines();
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
+      const auto place = static_cast<std::size_t>(key[0] - '1');
+      return place < machines.size() ? machines[place].name : std::string();
+    }
+    return Lookup(kSelect, key);
+  }
   if (scene == "About") return Lookup(kAbout, key);
-  if (IsMachine(scene)) return Lookup(kMachine, key);
+  if (registry.Find(scene)) return Lookup(kMachine, key);
   return {};
 }
 

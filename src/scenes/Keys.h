@@ -7,8 +7,13 @@
 
 namespace slots {
 
+class MachineRegistry;
+
 // The name of the object of scene `scene` that key `key` presses (SDL key names such as
 // "Space", "Return", "Escape", "S"; case does not matter), or empty when the key does nothing.
+// The machines are the registered ones (scenes/Scenes.h); KeyTargetIn takes them from `machines`.
 [[nodiscard]] std::string KeyTarget(std::string_view scene, std::string_view key);
+[[nodiscard]] std::string KeyTargetIn(std::string_view scene, std::string_view key,
+                                      const MachineRegistry& machines);
 
 }  // namespace slots

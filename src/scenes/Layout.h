@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Lines.h"
 #include "engine/Geometry.h"
 
 namespace slots::layout {
@@ -30,13 +31,7 @@ inline constexpr engine::Rect kReelWindow{kReelsX - 14, kReelsY - 14, 5 * kCell 
 }
 
 // The 25 pay lines as grid cells (1..15), reel 1 first; line index 0..24.
-inline constexpr std::array<std::array<std::int32_t, 5>, 25> kPayLines{{
-    {1, 4, 7, 10, 13}, {1, 5, 9, 11, 13}, {2, 5, 8, 11, 14}, {3, 5, 7, 11, 15}, {3, 6, 9, 12, 15},
-    {1, 5, 7, 11, 15}, {2, 6, 8, 10, 14}, {2, 6, 8, 12, 14}, {3, 5, 7, 11, 13}, {3, 5, 9, 11, 13},
-    {1, 5, 7, 11, 13}, {1, 5, 9, 11, 15}, {2, 4, 8, 10, 14}, {2, 4, 8, 12, 14}, {3, 5, 9, 11, 15},
-    {1, 4, 9, 10, 13}, {1, 4, 8, 10, 13}, {2, 5, 7, 11, 14}, {2, 5, 9, 11, 14}, {3, 6, 8, 12, 15},
-    {1, 4, 7, 11, 15}, {2, 5, 8, 12, 14}, {3, 5, 8, 11, 13}, {3, 6, 9, 11, 13}, {3, 6, 7, 12, 15},
-}};
+inline constexpr const auto& kPayLines = core::kLines25;
 
 // A colour per pay line, so crossing lines stay apart.
 [[nodiscard]] engine::Color LineColor(int line) noexcept;

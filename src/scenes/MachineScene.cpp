@@ -1,8 +1,6 @@
 // A machine scene: the hub with the machine file's flags, the evaluator and the draw, the spin
 // controller with its 15 reel images and counters, the win presentation, free spins, sound, the rewarded
 // video, the spin log buttons, the pay table and the way back.
-#include <filesystem>
-
 #include "account/BackBtn.h"
 #include "ads/AdManager.h"
 #include "engine/Animator.h"
@@ -10,6 +8,7 @@
 #include "engine/Debug.h"
 #include "engine/LineRenderer.h"
 #include "engine/UI.h"
+#include "machine/Registry.h"
 #include "navigation/SceneControl.h"
 #include "payout/Payout.h"
 #include "presentation/AudioManager.h"
@@ -20,6 +19,7 @@
 #include "presentation/TextAnim.h"
 #include "recall/GameRecall.h"
 #include "reels/RandomGenerator.h"
+#include "render/Sounds.h"
 #include "scenes/Common.h"
 #include "scenes/FreeSpinsView.h"
 #include "scenes/HistoryView.h"
@@ -58,17 +58,12 @@ ui::ButtonLook Look(const render::MachineArt& art, float fontSize, float radius 
 
 }  // namespace
 
-void BuildMachine(engine::Scene& s, const std::string& machinesDir,
+void BuildMachine(engine::Scene& s, const MachineEntry& machine,
                   const std::function<void(const std::string&)>& logExported) {
-  const std::string theme = s.name();
+  const std::string& theme = machine.theme;
   const auto& art = render::ArtFor(theme);
-  std::string title = theme;
-  std::string spoken = theme;
-  for (const auto& m : kMachines)
-    if (m.scene == theme) {
-      title = std::string(m.title);
-      spoken = std::string(m.spoken);
-    }
+  const std::string& title = machine.title;
+  const std::string& spoken = machine.spoken;
 
   AddBackground(s, art);
   auto& sc = AddSceneControl(s);
@@ -87,7 +82,7 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir,
   hub.SFX_Win = &AddSound(s, "SFX_Win", "win");
   auto& bgmObj = s.CreateObject("BGM");
   auto& bgm = bgmObj.AddComponent<engine::AudioSource>();
-  bgm.clip = "bgm_" + theme;
+  bgm.clip = render::MusicClip(theme);
   bgm.loop = true;
   bgm.playOnAwake = true;
   bgmObj.AddComponent<ui::SceneMusic>().music = &bgm;
@@ -392,8 +387,7 @@ void BuildMachine(engine::Scene& s, const std::string& machinesDir,
   overlay.close = &close.gameObject();
 
   // The machine file: hub flags, evaluator fields and the spin controller's settings.
-  const std::string file = (std::filesystem::path(machinesDir) / (theme + ".toml")).string();
-  const std::string error = ConfigureMachine(file, hub, payout, spin);
+  const std::string error = ConfigureMachine(machine.file, hub, payout, spin);
   if (!error.empty()) {
     engine::Debug::Log(error);
     notice.seconds = 30.0f;

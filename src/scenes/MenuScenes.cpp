@@ -1,12 +1,20 @@
 // The title, the machine selection and the about screen.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Culture.h"
 #include "engine/Runtime.h"
+#include "engine/UI.h"
+#include "machine/Registry.h"
 #include "navigation/SampleControl.h"
 #include "navigation/SceneControl.h"
 #include "presentation/IconPreview.h"
+#include "render/Sounds.h"
 #include "scenes/Common.h"
 #include "scenes/Narrator.h"
 #include "scenes/SceneParts.h"
@@ -78,13 +86,45 @@ void AddPreview(engine::Scene& s, const std::string& name, engine::Rect r,
   row.gap = 8;
 }
 
+// "Three machines": the count in words up to twelve, in digits beyond.
+std::string CountOf(std::size_t n, const std::string& noun) {
+  static constexpr std::array<std::string_view, 13> kWords{"No",   "One",    "Two",   "Three", "Four",
+                                                           "Five", "Six",    "Seven", "Eight", "Nine",
+                                                           "Ten",  "Eleven", "Twelve"};
+  const std::string count = n < kWords.size() ? std::string(kWords[n]) : std::to_string(n);
+  return count + " " + noun + (n == 1 ? "" : "s");
+}
+
+// The selection's pages: the objects of each page's cards, the one page shown and its number.
+constexpr std::size_t kCardsPerPage = 3;
+class Pager : public engine::Component {
+ public:
+  std::vector<std::vector<engine::GameObject*>> pages;
+  engine::Text* label = nullptr;  // "1 / 2"; none with a single page
+  void Show(std::size_t page) {
+    page_ = pages.empty() ? 0 : page % pages.size();
+    for (std::size_t p = 0; p < pages.size(); ++p)
+      for (engine::GameObject* o : pages[p]) o->SetActive(p == page_);
+    if (label) label->text = std::to_string(page_ + 1) + " / " + std::to_string(pages.size());
+  }
+  // One page on (1) or back (-1), round from the last page to the first.
+  void Turn(int step) {
+    if (pages.empty()) return;
+    const std::size_t n = pages.size();
+    Show(step < 0 ? (page_ + n - 1) % n : (page_ + 1) % n);
+  }
+
+ private:
+  std::size_t page_ = 0;
+};
+
 }  // namespace
 
-void BuildStart(engine::Scene& s) {
+void BuildStart(engine::Scene& s, const MachineRegistry& machines) {
   const auto& art = render::ArtFor("menu");
   AddBackground(s, art);
   auto& sc = AddSceneControl(s);
-  AddMusic(s, "bgm_menu");
+  AddMusic(s, render::MusicClip("Menu"));
 
   auto& title = s.CreateObject("Title");
   title.rect = {0, 170, 720, 300};
@@ -93,15 +133,17 @@ void BuildStart(engine::Scene& s) {
   title.AddComponent<TitleView>().anim = &anim;
   title.AddComponent<SampleControl>().gameOverMenuAnimator = &anim;
 
+  const std::size_t count = machines.machines().size();
   ui::AddLabel(s, "Subtitle", {40, 480, 640, 50}, 30, kSoft, engine::TextAlign::Center, false,
-               "Three machines - 25 lines - big jackpots");
-  // The jackpot symbols of each machine.
+               CountOf(count, "machine") + " - 25 lines - big jackpots");
+  // The jackpot symbols of each machine, in rows that share the room above the play button.
+  const float step = count > 0 ? std::min(104.0f, 336.0f / static_cast<float>(count)) : 104.0f;
   float y = 560;
-  for (const auto& m : kMachines) {
-    const auto& sym = render::ArtFor(m.scene).symbols;
-    AddPreview(s, std::string(m.scene) + "Preview", {60, y, 600, 96},
-               {sym[1], sym[2], sym[3], sym[4], sym[5]}, 88, 2);
-    y += 104;
+  for (const auto& m : machines.machines()) {
+    const auto& sym = render::ArtFor(m.theme).symbols;
+    AddPreview(s, m.name + "Preview", {60, y, 600, step - 8}, {sym[1], sym[2], sym[3], sym[4], sym[5]},
+               step - 16, 2);
+    y += step;
   }
 
   ui::AddSettings(s, {616, 28, 76, 76}, PlainButton(40), kGold, engine::Color{40, 24, 80, 248});
@@ -116,11 +158,11 @@ void BuildStart(engine::Scene& s) {
                engine::TextAlign::Center, false, "Play for fun - chips have no cash value");
 }
 
-void BuildSelect(engine::Scene& s) {
+void BuildSelect(engine::Scene& s, const MachineRegistry& machines) {
   const auto& art = render::ArtFor("menu");
   AddBackground(s, art);
   auto& sc = AddSceneControl(s);
-  AddMusic(s, "bgm_menu");
+  AddMusic(s, render::MusicClip("Menu"));
   AddBack(s, sc, &SceneControl::LoadStart);
   ui::AddLabel(s, "Heading", {170, 24, 500, 64}, 40, kGold, engine::TextAlign::Center, true,
                "CHOOSE A MACHINE");
@@ -144,39 +186,56 @@ void BuildSelect(engine::Scene& s) {
   ui::AddNarrator(s, "Choose a machine").balance = &balance;
   AddSaveNotices(s, {20, 246, 680, 130}, kGold);
 
-  using Load = void (SceneControl::*)();
-  constexpr Load kLoads[] = {&SceneControl::LoadEvening, &SceneControl::LoadNight, &SceneControl::LoadDayRPG};
-  float y = 262;
-  for (std::size_t i = 0; i < kMachines.size(); ++i) {
-    const auto& m = kMachines[i];
-    const auto& theme = render::ArtFor(m.scene);
+  // One card per machine, three to a page; with more machines, buttons below turn the pages.
+  auto& pager = s.CreateObject("Pager").AddComponent<Pager>();
+  const auto& list = machines.machines();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const MachineEntry& m = list[i];
+    const float y = 262 + 326 * static_cast<float>(i % kCardsPerPage);
+    const auto& theme = render::ArtFor(m.theme);
     ui::ButtonLook look;
     look.fill = ui::WithAlpha(theme.panel, 235);
     look.border = theme.accent;
     look.radius = 30;
-    auto& card = ui::AddButton(s, std::string(m.scene), {30, y, 660, 310}, "", look, 1);
-    card.label = "Play " + std::string(m.spoken) + ": " + std::string(m.tagline);
-    const Load load = kLoads[i];
-    card.onClick.push_back([&sc, load] { (sc.*load)(); });
-    const std::string n(m.scene);
-    ui::AddLabel(s, n + "Title", {60, y + 18, 600, 64}, 48, theme.accent, engine::TextAlign::Left, true,
-                 std::string(m.title));
-    ui::AddLabel(s, n + "Tagline", {60, y + 80, 600, 40}, 26, theme.text, engine::TextAlign::Left, false,
-                 std::string(m.tagline));
+    auto& card = ui::AddButton(s, m.name, {30, y, 660, 310}, "", look, 1);
+    card.label = "Play " + m.spoken + ": " + m.tagline;
+    card.onClick.push_back([&sc, name = m.name] { sc.LoadMachine(name); });
+    const std::string& n = m.name;
+    std::vector<engine::GameObject*> objects{&card.gameObject()};
+    objects.push_back(&ui::AddLabel(s, n + "Title", {60, y + 18, 600, 64}, 48, theme.accent,
+                                    engine::TextAlign::Left, true, m.title)
+                           .gameObject());
+    objects.push_back(&ui::AddLabel(s, n + "Tagline", {60, y + 80, 600, 40}, 26, theme.text,
+                                    engine::TextAlign::Left, false, m.tagline)
+                           .gameObject());
     const auto& sym = theme.symbols;
     AddPreview(s, n + "Icons", {50, y + 130, 620, 104}, {sym[1], sym[2], sym[3], sym[4], sym[5], sym[8]}, 96,
                2);
-    ui::AddLabel(s, n + "Go", {60, y + 246, 600, 44}, 28, theme.accent, engine::TextAlign::Right, true,
-                 "PLAY >");
-    y += 326;
+    objects.push_back(s.Find(n + "Icons"));
+    objects.push_back(&ui::AddLabel(s, n + "Go", {60, y + 246, 600, 44}, 28, theme.accent,
+                                    engine::TextAlign::Right, true, "PLAY >")
+                           .gameObject());
+    if (i % kCardsPerPage == 0) pager.pages.emplace_back();
+    auto& page = pager.pages.back();
+    page.insert(page.end(), objects.begin(), objects.end());
   }
+  if (pager.pages.size() > 1) {
+    auto& prev = ui::AddButton(s, "PrevPage", {30, 1232, 150, 44}, "<", PlainButton(28));
+    prev.label = "Previous machines";
+    prev.onClick.push_back([&pager] { pager.Turn(-1); });
+    pager.label = &ui::AddLabel(s, "Page", {200, 1232, 320, 44}, 26, kSoft, engine::TextAlign::Center, true);
+    auto& next = ui::AddButton(s, "NextPage", {540, 1232, 150, 44}, ">", PlainButton(28));
+    next.label = "More machines";
+    next.onClick.push_back([&pager] { pager.Turn(1); });
+  }
+  pager.Show(0);
 }
 
-void BuildAbout(engine::Scene& s) {
+void BuildAbout(engine::Scene& s, const MachineRegistry& machines) {
   const auto& art = render::ArtFor("menu");
   AddBackground(s, art);
   auto& sc = AddSceneControl(s);
-  AddMusic(s, "bgm_menu");
+  AddMusic(s, render::MusicClip("Menu"));
   AddBack(s, sc, &SceneControl::LoadStart);
   ui::AddNarrator(s, "How to play");
   ui::AddLabel(s, "Heading", {170, 24, 500, 64}, 40, kGold, engine::TextAlign::Center, true, "HOW TO PLAY");
@@ -203,20 +262,19 @@ void BuildAbout(engine::Scene& s) {
   ui::AddPanel(s, "RtpPanel", {24, 820, 672, 330}, engine::Color{0, 0, 0, 140}, 26);
   ui::AddLabel(s, "RtpHeading", {52, 832, 616, 56}, 32, kGold, engine::TextAlign::Left, true,
                "LONG-RUN RETURN TO PLAYER");
-  struct Rtp {
-    std::string_view scene;
-    double rtp;
-  };
-  static constexpr Rtp kRtp[] = {{"Evening", kEveningRtp}, {"Night", kNightRtp}, {"DayRPG", kDayRpgRtp}};
+  // A row for each machine whose file gives its return, the rows sharing the panel's room.
+  std::vector<const MachineEntry*> measured;
+  for (const auto& m : machines.machines())
+    if (m.rtp) measured.push_back(&m);
+  const float step =
+      measured.size() > 1 ? std::min(78.0f, 180.0f / static_cast<float>(measured.size() - 1)) : 78.0f;
   y = 900;
-  for (const auto& r : kRtp) {
-    const auto& theme = render::ArtFor(r.scene);
-    std::string title;
-    for (const auto& m : kMachines)
-      if (m.scene == r.scene) title = std::string(m.title);
-    ui::AddLabel(s, std::string(r.scene) + "Rtp", {60, y, 600, 70}, 36, theme.accent, engine::TextAlign::Left,
-                 true, title + "   " + engine::Culture::Current().P2(r.rtp));
-    y += 78;
+  for (const MachineEntry* m : measured) {
+    const auto& theme = render::ArtFor(m->theme);
+    ui::AddLabel(s, m->name + "Rtp", {60, y, 600, std::min(70.0f, step)}, std::min(36.0f, step / 2),
+                 theme.accent, engine::TextAlign::Left, true,
+                 m->title + "   " + engine::Culture::Current().P2(*m->rtp));
+    y += step;
   }
 }
 

@@ -1,8 +1,12 @@
 #include "scenes/Scenes.h"
 
+#include <memory>
+
 #include "ads/RewardedVideoService.h"
 #include "engine/Audio.h"
+#include "engine/Debug.h"
 #include "engine/Runtime.h"
+#include "machine/Registry.h"
 #include "navigation/SaveOnExit.h"
 #include "navigation/SceneControl.h"
 #include "scenes/Common.h"
@@ -11,22 +15,47 @@
 
 namespace slots {
 
-bool IsMachineScene(const std::string& name) noexcept {
-  for (const auto& m : scenes::kMachines)
-    if (m.scene == name) return true;
-  return false;
+namespace {
+
+std::shared_ptr<const MachineRegistry>& Registered() {
+  static std::shared_ptr<const MachineRegistry> machines = std::make_shared<MachineRegistry>();
+  return machines;
+}
+
+}  // namespace
+
+const MachineRegistry& RegisteredMachines() noexcept { return *Registered(); }
+
+bool IsMachineScene(const std::string& name) noexcept { return RegisteredMachines().Find(name) != nullptr; }
+
+std::vector<std::string> MachineScenes() {
+  std::vector<std::string> names;
+  for (const auto& m : RegisteredMachines().machines()) names.push_back(m.name);
+  return names;
+}
+
+std::string SceneNames() {
+  std::string names = "Start, GameSelect, About";
+  for (const auto& m : RegisteredMachines().machines()) names += ", " + m.name;
+  return names;
 }
 
 void RegisterScenes(engine::Runtime& runtime, const ScenesOptions& options) {
+  auto machines = std::make_shared<const MachineRegistry>(MachineRegistry::Read(options.machinesDir));
+  for (const std::string& problem : machines->problems()) engine::Debug::Log(problem);
+  for (const auto& m : machines->machines())
+    if (render::ArtSetFor(m.theme) != m.theme)
+      engine::Debug::Log(m.file + ": no artwork for the theme \"" + m.theme +
+                         "\", the machine shows the menu's");
+  Registered() = machines;
   RunAdsEveryFrame(runtime);  // the advertising service runs on the game's clock in every scene
-  runtime.RegisterScene("Start", [](engine::Scene& s) { scenes::BuildStart(s); });
-  runtime.RegisterScene("GameSelect", [](engine::Scene& s) { scenes::BuildSelect(s); });
-  runtime.RegisterScene("About", [](engine::Scene& s) { scenes::BuildAbout(s); });
-  for (const auto& m : scenes::kMachines) {
-    runtime.RegisterScene(std::string(m.scene), [options](engine::Scene& s) {
-      scenes::BuildMachine(s, options.machinesDir, options.logExported);
+  runtime.RegisterScene("Start", [machines](engine::Scene& s) { scenes::BuildStart(s, *machines); });
+  runtime.RegisterScene("GameSelect", [machines](engine::Scene& s) { scenes::BuildSelect(s, *machines); });
+  runtime.RegisterScene("About", [machines](engine::Scene& s) { scenes::BuildAbout(s, *machines); });
+  for (const auto& m : machines->machines())
+    runtime.RegisterScene(m.name, [machines, &m, exported = options.logExported](engine::Scene& s) {
+      scenes::BuildMachine(s, m, exported);
     });
-  }
   SaveOnExit(runtime);
 }
 

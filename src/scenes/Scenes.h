@@ -1,9 +1,10 @@
-// The six scenes of the game: which objects and components each holds, where they sit on the
-// portrait canvas and which artwork they show.
+// The scenes of the game (three menus and one per machine file): which objects and components each holds,
+// where they sit on the portrait canvas and which artwork they show.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Runtime;
@@ -11,20 +12,30 @@ class Runtime;
 
 namespace slots {
 
+class MachineRegistry;
+
 struct ScenesOptions {
-  // Folder of Evening.toml, Night.toml and DayRPG.toml.
+  // The machines folder: one scene for each of its machine files (machine/Registry.h).
   std::string machinesDir;
   // Told the path of the spin log each time the player's export has written it (a front-end
   // hands it over as a download); unset: nobody is told.
   std::function<void(const std::string& path)> logExported = nullptr;
 };
 
-// Registers "Start", "GameSelect", "About", "Evening", "Night" and "DayRPG", and has the account
-// saved when the application goes to the background or quits (navigation/SaveOnExit.h). Once
-// per runtime.
+// Registers "Start", "GameSelect", "About" and a scene for each machine of the machines folder
+// ("Evening", "Night" and "DayRPG" in the game's own), and has the account saved when the
+// application goes to the background or quits (navigation/SaveOnExit.h). Once per runtime.
 void RegisterScenes(engine::Runtime& runtime, const ScenesOptions& options);
 
-// True for the three machine scenes.
+// The machines of the last RegisterScenes: what the selection shows and the keys reach.
+[[nodiscard]] const MachineRegistry& RegisteredMachines() noexcept;
+
+// True for the scene of a registered machine.
 [[nodiscard]] bool IsMachineScene(const std::string& name) noexcept;
+
+// The registered machines' scenes, in the selection's order.
+[[nodiscard]] std::vector<std::string> MachineScenes();
+// The names of the registered scenes, as "Start, GameSelect, About, Evening, ...".
+[[nodiscard]] std::string SceneNames();
 
 }  // namespace slots

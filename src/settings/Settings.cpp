@@ -12,6 +12,7 @@
 #include "engine/Audio.h"
 #include "engine/Debug.h"
 #include "storage/AtomicFile.h"
+#include "storage/FileNames.h"
 #include "storage/SetAside.h"
 
 namespace slots {
@@ -175,7 +176,9 @@ bool WriteSettings(const std::string& path, const Settings& s, std::string& erro
 
 const Settings& PlayerSettings::Current() noexcept { return Shared().settings; }
 
-std::string PlayerSettings::Path() { return engine::Application::persistentDataPath() + "/settings.cfg"; }
+std::string PlayerSettings::Path() {
+  return files::In(engine::Application::persistentDataPath(), files::kSettingsFile);
+}
 
 void PlayerSettings::Load() {
   const SettingsRead read = ReadSettings(Path());

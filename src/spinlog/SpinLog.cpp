@@ -10,6 +10,7 @@
 #include "engine/Culture.h"
 #include "engine/Debug.h"
 #include "storage/AtomicFile.h"
+#include "storage/FileNames.h"
 
 namespace slots::spinlog {
 namespace {
@@ -64,7 +65,7 @@ void NoteSettled(Odds& row, const Settled& spin) noexcept {
   row.jackpot = spin.jackpot;
 }
 
-std::string DefaultPath() { return engine::Application::dataPath() + std::string(kFileName); }
+std::string DefaultPath() { return files::In(engine::Application::dataPath(), files::kSpinLogFile); }
 
 bool Write(const std::string& path, const OddsLog& log, std::size_t rows) {
   rows = std::min(rows, OddsLog::kRows);

@@ -14,7 +14,6 @@
 namespace slots::spinlog {
 
 inline constexpr std::string_view kHeader = "No,Bet,Payout,RTP(Till now)";
-inline constexpr std::string_view kFileName = "/Saved_CSV.csv";
 
 // One row. The texts are kept as small codes, not strings, so that a full log of a million rows
 // stays compact and filling a row never allocates.

@@ -10,11 +10,20 @@
 #include <vector>
 
 #include "e2e/Shell.h"
+#include "machine/Registry.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The names the tools know, as their hint lists them.
+std::string ToolMachineNames() {
+  std::string names;
+  for (const auto& m : slots::ToolMachines(std::string(SLOTS_SOURCE_DIR) + "/machines"))
+    names += (names.empty() ? "" : ", ") + m.name;
+  return names;
+}
 
 struct Outcome {
   int status;
@@ -174,7 +183,8 @@ TEST(CliEval, BadInputExitsWithStatus2) {
        "unknown setting \"colour\""},
       {"settings without a grid", "--machine Evening", "bet=3\n", 0, "line 1: expected 15"},
       {"unknown machine", "--machine Nowhere", "", 0,
-       "Nowhere: no such machine file\nthe machines are DayRPG, Evening, Night, AnyMix"},
+       "Nowhere: no such machine file\nthe machines are " + ToolMachineNames() +
+           ", or give a machine file\n"},
       {"bad machine file", "--machine " + bad.string(), "", 0,
        bad.string() + ":2: unknown key 'Progres' in [Payout]"},
       {"machine file value out of range", "--machine " + endless.string(), std::string(kNoWin) + "\n", 0,

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Shell.h"
+#include "machine/Registry.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -103,7 +105,10 @@ TEST_F(EndToEnd, FromTheTitleToAMachineForOneSpinAndBackKeepsTheAccount) {
 }
 
 TEST_F(EndToEnd, EveryScenesScreenshotIsAPicture) {
-  for (const char* scene : {"Start", "GameSelect", "About", "Evening", "Night", "DayRPG"}) {
+  const auto machines = slots::MachineRegistry::Read(std::string(SLOTS_SOURCE_DIR) + "/machines");
+  std::vector<std::string> scenes{"Start", "GameSelect", "About"};
+  for (const auto& m : machines.machines()) scenes.push_back(m.name);
+  for (const std::string& scene : scenes) {
     const Result r =
         Game("0.5 screenshot shots/" + std::string(scene) + ".png\n", std::string("--scene ") + scene);
     ASSERT_EQ(r.status, 0) << scene << ": " << r.err;

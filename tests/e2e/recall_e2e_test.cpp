@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Shell.h"
+#include "machine/Registry.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -22,7 +23,7 @@ struct Result {
   std::string err;
 };
 
-class RecallEndToEnd : public ::testing::TestWithParam<const char*> {
+class RecallEndToEnd : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override { fs::create_directories(dir_ / "data"); }
 
@@ -115,8 +116,15 @@ TEST_P(RecallEndToEnd, SpinsAreKeptAcrossARestartAndEvalPaysEveryOneAgain) {
   EXPECT_EQ(text.lines.front().rfind(std::string(GetParam()) + " #1  ", 0), 0u) << text.lines.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, RecallEndToEnd, ::testing::Values("Evening", "Night", "DayRPG"),
-                         [](const auto& p) { return std::string(p.param); });
+std::vector<std::string> MachineNames() {
+  const auto registry = slots::MachineRegistry::Read(std::string(SLOTS_SOURCE_DIR) + "/machines");
+  std::vector<std::string> names;
+  for (const auto& m : registry.machines()) names.push_back(m.name);
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, RecallEndToEnd, ::testing::ValuesIn(MachineNames()),
+                         [](const auto& p) { return p.param; });
 
 TEST(RecallCli, BadRequestsExitWithStatus2) {
   const slots::testing::TempDir dir("recall-cli");

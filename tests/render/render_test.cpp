@@ -240,7 +240,7 @@ double Difference(const engine::Sprite& a, const engine::Sprite& b) {
   return static_cast<double>(differ) / static_cast<double>(a.pixels.size());
 }
 
-class ThemeArt : public ::testing::TestWithParam<const char*> {};
+class ThemeArt : public ::testing::TestWithParam<std::string_view> {};
 
 TEST_P(ThemeArt, ElevenDistinctSymbolsAndABackground) {
   const MachineArt& art = ArtFor(GetParam());
@@ -265,7 +265,7 @@ TEST_P(ThemeArt, ElevenDistinctSymbolsAndABackground) {
   EXPECT_EQ(art.panel.a > 0, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ThemeArt, ::testing::Values("Evening", "Night", "DayRPG", "Menu"),
+INSTANTIATE_TEST_SUITE_P(Themes, ThemeArt, ::testing::ValuesIn(kArtSets),
                          [](const auto& p) { return std::string(p.param); });
 
 TEST(Artwork, ThemesHaveTheirOwnLookAndUnknownNamesGetTheMenuTheme) {

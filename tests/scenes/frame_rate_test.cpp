@@ -1,9 +1,11 @@
 // A seed alone fixes every spin: the same seeded auto-spin run, stepped at different fixed frame
 // rates, lands the same grids, shows the same balances and writes the same log rows. The rolling
 // reels draw their pictures once a frame, so they must not take from the spins' random numbers.
+#include <string>
 #include <vector>
 
 #include "SceneTest.h"
+#include "machine/Registry.h"
 #include "reels/Grid.h"
 
 namespace slots {
@@ -54,7 +56,8 @@ class FrameRateTest : public SceneTest {
 
 TEST_F(FrameRateTest, TheSameSeedPlaysTheSameSpinsAtAnyFrameRate) {
   constexpr int kSpins = 12;
-  for (const auto* machine : {"DayRPG", "Evening", "Night"}) {
+  for (const MachineEntry& entry : RegisteredMachines().machines()) {
+    const std::string& machine = entry.name;
     SCOPED_TRACE(machine);
     const std::vector<Settled> at60 = AutoSpin(machine, 1.0f / 60.0f, kSpins);
     ASSERT_EQ(at60.size(), static_cast<std::size_t>(kSpins));

@@ -13,6 +13,7 @@
 #include "engine/Culture.h"
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
+#include "machine/Registry.h"
 #include "recall/GameRecall.h"
 #include "reels/RandomGenerator.h"
 #include "scenes/HistoryView.h"
@@ -67,7 +68,8 @@ class History : public testing::SceneTest {
 };
 
 TEST_F(History, EveryMachineOpensAndClosesItLikeThePayTable) {
-  for (const char* machine : {"Evening", "Night", "DayRPG"}) {
+  for (const MachineEntry& entry : RegisteredMachines().machines()) {
+    const std::string& machine = entry.name;
     SCOPED_TRACE(machine);
     ASSERT_TRUE(rt_.LoadScene(machine));
     rt_.Step(kFrame);

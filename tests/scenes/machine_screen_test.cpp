@@ -17,11 +17,11 @@
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
+#include "machine/Registry.h"
 #include "payout/Payout.h"
 #include "presentation/IconSwitch.h"
 #include "reels/RandomGenerator.h"
 #include "render/Artwork.h"
-#include "scenes/Common.h"
 #include "scenes/Layout.h"
 #include "scenes/SceneParts.h"
 #include "scenes/Scenes.h"
@@ -80,11 +80,11 @@ using MachineScreen = testing::SceneTest;
 // Every reel of every machine rolls for at least half a second before it stops, at 60 and at 30
 // frames a second, and all five stop in each cycle.
 TEST_F(MachineScreen, EveryReelRollsHalfASecondBeforeItStops) {
-  for (const auto& m : scenes::kMachines) {
+  for (const auto& m : RegisteredMachines().machines()) {
     for (const float dt : {1.0f / 60.0f, 1.0f / 30.0f}) {
-      SCOPED_TRACE(std::string(m.scene) + " at " + std::to_string(1.0f / dt) + " fps");
+      SCOPED_TRACE(m.name + " at " + std::to_string(1.0f / dt) + " fps");
       detail::ResetAccountForTests();
-      Load(std::string(m.scene));
+      Load(m.name);
       Steps(60, dt);  // a steady frame rate (the cycle runs on the smoothed frame time)
       GameManager* hub = GameManager::instance;
       ASSERT_NE(hub, nullptr);
@@ -111,9 +111,9 @@ TEST_F(MachineScreen, AnAccountWithoutBetsShowsAReturnOfZero) {
   Game::current().lv.UpdateFromLoad(0, 0, 2500000.0f, 0.0f, 0.0f);
   ASSERT_TRUE(SaveLoad::Save());
   detail::ResetAccountForTests();
-  for (const auto& m : scenes::kMachines) {
-    SCOPED_TRACE(std::string(m.scene));
-    Load(std::string(m.scene));
+  for (const auto& m : RegisteredMachines().machines()) {
+    SCOPED_TRACE(m.name);
+    Load(m.name);
     EXPECT_EQ(Label("Balance"), "Your Chips: 2,500,000") << "the saved account was loaded";
     EXPECT_EQ(Label("RTP"), "RTP:  0.00%");
   }
@@ -124,9 +124,9 @@ TEST_F(MachineScreen, SoundPictureShowsTheMutedStateInANewScene) {
   Load("Evening");
   Tap("Sound");
   ASSERT_EQ(engine::AudioListener::volume(), 0.0f);
-  for (const auto& m : scenes::kMachines) {
-    SCOPED_TRACE(std::string(m.scene));
-    Load(std::string(m.scene));
+  for (const auto& m : RegisteredMachines().machines()) {
+    SCOPED_TRACE(m.name);
+    Load(m.name);
     auto& image = Comp<engine::Image>("Sound");
     EXPECT_FALSE(Comp<IconSwitch>("Sound").soundOnShown());
     EXPECT_EQ(image.sprite, render::SoundOffSprite());
@@ -201,9 +201,9 @@ TEST_F(MachineScreen, TheQuestBarsShowASpinsCollectionsOnlyWhenItSettles) {
 TEST_F(MachineScreen, TheBigWinBannerLeavesTheLitCellsInSight) {
   Recorder screen;
   rt_.SetBackend(&screen);
-  for (const auto& m : scenes::kMachines) {
-    SCOPED_TRACE(std::string(m.scene));
-    Load(std::string(m.scene));
+  for (const auto& m : RegisteredMachines().machines()) {
+    SCOPED_TRACE(m.name);
+    Load(m.name);
     GameManager::instance->RNG->QueueGrid(kAllSevens);
     auto& cells = Comp<ui::WinCells>("IconAnim");
     const engine::Rect banner = Obj("TextAnim").rect;

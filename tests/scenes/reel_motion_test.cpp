@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "SceneTest.h"
 #include "engine/LineRenderer.h"
+#include "machine/Registry.h"
 #include "reels/RandomGenerator.h"
 #include "scenes/Layout.h"
 #include "scenes/ReelMotion.h"
@@ -80,7 +82,8 @@ class ReelMotionTest : public SceneTest {
 };
 
 TEST_F(ReelMotionTest, AReducedMotionRollChangesItsPicturesAtMostThreeTimesASecond) {
-  for (const auto& machine : {"Evening", "Night", "DayRPG"}) {
+  for (const MachineEntry& entry : RegisteredMachines().machines()) {
+    const std::string& machine = entry.name;
     SCOPED_TRACE(machine);
     const Frames run = AutoSpin(machine, Settings::Motion::Reduced, 20);
     int rollingFrames = 0, rollingChanges = 0;

@@ -23,6 +23,7 @@
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 #include "machine/Machine.h"
+#include "machine/Registry.h"
 #include "navigation/SceneControl.h"
 #include "payout/Payout.h"
 #include "presentation/IconPool.h"
@@ -105,7 +106,8 @@ TEST_F(Scenes, AMachineEnteredWithASavedGameShowsItsAccount) {
   const fs::path fixture = fs::path(SLOTS_FIXTURES_DIR) / "save" / "level3.gd";
   ASSERT_TRUE(fs::is_regular_file(fixture)) << "the save fixture " << fixture << " is missing";
   fs::copy_file(fixture, dir_ / "savedGame.gd");
-  for (const char* machine : {"Evening", "Night", "DayRPG"}) {
+  for (const MachineEntry& entry : RegisteredMachines().machines()) {
+    const std::string& machine = entry.name;
     Enter(machine);
     Steps(2);
     EXPECT_EQ(Label("Balance"), "Your Chips: 1,234,567") << machine;
@@ -462,7 +464,8 @@ TEST_F(Scenes, TheVideosCloseControlCoversNoOtherControl) {
   const auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
   };
-  for (const char* machine : {"Evening", "Night", "DayRPG"}) {
+  for (const MachineEntry& entry : RegisteredMachines().machines()) {
+    const std::string& machine = entry.name;
     auto& s = Enter(machine);
     const engine::Rect close = Obj("CloseVideo").rect;
     EXPECT_GE(close.x, 0) << machine;
@@ -532,10 +535,11 @@ TEST(Keys, MapToTheControlsOfTheScene) {
       {"GameSelect", "escape", "Back"}, {"About", "Escape", "Back"}, {"DayRPG", "Space", "Spin"},
       {"Evening", "p", "Paytable"},     {"Night", "S", "Sound"},     {"Night", "v", "Video"},
       {"Start", "Space", "Play"},       {"Evening", "1", ""},        {"Start", "Escape", ""},
-      {"Elsewhere", "Space", ""},
+      {"Elsewhere", "Space", ""},       {"GameSelect", "9", ""},     {"GameSelect", "Right", "NextPage"},
   };
+  const MachineRegistry machines = MachineRegistry::Read(SLOTS_MACHINES_DIR);
   for (const auto& [scene, key, object] : kCases)
-    EXPECT_EQ(KeyTarget(scene, key), object) << scene << " " << key;
+    EXPECT_EQ(KeyTargetIn(scene, key, machines), object) << scene << " " << key;
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ namespace {
 
 // Frame time while the reels roll in auto-spin, and the process's peak memory.
 int Bench(GameHost& host, const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
-  const std::string scene = IsMachineScene(o.scene) ? o.scene : "Evening";
+  const std::vector<std::string> machines = MachineScenes();
+  const std::string scene = IsMachineScene(o.scene) || machines.empty() ? o.scene : machines.front();
   engine::Runtime& rt = host.runtime();
   (void)host.Start(scene);
   auto* s = rt.ActiveScene();

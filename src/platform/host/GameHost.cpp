@@ -192,7 +192,7 @@ Input& GameHost::input() noexcept { return *s_->input; }
 engine::Runtime& GameHost::runtime() noexcept { return s_->runtime; }
 
 std::string UnknownSceneMessage(std::string_view scene) {
-  return "unknown scene \"" + std::string(scene) + "\" (Start, GameSelect, About, Evening, Night, DayRPG)";
+  return "unknown scene \"" + std::string(scene) + "\" (" + SceneNames() + ")";
 }
 
 }  // namespace slots::platform

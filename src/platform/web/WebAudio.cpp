@@ -2,6 +2,10 @@
 
 #include <emscripten.h>
 
+#include <string>
+#include <vector>
+
+#include "render/Artwork.h"
 #include "render/Sounds.h"
 
 EM_JS(void, slots_js_audio_clip, (const char* name, const unsigned char* bytes, int size),
@@ -14,9 +18,11 @@ EM_JS(void, slots_js_volume, (float v), { Slots.audio.volume(v); });
 namespace slots::platform::web {
 
 WebAudio::WebAudio() {
-  for (const char* clip : {"spin", "reelstop", "win", "bgm_Evening", "bgm_Night", "bgm_DayRPG", "bgm_menu"}) {
+  std::vector<std::string> clips(render::kEffectClips.begin(), render::kEffectClips.end());
+  for (std::string_view theme : render::kArtSets) clips.push_back(render::MusicClip(theme));
+  for (const std::string& clip : clips) {
     const auto wav = render::SynthesizeWav(clip);
-    if (!wav.empty()) slots_js_audio_clip(clip, wav.data(), static_cast<int>(wav.size()));
+    if (!wav.empty()) slots_js_audio_clip(clip.c_str(), wav.data(), static_cast<int>(wav.size()));
   }
 }
 

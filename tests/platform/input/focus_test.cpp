@@ -18,6 +18,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
+#include "machine/Registry.h"
 #include "platform/input/Input.h"
 #include "render/Canvas.h"
 #include "scenes/Keys.h"
@@ -36,6 +37,17 @@ using Names = std::vector<std::string>;
 const Names kMachineOrder = {"Back", "Settings", "History", "Paytable", "Sound",
                              "Bet",  "Spin",     "Video",   "Export",   "ClearLog"};
 const Names kSettingsOrder = {"SettingsSound", "SettingsMotion", "SettingsReminder", "SettingsDone"};
+
+// The selection: Back, the cards of its first page (three), then the page buttons when the
+// machines fill more than one.
+Names SelectionOrder() {
+  const MachineRegistry machines = MachineRegistry::Read(SLOTS_MACHINES_DIR);
+  Names order{"Back"};
+  for (std::size_t i = 0; i < machines.machines().size() && i < 3; ++i)
+    order.push_back(machines.machines()[i].name);
+  if (machines.machines().size() > 3) order.insert(order.end(), {"PrevPage", "NextPage"});
+  return order;
+}
 
 class KeyboardOnly : public ::testing::Test {
  protected:
@@ -117,7 +129,7 @@ struct OrderCase {
 TEST_F(KeyboardOnly, TabReachesEveryControlOfEverySceneInOrder) {
   const OrderCase kCases[] = {
       {"title", "Start", "", {"Settings", "Play", "About"}},
-      {"selection", "GameSelect", "", {"Back", "Evening", "Night", "DayRPG"}},
+      {"selection", "GameSelect", "", SelectionOrder()},
       {"about", "About", "", {"Back"}},
       {"Evening", "Evening", "", kMachineOrder},
       {"Night", "Night", "", kMachineOrder},
