@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/Symbols.h"
 #include "reels/Grid.h"
 
 namespace engine {
@@ -19,32 +20,7 @@ class ReelView {
 
   // The sprite of a symbol code in the icon pool; -1 for a code without one.
   [[nodiscard]] static constexpr std::int32_t TranRNGIndex(std::int32_t num) noexcept {
-    switch (num) {
-      case 0:
-        return 0;
-      case 1:
-        return 1;
-      case 2:
-        return 2;
-      case 3:
-        return 3;
-      case 5:
-        return 4;
-      case 7:
-        return 5;
-      case 11:
-        return 6;
-      case 13:
-        return 7;
-      case 17:
-        return 8;
-      case 19:
-        return 9;
-      case 23:
-        return 10;
-      default:
-        return -1;
-    }
+    return core::SymbolIndex(num);
   }
 
   // Reels from reelindex (0-based) to the last show random symbols their pools can land.
