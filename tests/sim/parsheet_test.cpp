@@ -282,7 +282,8 @@ TEST(Overflow, ChipSumsGoBeyond64BitsExactly) {
 
 TEST(Overflow, TheEvaluatorsCountersStartingNearTheirLimitChangeNothing) {
   engine::Debug::SetEnabledOnThisThread(false);
-  // Per spin (long icon) and in blocks (the lines alone): counters one line short of 2^31.
+  // Per spin (long icon) and in blocks (the lines alone): counters a spin's 25 lines short of 2^31,
+  // the most one spin can add before they are emptied.
   for (const bool longIcon : {true, false}) {
     const Configure plain = [longIcon](core::MachineFlags& h, core::FeatureState&) {
       h.IsMultiJackpot = true;
@@ -291,7 +292,7 @@ TEST(Overflow, TheEvaluatorsCountersStartingNearTheirLimitChangeNothing) {
     const Configure full = [longIcon](core::MachineFlags& h, core::FeatureState& p) {
       h.IsMultiJackpot = true;
       h.IsLongIcon = longIcon;
-      constexpr std::int32_t kNear = std::numeric_limits<std::int32_t>::max() - 1;
+      constexpr std::int32_t kNear = std::numeric_limits<std::int32_t>::max() - 25;
       p.count2 = kNear;
       p.count3.fill(kNear);
       p.count4.fill(kNear);
