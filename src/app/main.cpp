@@ -26,8 +26,7 @@ bool DisplayNamed() {
 
 // Why the folder cannot hold the game's files, or "" when it exists or was just made.
 std::string UsableFolder(const std::string& dir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  std::error_code ec = engine::Application::MakeFolders(dir);
   if (ec) return ec.message();
   if (!std::filesystem::is_directory(dir, ec)) return ec ? ec.message() : "it is not a folder";
   return {};

@@ -117,7 +117,7 @@ int Write(const std::string& file, const std::vector<std::string>& assignments) 
     return 2;
   }
   std::string error;
-  if (!storage::WriteFileAtomically(file, detail::EncodeSave(s), error)) {
+  if (!storage::WriteFileAtomically(file, detail::EncodeSave(s), error, storage::Links::Follow)) {
     std::fprintf(stderr, "slots-cli save write: %s\n", error.c_str());
     return 2;
   }

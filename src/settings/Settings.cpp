@@ -133,27 +133,16 @@ SettingsDecode DecodeSettings(std::string_view text) {
 }
 
 SettingsRead ReadSettings(const std::string& path) {
-  namespace fs = std::filesystem;
   SettingsRead out;
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (st.type() == fs::file_type::not_found) return out;  // never written: the defaults
-  std::ifstream in;
-  if (st.type() == fs::file_type::regular) in.open(path, std::ios::binary);
-  if (!in.is_open() || !in) {
-    const int err = errno;
-    // There but not a file, or unreadable now: leave it where it is.
-    out.error = "cannot open " + path + ": " +
-                (st.type() == fs::file_type::regular ? std::strerror(err)
-                 : ec                                ? ec.message()
-                                                     : std::string("it is not a file"));
+  // One byte more than the largest file, so an oversized one is seen without reading it all; a
+  // pipe or a folder in its place is refused at once and left where it is.
+  const storage::FileRead read = storage::ReadFileBounded(path, kMaxSettingsFile);
+  if (read.missing) return out;  // never written: the defaults
+  if (!read.error.empty()) {
+    out.error = read.error;
     return out;
   }
-  // One byte more than the largest file, so an oversized one is seen without reading it all.
-  std::string text(kMaxSettingsFile + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  in.close();
+  const std::string text(read.bytes.begin(), read.bytes.end());
   SettingsDecode decoded = DecodeSettings(text);
   if (decoded.settings) {
     out.settings = *decoded.settings;
