@@ -1,0 +1,85 @@
+#include "cli/Output.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace slots::cli {
+namespace {
+int g_stdoutError = 0;  // the first errno of a failed write on stdout
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != 0x7f) {
+      out.push_back(ch);
+      continue;
+    }
+    switch (c) {
+      case 0x1b:
+        out += "\\e";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default: {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02X", c);
+        out += buf;
+      }
+    }
+  }
+  return out;
+}
+
+std::string EscapedLines(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    out += Escaped(text.substr(at, end - at));
+    if (end < text.size()) out.push_back('\n');
+    at = end + 1;
+  }
+  return out;
+}
+
+void Print(std::string_view text) {
+  if (text.empty()) return;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && g_stdoutError == 0)
+    g_stdoutError = errno != 0 ? errno : EIO;
+}
+
+int Complain(std::string_view who, std::string_view message) {
+  while (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+  const std::string line = "slots-cli" + (who.empty() ? std::string() : " " + std::string(who)) + ": " +
+                           EscapedLines(message) + "\n";
+  (void)std::fwrite(line.data(), 1, line.size(), stderr);
+  return kTrouble;
+}
+
+int Finish(int status) {
+  // CLI11's help and messages go through std::cout, which shares stdout's buffer.
+  errno = 0;
+  int outError = g_stdoutError;
+  if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && outError == 0) outError = errno != 0 ? errno : EIO;
+  if (outError != 0) {
+    std::fprintf(stderr, "slots-cli: cannot write the output (stdout): %s\n", std::strerror(outError));
+    status = kTrouble;
+  }
+  errno = 0;
+  if (std::fflush(stderr) != 0 || std::ferror(stderr)) status = kTrouble;
+  return status;
+}
+
+}  // namespace slots::cli
