@@ -125,7 +125,7 @@ int RunEval(const EvalOptions& opt) {
         .Add("progress", payout.Progress)
         .Add("rewarded", payout.Rewarded);
     Print(o.str() + "\n");
-    std::fflush(stdout);  // a line at a time, for a caller waiting on each answer
+    Flush();  // a line at a time, for a caller waiting on each answer
   }
   return 0;
 }

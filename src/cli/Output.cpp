@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <streambuf>
 
 namespace slots::cli {
 namespace {
@@ -60,6 +62,37 @@ void Print(std::string_view text) {
     g_stdoutError = errno != 0 ? errno : EIO;
 }
 
+void Flush() {
+  errno = 0;
+  if (std::fflush(stdout) != 0 && g_stdoutError == 0) g_stdoutError = errno != 0 ? errno : EIO;
+}
+
+namespace {
+// std::cout (CLI11's help, the reports) into Print, so its failures are remembered with their reason.
+class PrintBuf : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    Print({&ch, 1});
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    Print({s, static_cast<std::size_t>(n)});
+    return n;
+  }
+  int sync() override {
+    Flush();
+    return 0;
+  }
+};
+}  // namespace
+
+void RouteStdout() {
+  static PrintBuf buf;
+  std::cout.rdbuf(&buf);
+}
+
 int Complain(std::string_view who, std::string_view message) {
   while (!message.empty() && message.back() == '\n') message.remove_suffix(1);
   const std::string line = "slots-cli" + (who.empty() ? std::string() : " " + std::string(who)) + ": " +
@@ -69,10 +102,8 @@ int Complain(std::string_view who, std::string_view message) {
 }
 
 int Finish(int status) {
-  // CLI11's help and messages go through std::cout, which shares stdout's buffer.
-  errno = 0;
-  int outError = g_stdoutError;
-  if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && outError == 0) outError = errno != 0 ? errno : EIO;
+  Flush();
+  const int outError = g_stdoutError != 0 ? g_stdoutError : std::ferror(stdout) ? EIO : 0;
   if (outError != 0) {
     std::fprintf(stderr, "slots-cli: cannot write the output (stdout): %s\n", std::strerror(outError));
     status = kTrouble;

@@ -21,6 +21,10 @@ inline constexpr int kTrouble = 2;  // usage, a missing or unreadable file, dama
 
 // Writes text to stdout; a failure is remembered for Finish.
 void Print(std::string_view text);
+// Flushes stdout (after a line a caller waits on); a failure is remembered for Finish.
+void Flush();
+// Sends std::cout through Print, so what CLI11 and the reports print is checked too.
+void RouteStdout();
 // "slots-cli WHO: MESSAGE" on stderr, each line of the message escaped; returns kTrouble.
 int Complain(std::string_view who, std::string_view message);
 

@@ -42,6 +42,12 @@ std::string ResolveMachine(const std::string& nameOrFile) {
   return nameOrFile;  // the loader reports what is wrong with it
 }
 
+bool IsMachineName(const std::string& name) {
+  for (const auto& [known, file] : MachineFiles())
+    if (known == name) return true;
+  return false;
+}
+
 std::string MachineHint(const std::string& nameOrFile) {
   std::error_code ec;
   if (std::filesystem::exists(ResolveMachine(nameOrFile), ec)) return {};
@@ -58,13 +64,11 @@ constexpr const char* kExitStatus =
     "Exit status: 0 success; 1 audit's FAILED verdict; 2 trouble: a usage error, a missing or unreadable "
     "file, damaged input, a result out of range, or output that could not be written.";
 
-// `help` and `help SUBCOMMAND`; status 2 for a name that is no subcommand.
+// `help` and `help SUBCOMMAND...`: what `SUBCOMMAND... --help` prints; status 2 for a name that
+// is no subcommand.
 int Help(CLI::App& app, const std::vector<std::string>& words) {
-  if (words.empty()) {
-    slots::cli::Print(app.help());
-    return 0;
-  }
   CLI::App* sub = &app;
+  std::vector<std::string> args{"--help"};  // CLI11 reads a vector from its back
   for (const std::string& w : words) {
     CLI::App* next = nullptr;
     for (CLI::App* s : sub->get_subcommands({}))
@@ -72,9 +76,15 @@ int Help(CLI::App& app, const std::vector<std::string>& words) {
     if (next == nullptr)
       return slots::cli::Complain("help", "no subcommand \"" + w + "\"; `slots-cli help` lists them");
     sub = next;
+    args.insert(args.begin() + 1, w);
   }
-  slots::cli::Print(sub->help());
-  return 0;
+  app.clear();
+  try {
+    app.parse(args);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;
+  }
+  return 2;
 }
 
 int Run(int argc, char** argv) {
@@ -120,4 +130,7 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return slots::cli::Finish(Run(argc, argv)); }
+int main(int argc, char** argv) {
+  slots::cli::RouteStdout();
+  return slots::cli::Finish(Run(argc, argv));
+}
