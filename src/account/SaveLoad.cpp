@@ -46,7 +46,7 @@ bool MoveAside(const std::string& path) {
   std::string error;
   const auto aside = storage::SetAside(path, error);
   if (!aside) {
-    engine::Debug::Log("SaveLoad: could not move the damaged save file " + path + " aside: " + error);
+    engine::Debug::Warn("SaveLoad: could not move the damaged save file " + path + " aside: " + error);
     return false;
   }
   engine::Debug::Log("SaveLoad: the damaged save file was kept as " + *aside);
@@ -88,7 +88,7 @@ bool SaveLoad::Save() {
     Told().writeFailureTold = false;
     return true;
   }
-  engine::Debug::Log("SaveLoad: the game was not saved to " + path + ": " + error);
+  engine::Debug::Warn("SaveLoad: the game was not saved to " + path + ": " + error);
   if (!Told().writeFailureTold) {
     Told().writeFailureTold = true;
     Tell({"Your progress could not be saved",
@@ -111,7 +111,7 @@ void SaveLoad::Load() {
   if (!read.error.empty()) {
     // There is something at the path that cannot be read now (a folder, a pipe, a file without
     // read permission): leave it and the account alone.
-    engine::Debug::Log("SaveLoad: " + read.error);
+    engine::Debug::Warn("SaveLoad: " + read.error);
     if (!Told().unreadableTold) {
       Told().unreadableTold = true;
       Tell({kUnreadable, "It was left where it is. Play goes on, but your progress may not be kept."});
@@ -125,7 +125,7 @@ void SaveLoad::Load() {
     result = detail::DecodeSave(read.bytes);
 
   if (!result.level) {
-    engine::Debug::Log("SaveLoad: the save file " + path + " cannot be read (" + result.error + ")");
+    engine::Debug::Warn("SaveLoad: the save file " + path + " cannot be read (" + result.error + ")");
     const bool moved = MoveAside(path);
     // Damaged is not new: the player's data stays in the file moved aside. If this run has
     // neither read nor written the account, memory holds only the blank record, so the player

@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
   std::string scene = "Start";
   std::uint64_t seed = 0;
   long benchFrames = 0;
+  bool verbose = false;
   app.add_flag("--headless", headless, "run without a window, driven by --script");
+  app.add_flag("--verbose", verbose, "print the debug log on the terminal too (it is kept in slots.log)");
   app.add_option("--data-dir", dataDir, "folder of the save file and the spin log");
   auto* seedOpt = app.add_option("--seed", seed, "seed of the random numbers (default: a new one each run)");
   app.add_option("--locale", locale, "culture of the numbers on screen, e.g. de_DE");
@@ -67,6 +69,10 @@ int main(int argc, char** argv) {
   if (*seedOpt) host.seed = seed;  // without --seed every run plays spins of its own
   host.locale = locale;
   host.machinesDir = SLOTS_MACHINES_DIR;
+  // The debug lines go to slots.log in the data folder, and to the terminal with --verbose;
+  // warnings and errors reach the terminal always.
+  host.echo = verbose;
+  host.logFile = true;
 
   if (headless) {
     if (script.empty() && benchFrames <= 0) {

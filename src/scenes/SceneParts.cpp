@@ -300,7 +300,10 @@ void SaveNotices::Update() {
     if (notice_.secondsShown < seconds) return;
     notice_ = {};
   }
-  if (auto n = SaveLoad::TakeNotice()) notice_ = std::move(*n);
+  if (auto n = SaveLoad::TakeNotice())
+    notice_ = std::move(*n);
+  else if (auto text = PlayerSettings::TakeNotice())
+    notice_ = {"Settings", std::move(*text)};
 }
 
 void SaveNotices::OnDisable() {
