@@ -2,13 +2,17 @@
 
 #include <toml++/toml.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
 #include <sstream>
 
+#include "machine/TomlGuard.h"
 #include "machine/ValueRanges.h"
 
 namespace slots {
@@ -174,9 +178,34 @@ MachineLoad LoadMachineFile(const std::string& path) {
                                                           : "cannot read the machine file: " + ec.message());
     return result;
   }
+  // A machine file is a few hundred bytes; one far larger is no machine file and is not read whole.
+  constexpr std::size_t kMaxMachineFile = 1 << 20;
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  std::string text(kMaxMachineFile + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad() || (!in && !in.eof())) {
+    result.error = path + ": cannot read the machine file: " + std::strerror(errno != 0 ? errno : EIO);
+    return result;
+  }
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxMachineFile) {
+    result.error =
+        path + ": larger than the " + std::to_string(kMaxMachineFile) + " bytes a machine file may be";
+    return result;
+  }
+  return ParseMachineFile(text, path);
+}
+
+MachineLoad ParseMachineFile(std::string_view text, const std::string& path) {
+  MachineLoad result;
+  if (std::string where = detail::NonAsciiOutsideStrings(text); !where.empty()) {
+    result.error = path + ": " + where;
+    return result;
+  }
   toml::table root;
   try {
-    root = toml::parse_file(path);
+    root = toml::parse(text, path);
   } catch (const toml::parse_error& e) {
     std::ostringstream msg;
     msg << path << ":" << e.source().begin.line << ": " << e.description();
