@@ -95,8 +95,9 @@ void RouteStdout() {
 
 int Complain(std::string_view who, std::string_view message) {
   while (!message.empty() && message.back() == '\n') message.remove_suffix(1);
-  const std::string line = "slots-cli" + (who.empty() ? std::string() : " " + std::string(who)) + ": " +
-                           EscapedLines(message) + "\n";
+  std::string line = "slots-cli";
+  if (!who.empty()) line.append(1, ' ').append(who);
+  line.append(": ").append(EscapedLines(message)).append(1, '\n');
   (void)std::fwrite(line.data(), 1, line.size(), stderr);
   return kTrouble;
 }

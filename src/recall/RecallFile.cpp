@@ -55,7 +55,7 @@ RecallRead ReadRecall(const std::string& path, std::string_view machine, bool se
 bool WriteRecall(const std::string& path, std::string_view machine, std::span<const SpinRecord> records,
                  std::string& error) {
   if (!ValidMachineName(machine)) {
-    error = "\"" + std::string(machine) + "\" cannot name a recall file";
+    error.assign(1, '"').append(machine).append("\" cannot name a recall file");
     return false;
   }
   for (std::size_t i = 0; i < records.size(); ++i) {

@@ -31,7 +31,7 @@ int LitLength(const engine::Animator& a) {
   return 2;
 }
 
-std::string LineParam(int i) { return "L" + std::to_string(i); }
+std::string LineParam(int i) { return std::string(1, 'L').append(std::to_string(i)); }
 
 }  // namespace
 

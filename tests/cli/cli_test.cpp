@@ -52,9 +52,14 @@ class Cli : public ::testing::Test {
   // names where stdout goes when it is not captured.
   static Result Run(const std::string& args, const std::string& out = "") {
     const fs::path o = dir_ / "out.txt", e = dir_ / "err.txt", script = dir_ / "run.sh";
-    std::ofstream(script) << "set -o pipefail\ncd '" << dir_.string() << "'\n'" << SLOTS_CLI << "' " << args
-                          << " >" << (out.empty() ? "'" + o.string() + "'" : out) << " 2>'" << e.string()
-                          << "'\n";
+    std::ofstream sh(script);
+    sh << "set -o pipefail\ncd '" << dir_.string() << "'\n'" << SLOTS_CLI << "' " << args << " >";
+    if (out.empty())
+      sh << "'" << o.string() << "'";
+    else
+      sh << out;
+    sh << " 2>'" << e.string() << "'\n";
+    sh.close();
     const int rc = std::system(("bash '" + script.string() + "'").c_str());
     Result r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
