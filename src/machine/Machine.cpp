@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -205,6 +206,16 @@ MachineLoad ParseMachineFile(std::string_view text, const std::string& path) {
   }
   toml::table root;
   try {
+    // toml++ also reaches its undefined code on such a character while it reports a broken
+    // document (a string right after "0.", say): the document's shape is first checked with every
+    // byte outside ASCII made an 'x', and only a sound one is read as it is, its strings and
+    // comments then being where the scan above found them.
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+      std::string ascii(text);
+      for (char& c : ascii)
+        if (static_cast<unsigned char>(c) >= 0x80) c = 'x';
+      (void)toml::parse(ascii, path);
+    }
     root = toml::parse(text, path);
   } catch (const toml::parse_error& e) {
     std::ostringstream msg;

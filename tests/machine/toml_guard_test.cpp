@@ -27,6 +27,8 @@ TEST(MachineFileText, NonAsciiIsReadInStringsAndCommentsAndRefusedElsewhere) {
       {"after a comment ends", "# é\nь = 1\n", "line 2, column 1:"},
       {"after an escaped quote", "name = \"a\\\"\" é\n", "line 1, column 14:"},
       {"a line break ends a broken string", "name = \"a\nь = 1\n", "line 2, column 1:"},
+      // toml++ reads past a broken float into the string while it reports the error.
+      {"é in a string after a broken float", "a = 0.\"é\"\n", "m.toml:1: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
