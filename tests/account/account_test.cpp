@@ -708,7 +708,7 @@ TEST_F(AccountTest, AWriteThroughALinkOrToADeviceKeepsItWhatItWas) {
   WriteBytes(dir_ / "real.gd", Bytes{9});
   fs::create_symlink(dir_ / "real.gd", dir_ / "link.gd");
   ASSERT_TRUE(slots::storage::WriteFileAtomically((dir_ / "link.gd").string(), bytes, error,
-                                                 slots::storage::Links::Follow))
+                                                  slots::storage::Links::Follow))
       << error;
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.gd"));
   EXPECT_EQ(ReadBytes(dir_ / "real.gd"), bytes);
@@ -716,7 +716,7 @@ TEST_F(AccountTest, AWriteThroughALinkOrToADeviceKeepsItWhatItWas) {
   // Through a link only: the test never writes to a device path itself.
   fs::create_symlink("/dev/null", dir_ / "null.gd");
   ASSERT_TRUE(slots::storage::WriteFileAtomically((dir_ / "null.gd").string(), bytes, error,
-                                                 slots::storage::Links::Follow))
+                                                  slots::storage::Links::Follow))
       << error;
   EXPECT_TRUE(fs::is_symlink(dir_ / "null.gd"));
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
