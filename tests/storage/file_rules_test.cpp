@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "storage/AtomicFile.h"
 #include "engine/Application.h"
+#include "storage/AtomicFile.h"
 
 namespace fs = std::filesystem;
 using slots::storage::FileRead;
