@@ -77,7 +77,7 @@ TEST_F(SettingsPanelTest, SettingsThatCannotBeSavedOrReadAreToldToThePlayer) {
   EXPECT_TRUE(PlayerSettings::ReducedMotion()) << "the change holds for this run";
   const std::string told = "Your settings could not be saved: Not a directory.";
   EXPECT_EQ(PlayerSettings::SaveProblem(), told);
-  const auto& said = a11y::Announcer::Pending();
+  const auto said = a11y::Announcer::Take();
   EXPECT_NE(std::find(said.begin(), said.end(), told), said.end());
   engine::Application::SetDataDir(dir_.string());
   Tap("SettingsMotion");
