@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iostream>
 #include <streambuf>
+#include <utility>
 
 namespace slots::cli {
 namespace {
@@ -88,9 +89,15 @@ class PrintBuf : public std::streambuf {
 };
 }  // namespace
 
+namespace {
+std::streambuf* g_coutBuf = nullptr;  // std::cout's own, given back by Finish
+}
+
 void RouteStdout() {
+  // Finish hands std::cout its own buffer back before this one is destroyed after main: the
+  // standard library flushes std::cout once more at exit.
   static PrintBuf buf;
-  std::cout.rdbuf(&buf);
+  g_coutBuf = std::cout.rdbuf(&buf);
 }
 
 int Complain(std::string_view who, std::string_view message) {
@@ -103,6 +110,8 @@ int Complain(std::string_view who, std::string_view message) {
 }
 
 int Finish(int status) {
+  std::cout.flush();
+  if (g_coutBuf != nullptr) std::cout.rdbuf(std::exchange(g_coutBuf, nullptr));
   Flush();
   const int outError = g_stdoutError != 0 ? g_stdoutError : std::ferror(stdout) ? EIO : 0;
   if (outError != 0) {

@@ -23,13 +23,14 @@ inline constexpr int kTrouble = 2;  // usage, a missing or unreadable file, dama
 void Print(std::string_view text);
 // Flushes stdout (after a line a caller waits on); a failure is remembered for Finish.
 void Flush();
-// Sends std::cout through Print, so what CLI11 and the reports print is checked too.
+// Sends std::cout through Print, so what CLI11 and the reports print is checked too, until Finish.
 void RouteStdout();
 // "slots-cli WHO: MESSAGE" on stderr, each line of the message escaped; returns kTrouble.
 int Complain(std::string_view who, std::string_view message);
 
-// Flushes stdout and stderr; a write that failed on either makes the status kTrouble, with a
-// message naming the stream and the system's reason (on stderr when it still takes one).
+// Flushes std::cout, stdout and stderr and gives std::cout its own buffer back; a write that failed on either
+// makes the status kTrouble, with a message naming the stream and the system's reason (on stderr when it
+// still takes one).
 [[nodiscard]] int Finish(int status);
 
 }  // namespace slots::cli
