@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -209,8 +208,14 @@ TEST_F(EndToEnd, AFirstRunIsQuietAndWarningsStillReachTheTerminal) {
   const std::string script = "0.3 tap Play\n0.6 tap Evening\n1.0 tap Spin\n4 quit\n";
   const Result quiet = Game(script);
   ASSERT_EQ(quiet.status, 0) << quiet.err;
-  EXPECT_EQ(quiet.err, "");
-  EXPECT_NE(ReadAll(dir_ / "data" / "slots.log").find("OnSceneLoaded: Evening"), std::string::npos);
+  const std::string log = ReadAll(dir_ / "data" / "slots.log");
+  EXPECT_NE(log.find("OnSceneLoaded: Evening"), std::string::npos) << log;
+  // The debug lines a first run used to print stay off the terminal (where a sanitizer's own
+  // report may be).
+  for (const char* line : {"OnEnable called", "OnDisable", "OnSceneLoaded: ", "ANIM "}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+    EXPECT_EQ(quiet.err.find(line), std::string::npos) << line;
+  }
 
   const Result verbose = Game(script, "--verbose");
   ASSERT_EQ(verbose.status, 0) << verbose.err;
