@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/Application.h"
 #include "platform/headless/Headless.h"
 #include "platform/sdl/SdlPlatform.h"
 

@@ -43,8 +43,8 @@ std::string ResolveMachine(const std::string& nameOrFile) {
 }
 
 bool IsMachineName(const std::string& name) {
-  for (const auto& [known, file] : MachineFiles())
-    if (known == name) return true;
+  for (const auto& m : ToolMachines(SLOTS_MACHINES_DIR))
+    if (m.name == name) return true;
   return false;
 }
 

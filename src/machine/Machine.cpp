@@ -198,9 +198,9 @@ MachineLoad LoadMachineFile(const std::string& path) {
   return ParseMachineFile(text, path);
 }
 
-MachineLoad ParseMachineFile(std::string_view text, const std::string& path) {
+MachineLoad ParseMachineFile(std::string_view source, const std::string& path) {
   MachineLoad result;
-  if (std::string where = detail::NonAsciiOutsideStrings(text); !where.empty()) {
+  if (std::string where = detail::NonAsciiOutsideStrings(source); !where.empty()) {
     result.error = path + ": " + where;
     return result;
   }
@@ -210,13 +210,13 @@ MachineLoad ParseMachineFile(std::string_view text, const std::string& path) {
     // document (a string right after "0.", say): the document's shape is first checked with every
     // byte outside ASCII made an 'x', and only a sound one is read as it is, its strings and
     // comments then being where the scan above found them.
-    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-      std::string ascii(text);
+    if (std::any_of(source.begin(), source.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+      std::string ascii(source);
       for (char& c : ascii)
         if (static_cast<unsigned char>(c) >= 0x80) c = 'x';
       (void)toml::parse(ascii, path);
     }
-    root = toml::parse(text, path);
+    root = toml::parse(source, path);
   } catch (const toml::parse_error& e) {
     std::ostringstream msg;
     msg << path << ":" << e.source().begin.line << ": " << e.description();
