@@ -210,7 +210,8 @@ MachineLoad ParseMachineFile(std::string_view source, const std::string& path) {
     // document (a string right after "0.", say): the document's shape is first checked with every
     // byte outside ASCII made an 'x', and only a sound one is read as it is, its strings and
     // comments then being where the scan above found them.
-    if (std::any_of(source.begin(), source.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    if (std::any_of(source.begin(), source.end(),
+                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
       std::string ascii(source);
       for (char& c : ascii)
         if (static_cast<unsigned char>(c) >= 0x80) c = 'x';
