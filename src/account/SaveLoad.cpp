@@ -19,7 +19,7 @@ namespace slots {
 namespace {
 constexpr float kNewPlayerChips = 10000000.0f;
 // A real save file is under a kilobyte; anything far larger is not one and is not read whole.
-constexpr std::uintmax_t kMaxFileSize = 1 << 16;
+constexpr std::size_t kMaxFileSize = 1 << 16;
 
 // The copy read by the last load; one object for the whole run, so savedGames never dangles.
 std::unique_ptr<Game>& LoadedCopy() {
@@ -46,7 +46,7 @@ bool MoveAside(const std::string& path) {
   std::string error;
   const auto aside = storage::SetAside(path, error);
   if (!aside) {
-    engine::Debug::Log("SaveLoad: could not move the damaged save file " + path + " aside: " + error);
+    engine::Debug::Warn("SaveLoad: could not move the damaged save file " + path + " aside: " + error);
     return false;
   }
   engine::Debug::Log("SaveLoad: the damaged save file was kept as " + *aside);
@@ -88,7 +88,7 @@ bool SaveLoad::Save() {
     Told().writeFailureTold = false;
     return true;
   }
-  engine::Debug::Log("SaveLoad: the game was not saved to " + path + ": " + error);
+  engine::Debug::Warn("SaveLoad: the game was not saved to " + path + ": " + error);
   if (!Told().writeFailureTold) {
     Told().writeFailureTold = true;
     Tell({"Your progress could not be saved",
@@ -103,43 +103,29 @@ void SaveLoad::Load() {
   const std::string path = SavePath();
   Level& lv = Game::current().lv;
 
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    const int err = errno;
-    std::error_code ec;
-    if (!fs::exists(path, ec) && !ec) {
-      lv.balance = kNewPlayerChips;  // a new player: no file until the first save
-      return;
-    }
-    // There is something at the path that cannot be opened now: leave it and the account alone.
-    engine::Debug::Log("SaveLoad: cannot open the save file " + path + ": " + std::strerror(err));
+  const storage::FileRead read = storage::ReadFileBounded(path, kMaxFileSize);
+  if (read.missing) {
+    lv.balance = kNewPlayerChips;  // a new player: no file until the first save
+    return;
+  }
+  if (!read.error.empty()) {
+    // There is something at the path that cannot be read now (a folder, a pipe, a file without
+    // read permission): leave it and the account alone.
+    engine::Debug::Warn("SaveLoad: " + read.error);
     if (!Told().unreadableTold) {
       Told().unreadableTold = true;
       Tell({kUnreadable, "It was left where it is. Play goes on, but your progress may not be kept."});
     }
     return;
   }
-
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(path, ec);
   detail::DecodeResult result;
-  if (ec) {
-    result.error = "cannot read the size: " + ec.message();
-  } else if (size > kMaxFileSize) {
-    result.error = "save file: " + std::to_string(size) + " bytes is far too large";
-  } else {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size()) ||
-        in.peek() != std::char_traits<char>::eof())
-      result.error = "save file: changed while being read";
-    else
-      result = detail::DecodeSave(bytes);
-  }
-  in.close();
+  if (read.tooLarge)
+    result.error = "save file: more than " + std::to_string(kMaxFileSize) + " bytes is far too large";
+  else
+    result = detail::DecodeSave(read.bytes);
 
   if (!result.level) {
-    engine::Debug::Log("SaveLoad: the save file " + path + " cannot be read (" + result.error + ")");
+    engine::Debug::Warn("SaveLoad: the save file " + path + " cannot be read (" + result.error + ")");
     const bool moved = MoveAside(path);
     // Damaged is not new: the player's data stays in the file moved aside. If this run has
     // neither read nor written the account, memory holds only the blank record, so the player

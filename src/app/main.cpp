@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/Application.h"
 #include "platform/headless/Headless.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -26,8 +27,7 @@ bool DisplayNamed() {
 
 // Why the folder cannot hold the game's files, or "" when it exists or was just made.
 std::string UsableFolder(const std::string& dir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  std::error_code ec = engine::Application::MakeFolders(dir);
   if (ec) return ec.message();
   if (!std::filesystem::is_directory(dir, ec)) return ec ? ec.message() : "it is not a folder";
   return {};
@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
   std::string scene = "Start";
   std::uint64_t seed = 0;
   long benchFrames = 0;
+  bool verbose = false;
   app.add_flag("--headless", headless, "run without a window, driven by --script");
+  app.add_flag("--verbose", verbose, "print the debug log on the terminal too (it is kept in slots.log)");
   app.add_option("--data-dir", dataDir, "folder of the save file and the spin log");
   auto* seedOpt = app.add_option("--seed", seed, "seed of the random numbers (default: a new one each run)");
   app.add_option("--locale", locale, "culture of the numbers on screen, e.g. de_DE");
@@ -68,6 +70,10 @@ int main(int argc, char** argv) {
   if (*seedOpt) host.seed = seed;  // without --seed every run plays spins of its own
   host.locale = locale;
   host.machinesDir = SLOTS_MACHINES_DIR;
+  // The debug lines go to slots.log in the data folder, and to the terminal with --verbose;
+  // warnings and errors reach the terminal always.
+  host.echo = verbose;
+  host.logFile = true;
 
   if (headless) {
     if (script.empty() && benchFrames <= 0) {

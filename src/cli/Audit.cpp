@@ -2,17 +2,21 @@
 #include "sim/Audit.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "account/Nrbf.h"
 #include "cli/Command.h"
+#include "cli/Output.h"
 #include "sim/MachineSetup.h"
 #include "sim/Report.h"
+#include "storage/AtomicFile.h"
 
 namespace slots::cli {
 namespace {
@@ -31,8 +35,10 @@ struct Options {
 bool ToStart(const char* option, double value, float& out) {
   if (!(value >= 0.0 && value <= static_cast<double>(std::numeric_limits<float>::max())) ||
       !sim::ValidStart(static_cast<float>(value))) {
-    std::cerr << "audit: " << option << " " << value << " is not a total of chips from 0 to "
-              << std::numeric_limits<float>::max() << "\n";
+    std::ostringstream why;
+    why << option << " " << value << " is not a total of chips from 0 to "
+        << std::numeric_limits<float>::max();
+    Complain("audit", why.str());
     return false;
   }
   out = static_cast<float>(value);
@@ -41,20 +47,15 @@ bool ToStart(const char* option, double value, float& out) {
 
 // The account's totals from a save file, or an error naming the file.
 bool SavedTotals(const std::string& file, double& won, double& bets, std::string& error) {
-  constexpr std::uintmax_t kMaxSaveSize = 1 << 16;  // a save file is under a kilobyte
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxSaveSize) {
-    error = file + ": " + (ec ? ec.message() : "too large for a save file");
+  constexpr std::size_t kMaxSaveSize = 1 << 16;  // a save file is under a kilobyte
+  const storage::FileRead read = storage::ReadFileBounded(file, kMaxSaveSize, storage::Readable::StreamsToo);
+  if (read.missing || !read.error.empty() || read.tooLarge) {
+    error = read.missing    ? "cannot open " + file + ": " + std::strerror(ENOENT)
+            : read.tooLarge ? file + ": too large for a save file"
+                            : read.error;
     return false;
   }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  std::ifstream in(file, std::ios::binary);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!in) {
-    error = file + ": cannot read the file";
-    return false;
-  }
+  const std::vector<std::uint8_t>& bytes = read.bytes;
   const auto r = detail::DecodeSave(bytes);
   if (!r.level) {
     error = file + ": " + r.error;
@@ -72,15 +73,17 @@ bool StartFromSave(const std::string& save, const sim::LogSummary& log, sim::Log
   double won = 0, bets = 0;
   std::string error;
   if (!SavedTotals(save, won, bets, error)) {
-    std::cerr << "audit: --save " << error << "\n";
+    Complain("audit", "--save " + error);
     return false;
   }
   const double w = won - static_cast<double>(log.totalWon), b = bets - static_cast<double>(log.totalBet);
   const double slack = 1e-6 * std::max(won, bets) + 1.0;
   if (w < -slack || b < -slack) {
-    std::cerr << "audit: --save " << save << ": its totals (won " << won << ", bet " << bets
-              << ") are below the log's own (won " << log.totalWon << ", bet " << log.totalBet
-              << "): save the account after the log was exported\n";
+    std::ostringstream why;
+    why << "--save " << save << ": its totals (won " << won << ", bet " << bets
+        << ") are below the log's own (won " << log.totalWon << ", bet " << log.totalBet
+        << "): save the account after the log was exported";
+    Complain("audit", why.str());
     return false;
   }
   return ToStart("--save (total won before the log)", std::max(w, 0.0), start.won) &&
@@ -88,14 +91,17 @@ bool StartFromSave(const std::string& save, const sim::LogSummary& log, sim::Log
 }
 
 std::optional<sim::LogSummary> ReadLog(const std::string& file, const sim::LogStart& start) {
+  // The log may come through a pipe (`audit <(zcat log.gz)`); a folder is refused with its reason.
   std::error_code ec;
+  errno = 0;
   std::ifstream in(file, std::ios::binary);
+  const int err = errno;
   if (!in || std::filesystem::is_directory(file, ec)) {
-    std::cerr << "audit: " << file << ": cannot open the file\n";
+    Complain("audit", "cannot open " + file + ": " + std::strerror(in ? EISDIR : err != 0 ? err : EIO));
     return std::nullopt;
   }
   sim::LogReadResult read = sim::ReadSpinLog(in, file, start);
-  if (!read.summary) std::cerr << "audit: " << read.error << "\n";
+  if (!read.summary) Complain("audit", read.error);
   return std::move(read.summary);
 }
 
@@ -106,8 +112,7 @@ int RunAudit(const Options& opt) {
   sim::MachineSetup machine;
   std::string error;
   if (!sim::LoadMachine(ResolveMachine(opt.machine), machine, error)) {
-    std::cerr << "audit: " << error << "\n" << MachineHint(opt.machine);
-    return 2;
+    return Complain("audit", error + "\n" + MachineHint(opt.machine));
   }
   std::optional<sim::LogSummary> read = ReadLog(opt.file, start);
   if (!read) return 2;
@@ -120,9 +125,9 @@ int RunAudit(const Options& opt) {
   const sim::LogSummary& log = *read;
   // The game's running RTP counts the account's earlier spins as well.
   if (log.inconsistentRows > 0 && !opt.startGiven && opt.save.empty())
-    std::cerr << "audit: the running RTP was checked from a fresh account; for a log played on an "
-                 "account with earlier spins give --save with the account saved after it, or "
-                 "--start-won and --start-bet\n";
+    Complain("audit",
+             "the running RTP was checked from a fresh account; for a log played on an account with "
+             "earlier spins give --save with the account saved after it, or --start-won and --start-bet");
   sim::AuditReport report{opt.file, machine.name, &log, nullptr, false};
   sim::RtpBand band;
   if (log.paidRows > 0) {
@@ -130,7 +135,7 @@ int RunAudit(const Options& opt) {
     report.band = &band;
     report.insideBand = log.rtp() >= band.low && log.rtp() <= band.high;
   }
-  std::cout << (opt.json ? sim::ToJson(report) + "\n" : sim::ToText(report));
+  Print(opt.json ? sim::ToJson(report) + "\n" : sim::ToText(report));
   return report.insideBand && log.inconsistentRows == 0 ? 0 : 1;
 }
 

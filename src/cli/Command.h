@@ -25,6 +25,8 @@ struct Registration {
 // Resolves NAME (a machine of the build's machines/ folder, e.g. "Evening") or a FILE path.
 // Names may differ in case from the file's ("evening").
 [[nodiscard]] std::string ResolveMachine(const std::string& nameOrFile);
+// Whether name is one of the build's machines (exactly, as the game names its files).
+[[nodiscard]] bool IsMachineName(const std::string& name);
 // For a name that is no machine: a line naming the machines there are; empty otherwise.
 [[nodiscard]] std::string MachineHint(const std::string& nameOrFile);
 

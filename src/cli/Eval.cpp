@@ -2,9 +2,11 @@
 // line may also say what its spin was played with (the bet, the evaluator's carried state), so
 // recalled spins are paid again exactly.
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -12,9 +14,11 @@
 #include <vector>
 
 #include "cli/Command.h"
+#include "cli/EvalLine.h"
+#include "cli/Output.h"
 #include "core/CarriedState.h"
 #include "core/Evaluate.h"
-#include "core/Symbols.h"
+#include "core/Steps.h"
 #include "json/Json.h"
 #include "machine/Machine.h"
 
@@ -27,80 +31,6 @@ struct EvalOptions {
   int lines = 25;
 };
 
-// One input line: 15 codes, and what the spin was played with where the line says so.
-struct GridLine {
-  Grid grid{};
-  std::optional<std::int32_t> bet;                        // bet=N
-  std::optional<std::array<std::int32_t, 3>> collection;  // collection=A/B/C: the groups' sums
-  std::optional<std::int32_t> progress;                   // progress=N: the long icon's progress
-};
-
-bool ParseCount(std::string_view text, std::int32_t min, std::int32_t& out) {
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size() && out >= min;
-}
-
-// A `key=value` word of a line; the reason in `why` when it is not one eval knows.
-bool ParseSetting(std::string_view word, GridLine& g, std::string& why) {
-  const auto eq = word.find('=');
-  const std::string_view key = word.substr(0, eq), value = word.substr(eq + 1);
-  std::int32_t v = 0;
-  if (key == "bet") {
-    if (!ParseCount(value, 1, v)) return why = "bet= needs a whole number of 1 or more", false;
-    g.bet = v;
-  } else if (key == "progress") {
-    if (!ParseCount(value, 0, v)) return why = "progress= needs a whole number of 0 or more", false;
-    g.progress = v;
-  } else if (key == "collection") {
-    std::array<std::int32_t, 3> sums{};
-    std::size_t at = 0;
-    for (std::size_t k = 0; k < 3; ++k) {
-      const std::size_t slash = k < 2 ? value.find('/', at) : value.size();
-      if (slash == std::string_view::npos || !ParseCount(value.substr(at, slash - at), 0, sums[k]))
-        return why = "collection= needs three whole numbers of 0 or more, as A/B/C", false;
-      at = slash + 1;
-    }
-    g.collection = sums;
-  } else {
-    return why = "unknown setting \"" + std::string(key) + "\" (bet=, collection=, progress=)", false;
-  }
-  return true;
-}
-
-// 15 codes separated by commas or blanks, and any settings. Returns false for anything else,
-// with the reason in `why`; `empty` is set for a line with nothing on it.
-bool ParseGrid(const std::string& line, GridLine& g, bool& empty, std::string& why) {
-  std::vector<long> codes;
-  std::size_t i = 0;
-  bool settings = false;
-  const auto separator = [](char ch) { return ch == ',' || ch == ' ' || ch == '\t' || ch == '\r'; };
-  why = "expected 15 symbol codes (" + core::SymbolCodesText() + ") separated by commas or blanks";
-  while (i < line.size()) {
-    if (separator(line[i])) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < line.size() && !separator(line[j])) ++j;
-    const std::string_view word(line.data() + i, j - i);
-    i = j;
-    if (word.find('=') != std::string_view::npos) {
-      settings = true;
-      if (!ParseSetting(word, g, why)) return false;
-      continue;
-    }
-    long v = 0;
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || end != word.data() + word.size() || !core::IsSymbolCode(v)) return false;
-    codes.push_back(v);
-  }
-  empty = codes.empty() && !settings;
-  if (codes.size() != 15) return false;
-  g.grid[0] = 0;
-  for (std::size_t k = 0; k < 15; ++k) g.grid[k + 1] = static_cast<std::int32_t>(codes[k]);
-  return true;
-}
-
 // Fixed notation: the multiplier never reads as an exponent.
 std::string FixedNumber(float f) {
   char buf[64];
@@ -108,17 +38,24 @@ std::string FixedNumber(float f) {
   return std::string(buf, res.ptr);
 }
 
+// The level of the 9-line cascade that paid (5, 4, 3 or 2 cells a line), found on a copy of the
+// state so nothing the spin carries changes: the 9-line evaluation keeps no count of its own.
+std::int32_t Hits9(const Grid& grid, const core::Machine& machine, const core::FeatureState& state) {
+  for (std::int32_t level = 5; level >= 2; --level) {
+    core::FeatureState probe = state;
+    probe._sumMP = 0;
+    probe.jackpot = core::Jackpot::None;
+    core::detail::CheckHits_9(grid, machine, probe, level);
+    if (probe._sumMP > 0) return level;
+  }
+  return 0;
+}
+
 int RunEval(const EvalOptions& opt) {
   const std::string path = ResolveMachine(opt.machine);
   const MachineLoad load = LoadMachineFile(path);
-  if (!load.ok()) {
-    std::cerr << "slots-cli eval: " << load.error << "\n" << MachineHint(opt.machine);
-    return 2;
-  }
-  if (opt.bet < 1) {
-    std::cerr << "slots-cli eval: --bet must be a whole number of 1 or more\n";
-    return 2;
-  }
+  if (!load.ok()) return Complain("eval", load.error + "\n" + MachineHint(opt.machine));
+  if (opt.bet < 1) return Complain("eval", "--bet must be a whole number of 1 or more");
   core::MachineFlags hub;
   core::FeatureState payout;
   Apply(*load.config, hub);
@@ -126,15 +63,22 @@ int RunEval(const EvalOptions& opt) {
   const core::Machine machine = core::MakeMachine(hub);
   std::string line;
   long number = 0;
-  while (std::getline(std::cin, line)) {
+  for (;;) {
+    const LineRead read = ReadLine(stdin, line, kMaxEvalLine);
+    if (read == LineRead::End) break;
     ++number;
+    const std::string at = "line " + std::to_string(number) + ": ";
+    if (read == LineRead::Failed)
+      return Complain("eval", "cannot read stdin: " + std::string(std::strerror(errno)));
+    if (read == LineRead::TooLong)
+      return Complain("eval", at + "longer than " + std::to_string(kMaxEvalLine) +
+                                  " characters, which no grid line is; the rest was not read");
     GridLine in;
     bool empty = false;
     std::string why;
-    if (!ParseGrid(line, in, empty, why)) {
+    if (!ParseGridLine(line, in, empty, why)) {
       if (empty) continue;
-      std::cerr << "slots-cli eval: line " << number << ": " << why << "\n";
-      return 2;
+      return Complain("eval", at + why);
     }
     if (in.collection || in.progress) {
       // The state the spin was played in replaces what the earlier lines left.
@@ -144,8 +88,16 @@ int RunEval(const EvalOptions& opt) {
       core::Restore(payout, state);
     }
     const std::int32_t bet = in.bet.value_or(opt.bet);
+    const core::FeatureState before = payout;
     const std::int32_t won = opt.lines == 9 ? core::Evaluate_9(in.grid, machine, payout, bet)
                                             : core::Evaluate_25(in.grid, machine, payout, bet);
+    // The evaluator holds a payout to the int range; eval reports the real one or none at all.
+    // A float product reaches 2^31 before any whole number past the range, and a collection's sum
+    // is held at the range's end exactly.
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    if (static_cast<float>(bet) * payout._sumMP >= 2147483648.0f || won == kMax)
+      return Complain("eval", at + "the payout is past " + std::to_string(kMax) +
+                                  ", the largest the game holds (bet " + std::to_string(bet) + ")");
     std::vector<std::int32_t> lines;
     auto collect = [&lines](auto& flags) {
       for (std::size_t i = 0; i < flags.size(); ++i) {
@@ -158,16 +110,22 @@ int RunEval(const EvalOptions& opt) {
       collect(payout._lines9);
     else
       collect(payout._lines25);
+    // The fields agree with the payout: the multiplier is what the bet was multiplied by, and the
+    // cells a line are counted only when a line won (the recall file stores 0 otherwise).
+    const float multiplier = won > 0 ? payout._sumMP : 0.0f;
+    const std::int32_t hits = lines.empty()    ? 0
+                              : opt.lines == 9 ? Hits9(in.grid, machine, before)
+                                               : payout.Hits;
     json::Object o;
     o.Add("payout", won)
-        .AddNumber("multiplier", FixedNumber(payout.Multiplier))
-        .Add("hits", payout.Hits)
+        .AddNumber("multiplier", FixedNumber(multiplier))
+        .Add("hits", hits)
         .Add("jackpot", core::JackpotName(payout.jackpot))
         .Add("lines", std::span<const std::int32_t>(lines))
         .Add("progress", payout.Progress)
         .Add("rewarded", payout.Rewarded);
-    std::cout << o.str() << "\n";
-    std::cout.flush();
+    Print(o.str() + "\n");
+    Flush();  // a line at a time, for a caller waiting on each answer
   }
   return 0;
 }

@@ -1,12 +1,15 @@
 // slots-cli merge: the parts of a run played on many hosts (simulate --shard I/N --json) added
 // up into the run's par sheet.
-#include <fstream>
-#include <iostream>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+#include <string_view>
 
 #include "cli/Command.h"
+#include "cli/Output.h"
 #include "cli/ParSheetOutput.h"
 #include "sim/Report.h"
+#include "storage/AtomicFile.h"
 
 namespace slots::cli {
 namespace {
@@ -20,26 +23,24 @@ struct Options {
 int RunMerge(const Options& opt) {
   std::vector<sim::Part> parts;
   for (const auto& file : opt.parts) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      std::cerr << "merge: cannot read " << file << "\n";
-      return 2;
-    }
+    // A part's file is a few kilobytes; a pipe or device is read too, a folder refused with its reason.
+    const storage::FileRead read = storage::ReadFileBounded(file, 1 << 24, storage::Readable::StreamsToo);
+    if (read.missing) return Complain("merge", "cannot open " + file + ": " + std::strerror(ENOENT));
+    if (!read.error.empty()) return Complain("merge", read.error);
+    if (read.tooLarge) return Complain("merge", file + ": too large for a part of a run");
     std::ostringstream text;
-    text << in.rdbuf();
+    text << std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
     sim::Part p;
     std::string error;
     if (!sim::ParsePart(text.str(), p, error)) {
-      std::cerr << "merge: " << file << ": " << error << "\n";
-      return 2;
+      return Complain("merge", file + ": " + error);
     }
     parts.push_back(std::move(p));
   }
   sim::Part merged;
   std::string error;
   if (!sim::MergeParts(parts, merged, error)) {
-    std::cerr << "merge: " << error << "\n";
-    return 2;
+    return Complain("merge", error);
   }
   const sim::Stats stats(merged.bet * 25, merged.tally);
   const sim::SimReport report{merged.machine, merged.bet, 0, &stats, {}, &merged.table, merged.run};

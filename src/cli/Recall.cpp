@@ -1,8 +1,10 @@
 // slots-cli recall: the last spins each machine kept in a data folder, newest first, as text,
 // as JSON lines, or as grid lines that `slots-cli eval` pays again exactly as they were paid.
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "cli/Command.h"
+#include "cli/Output.h"
 #include "json/Json.h"
 #include "recall/RecallFile.h"
 #include "recall/RecallFormat.h"
@@ -110,40 +113,42 @@ std::vector<std::string> MachinesIn(const std::string& dir) {
 int RunRecall(const RecallOptions& opt) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!fs::is_directory(opt.dir, ec)) {
-    std::fprintf(stderr, "slots-cli recall: %s is not a folder\n", opt.dir.c_str());
-    return 2;
-  }
-  if (opt.grids && opt.machine.empty()) {
-    std::fprintf(stderr, "slots-cli recall: --grids needs --machine: eval pays the grids of one machine\n");
-    return 2;
-  }
-  if (!opt.machine.empty() && !recall::ValidMachineName(opt.machine)) {
-    std::fprintf(stderr, "slots-cli recall: \"%s\" is not a machine name\n", opt.machine.c_str());
-    return 2;
-  }
+  if (!fs::is_directory(opt.dir, ec))
+    return Complain("recall", opt.dir + ": " +
+                                  (ec                        ? ec.message()
+                                   : fs::exists(opt.dir, ec) ? "not a folder"
+                                                             : std::strerror(ENOENT)));
+  if (opt.grids && opt.machine.empty())
+    return Complain("recall", "--grids needs --machine: eval pays the grids of one machine");
+  if (!opt.machine.empty() && !recall::ValidMachineName(opt.machine))
+    return Complain("recall", "\"" + opt.machine + "\" is not a machine name");
+  const std::vector<std::string> found = MachinesIn(opt.dir);
+  // A machine the game has, or one whose file is in the folder; any other name is a mistake,
+  // never "no spin recorded".
+  if (!opt.machine.empty() && !IsMachineName(opt.machine) &&
+      std::find(found.begin(), found.end(), opt.machine) == found.end())
+    return Complain("recall", "no machine \"" + opt.machine + "\" in the game or in " + opt.dir + "\n" +
+                                  MachineHint(opt.machine));
   const std::vector<std::string> machines =
-      opt.machine.empty() ? MachinesIn(opt.dir) : std::vector<std::string>{opt.machine};
+      opt.machine.empty() ? found : std::vector<std::string>{opt.machine};
   int status = 0;
   for (const std::string& machine : machines) {
     // A tool only looks: a damaged file stays where it is for the game to set aside.
     const recall::RecallRead read = recall::ReadRecall(recall::RecallPath(opt.dir, machine), machine, false);
     if (!read.error.empty()) {
-      std::fprintf(stderr, "slots-cli recall: %s\n", read.error.c_str());
-      status = 2;
+      status = Complain("recall", read.error);
       continue;
     }
     const auto& records = read.log.records();
-    if (records.empty() && !opt.json && !opt.grids) std::printf("%s: no spin recorded\n", machine.c_str());
+    if (records.empty() && !opt.json && !opt.grids) Print(machine + ": no spin recorded\n");
     for (std::size_t i = 0; i < records.size(); ++i) {
       const std::string line = opt.grids  ? GridLine(records[i])
                                : opt.json ? JsonLine(machine, i + 1, records[i])
                                           : TextLine(machine, i + 1, records[i]);
-      std::printf("%s\n", line.c_str());
+      Print(line + "\n");
     }
   }
-  if (machines.empty() && !opt.json) std::printf("no spin recorded in %s\n", opt.dir.c_str());
-  std::fflush(stdout);
+  if (machines.empty() && !opt.json) Print("no spin recorded in " + Escaped(opt.dir) + "\n");
   return status;
 }
 

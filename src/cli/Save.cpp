@@ -1,9 +1,9 @@
 // slots-cli save: print a save file's account record as JSON, or write a save file.
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <span>
@@ -13,39 +13,26 @@
 
 #include "account/Nrbf.h"
 #include "cli/Command.h"
+#include "cli/Output.h"
 #include "json/Json.h"
 #include "storage/AtomicFile.h"
 
 namespace slots::cli {
 namespace {
 
-constexpr std::uintmax_t kMaxFileSize = 1 << 16;  // a save file is under a kilobyte
+constexpr std::size_t kMaxFileSize = 1 << 16;  // a save file is under a kilobyte
 
 int Show(const std::string& file) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(file, ec);
-  if (ec) {
-    std::fprintf(stderr, "slots-cli save show: %s: %s\n", file.c_str(), ec.message().c_str());
-    return 2;
-  }
-  if (size > kMaxFileSize) {
-    std::fprintf(stderr, "slots-cli save show: %s: %ju bytes is too large for a save file\n", file.c_str(),
-                 size);
-    return 2;
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  std::ifstream in(file, std::ios::binary);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-    std::fprintf(stderr, "slots-cli save show: %s: cannot read the file\n", file.c_str());
-    return 2;
-  }
+  // Any file the user names, a pipe too (`save show <(cat savedGame.gd)`); never a folder.
+  const storage::FileRead read = storage::ReadFileBounded(file, kMaxFileSize, storage::Readable::StreamsToo);
+  if (read.missing) return Complain("save show", "cannot open " + file + ": " + std::strerror(ENOENT));
+  if (!read.error.empty()) return Complain("save show", read.error);
+  if (read.tooLarge)
+    return Complain("save show", file + ": more than " + std::to_string(kMaxFileSize) +
+                                     " bytes is too large for a save file");
+  const std::vector<std::uint8_t>& bytes = read.bytes;
   const auto r = detail::DecodeSave(bytes);
-  if (!r.level) {
-    std::fprintf(stderr, "slots-cli save show: %s: %s\n", file.c_str(), r.error.c_str());
-    return 2;
-  }
+  if (!r.level) return Complain("save show", file + ": " + r.error);
   const auto& s = *r.level;
   json::Object o;
   o.Add("lv_current", s.lv_current)
@@ -57,8 +44,7 @@ int Show(const std::string& file) {
       .Add("exp_limit", std::span<const std::int32_t>(s.exp_limit))
       .Add("totalWon_limit", std::span<const float>(s.totalWon_limit))
       .Add("mul", s.mul);
-  const std::string out = o.str() + "\n";
-  std::fputs(out.c_str(), stdout);
+  Print(o.str() + "\n");
   return 0;
 }
 
@@ -78,13 +64,11 @@ int Write(const std::string& file, const std::vector<std::string>& assignments) 
   for (const auto& a : assignments) {
     const auto eq = a.find('=');
     if (eq == std::string::npos) {
-      std::fprintf(stderr, "slots-cli save write: '%s' is not KEY=VALUE\n", a.c_str());
-      return 2;
+      return Complain("save write", "'" + a + "' is not KEY=VALUE");
     }
     const std::string key = a.substr(0, eq), value = a.substr(eq + 1);
     if (!seen.insert(key).second) {
-      std::fprintf(stderr, "slots-cli save write: %s is given twice\n", key.c_str());
-      return 2;
+      return Complain("save write", key + " is given twice");
     }
     std::int32_t* intField = key == "lv_current"    ? &s.lv_current
                              : key == "exp_current" ? &s.exp_current
@@ -100,26 +84,21 @@ int Write(const std::string& file, const std::vector<std::string>& assignments) 
     } else if (floatField) {
       ok = ParseWhole(value, *floatField) && std::isfinite(*floatField);
     } else {
-      std::fprintf(stderr,
-                   "slots-cli save write: unknown key %s (keys: lv_current, exp_current, balance, totalWon, "
-                   "betsCount, exp_percent)\n",
-                   key.c_str());
-      return 2;
+      return Complain("save write", "unknown key " + key +
+                                        " (keys: lv_current, exp_current, balance, totalWon, betsCount, "
+                                        "exp_percent)");
     }
     if (!ok) {
-      std::fprintf(stderr, "slots-cli save write: %s: '%s' is not a %s\n", key.c_str(), value.c_str(),
-                   intField ? "32-bit whole number" : "finite number");
-      return 2;
+      return Complain("save write", key + ": '" + value + "' is not a " +
+                                        (intField ? "32-bit whole number" : "finite number"));
     }
   }
   if (auto why = detail::ValidateStored(s)) {
-    std::fprintf(stderr, "slots-cli save write: %s\n", why->c_str());
-    return 2;
+    return Complain("save write", *why);
   }
   std::string error;
-  if (!storage::WriteFileAtomically(file, detail::EncodeSave(s), error)) {
-    std::fprintf(stderr, "slots-cli save write: %s\n", error.c_str());
-    return 2;
+  if (!storage::WriteFileAtomically(file, detail::EncodeSave(s), error, storage::Links::Follow)) {
+    return Complain("save write", error);
   }
   return 0;
 }

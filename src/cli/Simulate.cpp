@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "cli/Command.h"
+#include "cli/Output.h"
 #include "cli/ParSheetOutput.h"
 #include "sim/LogExport.h"
 #include "sim/MachineSetup.h"
@@ -89,12 +90,10 @@ int PrintParSheet(const sim::SimReport& report, bool json, const std::string& pa
                   const std::string& html, const char* command) {
   std::string error;
   if (!parSheet.empty() && !WriteReportFile(parSheet, sim::ToCsv(report), error)) {
-    std::cerr << command << ": " << error << "\n";
-    return 2;
+    return Complain(command, error);
   }
   if (!html.empty() && !WriteReportFile(html, sim::ToHtml(report), error)) {
-    std::cerr << command << ": " << error << "\n";
-    return 2;
+    return Complain(command, error);
   }
   std::cout << (json ? sim::ToJson(report) + "\n" : sim::ToText(report));
   return 0;
@@ -106,7 +105,7 @@ int RunSimulate(const Options& opt) {
   sim::MachineSetup machine;
   std::string error;
   if (!sim::LoadMachine(ResolveMachine(opt.machine), machine, error)) {
-    std::cerr << "simulate: " << error << "\n" << MachineHint(opt.machine);
+    Complain("simulate", error + "\n" + MachineHint(opt.machine));
     return 2;
   }
   unsigned shard = 0, shards = 1;
@@ -138,7 +137,7 @@ int RunSimulate(const Options& opt) {
       return 2;
     }
     if (!sim::ExportSpinLog(machine.configure, opt.bet, opt.spins, opt.seed, opt.log, stats, error)) {
-      std::cerr << "simulate: " << error << "\n";
+      Complain("simulate", error);
       return 2;
     }
   } else {

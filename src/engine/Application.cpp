@@ -1,5 +1,8 @@
 #include "engine/Application.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -9,8 +12,7 @@ namespace {
 std::string g_override;
 
 std::string Ensure(const std::filesystem::path& p) {
-  std::error_code ec;
-  std::filesystem::create_directories(p, ec);
+  (void)Application::MakeFolders(p.string());  // a folder that cannot be made shows at the first write
   return p.string();
 }
 
@@ -29,6 +31,28 @@ std::string Application::persistentDataPath() {
 
 std::string Application::dataPath() {
   return Ensure(g_override.empty() ? XdgData() / "data" : std::filesystem::path(g_override));
+}
+
+std::error_code Application::MakeFolders(const std::string& dir) {
+  // create_directories asks for 0777 and would leave a world-writable folder under umask 000.
+  const std::filesystem::path full(dir);
+  std::filesystem::path at;
+  for (const auto& part : full) {
+    at /= part;
+    if (::mkdir(at.c_str(), 0755) == 0) continue;
+    int err = errno;
+    struct stat st {};
+    if (err == EEXIST) {
+      if (::stat(at.c_str(), &st) != 0)
+        err = errno;  // a link to itself, say
+      else if (S_ISDIR(st.st_mode))
+        continue;
+      else
+        err = ENOTDIR;
+    }
+    return {err, std::generic_category()};
+  }
+  return {};
 }
 
 void Application::SetDataDir(const std::string& dir) { g_override = dir; }

@@ -1,4 +1,6 @@
-// The debug log: plain text lines kept in memory for tests and echoed to a stream if asked.
+// The debug log: plain text lines kept in memory for tests, written to a log file and echoed to
+// the terminal if asked. Warnings (something the player or the developer should know: a file
+// that could not be read or written) also reach the terminal whenever warnings are shown.
 // Safe to call from any thread.
 #pragma once
 
@@ -10,11 +12,20 @@ namespace engine {
 
 struct Debug {
   static void Log(std::string_view line);
+  // A line that is a warning or an error: logged as Log does, and shown on the terminal when
+  // ShowWarnings is on even without the echo.
+  static void Warn(std::string_view line);
   [[nodiscard]] static const std::vector<std::string>& Lines() noexcept;
   [[nodiscard]] static bool Contains(std::string_view line) noexcept;
   static void Clear() noexcept;
-  // Echo every line to standard error (the game turns this on; tests leave it off).
+  // Echo every line to standard error (the game's --verbose; the browser's console).
   static void SetEcho(bool on) noexcept;
+  // Warnings to standard error (the game turns this on; tests leave it off).
+  static void ShowWarnings(bool on) noexcept;
+  // Writes every line from now on to the file at path as well, replacing what an earlier run
+  // left; empty closes it. A link, pipe or device at path is never written through. False with
+  // the system's reason in error when the file cannot be opened.
+  static bool SetLogFile(const std::string& path, std::string& error);
   // Silences the log on the calling thread only (simulation workers); callers may skip
   // building a line when Enabled() is false.
   static void SetEnabledOnThisThread(bool on) noexcept;

@@ -79,7 +79,7 @@ std::string FixedText(const Digits& d, double v) {
 std::string ScientificText(const Digits& d) {
   std::string out = d.negative ? "-" : "";
   out += d.digits[0];
-  if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+  if (d.digits.size() > 1) out.append(1, '.').append(d.digits, 1);
   char exp[16];
   std::snprintf(exp, sizeof exp, "e%c%02d", d.exponent < 0 ? '-' : '+',
                 d.exponent < 0 ? -d.exponent : d.exponent);

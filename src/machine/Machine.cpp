@@ -2,13 +2,18 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
 #include <sstream>
 
+#include "machine/TomlGuard.h"
 #include "machine/ValueRanges.h"
 
 namespace slots {
@@ -174,9 +179,45 @@ MachineLoad LoadMachineFile(const std::string& path) {
                                                           : "cannot read the machine file: " + ec.message());
     return result;
   }
+  // A machine file is a few hundred bytes; one far larger is no machine file and is not read whole.
+  constexpr std::size_t kMaxMachineFile = 1 << 20;
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  std::string text(kMaxMachineFile + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad() || (!in && !in.eof())) {
+    result.error = path + ": cannot read the machine file: " + std::strerror(errno != 0 ? errno : EIO);
+    return result;
+  }
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxMachineFile) {
+    result.error =
+        path + ": larger than the " + std::to_string(kMaxMachineFile) + " bytes a machine file may be";
+    return result;
+  }
+  return ParseMachineFile(text, path);
+}
+
+MachineLoad ParseMachineFile(std::string_view source, const std::string& path) {
+  MachineLoad result;
+  if (std::string where = detail::NonAsciiOutsideStrings(source); !where.empty()) {
+    result.error = path + ": " + where;
+    return result;
+  }
   toml::table root;
   try {
-    root = toml::parse_file(path);
+    // toml++ also reaches its undefined code on such a character while it reports a broken
+    // document (a string right after "0.", say): the document's shape is first checked with every
+    // byte outside ASCII made an 'x', and only a sound one is read as it is, its strings and
+    // comments then being where the scan above found them.
+    if (std::any_of(source.begin(), source.end(),
+                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+      std::string ascii(source);
+      for (char& c : ascii)
+        if (static_cast<unsigned char>(c) >= 0x80) c = 'x';
+      (void)toml::parse(ascii, path);
+    }
+    root = toml::parse(source, path);
   } catch (const toml::parse_error& e) {
     std::ostringstream msg;
     msg << path << ":" << e.source().begin.line << ": " << e.description();

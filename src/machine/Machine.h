@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/Fields.h"
 
@@ -43,6 +44,8 @@ struct MachineLoad {
 };
 
 [[nodiscard]] MachineLoad LoadMachineFile(const std::string& path);
+// The same for a file's text already read; path names it in the errors and gives the default name.
+[[nodiscard]] MachineLoad ParseMachineFile(std::string_view source, const std::string& path);
 
 // The file's flags onto a hub (or any flags), its evaluator fields onto an evaluator's state.
 void Apply(const MachineConfig& config, core::MachineFlags& hub);

@@ -47,7 +47,7 @@ void GameRecall::SpinSettled(const SettledSpin& spin) {
 }
 
 void GameRecall::Problem(const std::string& debugLine, const std::string& forPlayer) {
-  engine::Debug::Log(debugLine);
+  engine::Debug::Warn(debugLine);
   if (onProblem) onProblem(forPlayer);
 }
 

@@ -18,22 +18,16 @@ std::string RecallPath(const std::string& dir, std::string_view machine) {
 }
 
 RecallRead ReadRecall(const std::string& path, std::string_view machine, bool setAside) {
-  namespace fs = std::filesystem;
   RecallRead out;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    const int err = errno;
-    std::error_code ec;
-    if (!fs::exists(path, ec) && !ec) return out;  // no spin recorded yet
-    out.error = "cannot open " + path + ": " + std::strerror(err);
+  // Read one byte more than the largest file, so an oversized one is seen without reading it all;
+  // a pipe or a folder in its place is refused at once, never waited on.
+  storage::FileRead read = storage::ReadFileBounded(path, kMaxFileSize);
+  if (read.missing) return out;  // no spin recorded yet
+  if (!read.error.empty()) {
+    out.error = read.error;
     return out;  // something is there but cannot be read now: leave it where it is
   }
-  // Read one byte more than the largest file, so an oversized one is seen without reading it all.
-  std::vector<std::uint8_t> bytes(kMaxFileSize + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  in.close();
-
+  const std::vector<std::uint8_t>& bytes = read.bytes;
   RecallDecode decoded;
   if (bytes.size() > kMaxFileSize)
     decoded.error =
@@ -61,7 +55,7 @@ RecallRead ReadRecall(const std::string& path, std::string_view machine, bool se
 bool WriteRecall(const std::string& path, std::string_view machine, std::span<const SpinRecord> records,
                  std::string& error) {
   if (!ValidMachineName(machine)) {
-    error = "\"" + std::string(machine) + "\" cannot name a recall file";
+    error.assign(1, '"').append(machine).append("\" cannot name a recall file");
     return false;
   }
   for (std::size_t i = 0; i < records.size(); ++i) {

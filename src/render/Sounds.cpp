@@ -68,7 +68,9 @@ struct Track {
     const std::uint32_t dataBytes = samples * 2;
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataBytes);
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+      for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(t[k]));
+    };
     auto u32 = [&](std::uint32_t v) {
       for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
     };

@@ -389,7 +389,7 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   // The machine file: hub flags, evaluator fields and the spin controller's settings.
   const std::string error = ConfigureMachine(machine.file, hub, payout, spin);
   if (!error.empty()) {
-    engine::Debug::Log(error);
+    engine::Debug::Warn(error);
     notice.seconds = 30.0f;
     notice.Show(error);
   }

@@ -31,7 +31,7 @@ int LitLength(const engine::Animator& a) {
   return 2;
 }
 
-std::string LineParam(int i) { return "L" + std::to_string(i); }
+std::string LineParam(int i) { return std::string(1, 'L').append(std::to_string(i)); }
 
 }  // namespace
 
@@ -300,7 +300,10 @@ void SaveNotices::Update() {
     if (notice_.secondsShown < seconds) return;
     notice_ = {};
   }
-  if (auto n = SaveLoad::TakeNotice()) notice_ = std::move(*n);
+  if (auto n = SaveLoad::TakeNotice())
+    notice_ = std::move(*n);
+  else if (auto text = PlayerSettings::TakeNotice())
+    notice_ = {"Settings", std::move(*text)};
 }
 
 void SaveNotices::OnDisable() {

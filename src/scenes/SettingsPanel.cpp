@@ -18,6 +18,12 @@ engine::Button& AddRow(engine::Scene& s, engine::GameObject& parent, const std::
   return b;
 }
 
+// Holds the change and writes it; a write that failed is said now and shown under the panel
+// until a later change is written.
+void Keep(const Settings& s) {
+  if (!PlayerSettings::Apply(s)) a11y::Announcer::Say(PlayerSettings::SaveProblem());
+}
+
 }  // namespace
 
 std::string SettingsPanel::SoundCaption() {
@@ -36,7 +42,7 @@ std::string SettingsPanel::ReminderCaption() {
 void KeepSoundSetting() {
   Settings s = PlayerSettings::Current();
   s.sound = engine::AudioListener::volume() != 0.0f;
-  (void)PlayerSettings::Apply(s);
+  Keep(s);
 }
 
 void SettingsPanel::Open() {
@@ -58,13 +64,13 @@ void SettingsPanel::ToggleSound() {
 void SettingsPanel::ToggleMotion() {
   Settings s = PlayerSettings::Current();
   s.motion = PlayerSettings::ReducedMotion() ? Settings::Motion::Full : Settings::Motion::Reduced;
-  (void)PlayerSettings::Apply(s);
+  Keep(s);
 }
 
 void SettingsPanel::NextReminder() {
   Settings s = PlayerSettings::Current();
   s.reminderMinutes = NextReminderChoice(s.reminderMinutes);
-  (void)PlayerSettings::Apply(s);
+  Keep(s);
 }
 
 void SettingsPanel::Show(engine::Button* row, const std::string& caption) {
@@ -86,6 +92,9 @@ void SettingsPanel::Render(engine::IRenderBackend& b) const {
   b.DrawText("SETTINGS", {kCard.x, kCard.y + 24, kCard.w, 64}, 46, accent, engine::TextAlign::Center, true);
   b.DrawText("A reminder of the time played, the spins and the net result", {kRowX, kCard.y + 474, kRowW, 70},
              24, engine::Color{230, 230, 240, 255}, engine::TextAlign::Center, false);
+  if (const std::string& problem = PlayerSettings::SaveProblem(); !problem.empty())
+    b.DrawText(problem, {kCard.x, kCard.y + kCard.h + 16, kCard.w, 70}, 24, accent, engine::TextAlign::Center,
+               false);
 }
 
 SettingsPanel& AddSettings(engine::Scene& s, engine::Rect at, const ButtonLook& look, engine::Color accent,

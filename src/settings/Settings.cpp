@@ -1,11 +1,8 @@
 #include "settings/Settings.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <utility>
 #include <vector>
 
 #include "engine/Application.h"
@@ -55,6 +52,8 @@ bool Field(std::string_view line, std::string_view key, std::string_view& value)
 struct State {
   Settings settings;
   bool systemReduced = false;
+  std::optional<std::string> notice;  // for the player, after a load
+  std::string saveProblem;            // for the player, while writes fail
 };
 State& Shared() noexcept {
   static State s;
@@ -133,27 +132,16 @@ SettingsDecode DecodeSettings(std::string_view text) {
 }
 
 SettingsRead ReadSettings(const std::string& path) {
-  namespace fs = std::filesystem;
   SettingsRead out;
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (st.type() == fs::file_type::not_found) return out;  // never written: the defaults
-  std::ifstream in;
-  if (st.type() == fs::file_type::regular) in.open(path, std::ios::binary);
-  if (!in.is_open() || !in) {
-    const int err = errno;
-    // There but not a file, or unreadable now: leave it where it is.
-    out.error = "cannot open " + path + ": " +
-                (st.type() == fs::file_type::regular ? std::strerror(err)
-                 : ec                                ? ec.message()
-                                                     : std::string("it is not a file"));
+  // One byte more than the largest file, so an oversized one is seen without reading it all; a
+  // pipe or a folder in its place is refused at once and left where it is.
+  const storage::FileRead read = storage::ReadFileBounded(path, kMaxSettingsFile);
+  if (read.missing) return out;  // never written: the defaults
+  if (!read.error.empty()) {
+    out.error = read.error;
     return out;
   }
-  // One byte more than the largest file, so an oversized one is seen without reading it all.
-  std::string text(kMaxSettingsFile + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  in.close();
+  const std::string text(read.bytes.begin(), read.bytes.end());
   SettingsDecode decoded = DecodeSettings(text);
   if (decoded.settings) {
     out.settings = *decoded.settings;
@@ -182,22 +170,39 @@ std::string PlayerSettings::Path() {
 
 void PlayerSettings::Load() {
   const SettingsRead read = ReadSettings(Path());
-  if (!read.error.empty())
-    engine::Debug::Log("Settings: " + read.error +
-                       (read.asideAs.empty() ? std::string() : "; it was kept as " + read.asideAs) +
-                       "; the defaults hold");
+  if (!read.error.empty()) {
+    engine::Debug::Warn("Settings: " + read.error +
+                        (read.asideAs.empty() ? std::string() : "; it was kept as " + read.asideAs) +
+                        "; the defaults hold");
+    Shared().notice = "Your settings could not be read; the defaults are back.";
+  }
   Shared().settings = read.settings;
   ApplySound(read.settings);
 }
 
 bool PlayerSettings::Apply(const Settings& s) {
-  Shared().settings = s;
+  State& st = Shared();
+  st.settings = s;
   ApplySound(s);
   std::string error;
-  if (WriteSettings(Path(), s, error)) return true;
-  engine::Debug::Log("Settings: not saved: " + error);
+  if (WriteSettings(Path(), s, error)) {
+    st.saveProblem.clear();
+    return true;
+  }
+  engine::Debug::Warn("Settings: not saved: " + error);
+  // The writer's message is "STEP PATH: REASON"; the player is told the system's reason alone.
+  const std::size_t colon = error.rfind(": ");
+  st.saveProblem =
+      "Your settings could not be saved: " + (colon == std::string::npos ? error : error.substr(colon + 2)) +
+      ".";
   return false;
 }
+
+std::optional<std::string> PlayerSettings::TakeNotice() {
+  return std::exchange(Shared().notice, std::nullopt);
+}
+
+const std::string& PlayerSettings::SaveProblem() noexcept { return Shared().saveProblem; }
 
 void PlayerSettings::SetSystemReducedMotion(bool reduced) noexcept { Shared().systemReduced = reduced; }
 

@@ -59,11 +59,19 @@ class PlayerSettings {
   [[nodiscard]] static const Settings& Current() noexcept;
   // persistentDataPath()/settings.cfg, beside the save file.
   [[nodiscard]] static std::string Path();
-  // Reads the file into the current settings and applies the sound switch to the volume.
+  // Reads the file into the current settings and applies the sound switch to the volume. A file
+  // that could not be read leaves a notice for the player (TakeNotice).
   static void Load();
-  // Replaces the current settings, applies the sound switch and writes the file; false (with a
-  // debug line) when the file could not be written (the new settings hold for this run).
-  static bool Apply(const Settings& s);
+  // Replaces the current settings, applies the sound switch and writes the file; false when the
+  // file could not be written: the new settings hold for this run, SaveProblem() says why, and
+  // the next change writes them again.
+  [[nodiscard]] static bool Apply(const Settings& s);
+  // "Your settings could not be read; the defaults are back." once after a load that could not
+  // read the file; nothing otherwise.
+  [[nodiscard]] static std::optional<std::string> TakeNotice();
+  // "Your settings could not be saved: REASON." while the last write failed; empty after one
+  // that succeeded.
+  [[nodiscard]] static const std::string& SaveProblem() noexcept;
   // What the platform says about reduced motion (the browser's prefers-reduced-motion).
   static void SetSystemReducedMotion(bool reduced) noexcept;
   // Whether motion is reduced now: the player's choice, or the platform's when they made none.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Jackpot.h"
@@ -124,7 +125,10 @@ LogReadResult ReadSpinLog(std::istream& in, const std::string& fileName, const L
       return fail(lineNo, "field 7 is not a jackpot name (Mini, Mega, Monster, Collosal) or empty");
 
     const auto stake = static_cast<std::int32_t>(bet) * 25;
+    // A row is counted once however many of its figures disagree.
+    bool flagged = false;
     auto inconsistent = [&](const std::string& what) {
+      if (std::exchange(flagged, true)) return;
       if (s.inconsistentRows++ == 0) {
         s.firstInconsistentLine = lineNo;
         s.firstInconsistency = what;

@@ -38,7 +38,7 @@ bool ExportSpinLog(const Configure& configure, std::int32_t bet, std::uint64_t s
   }
   stats.Finish();
   engine::Debug::SetEnabledOnThisThread(debugWas);
-  if (!spinlog::Write(file, *log, static_cast<std::size_t>(spins))) {
+  if (!spinlog::Write(file, *log, static_cast<std::size_t>(spins), /*followLinks=*/true)) {
     error = "cannot write " + file;
     return false;
   }

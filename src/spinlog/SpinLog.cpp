@@ -18,7 +18,8 @@ namespace {
 // Replaces path through the storage writer; `lines` hands each piece of the file to `put`,
 // which returns false once a write failed.
 using Put = std::function<bool(std::string_view)>;
-bool Replace(const std::string& path, const std::function<bool(const Put&)>& lines) {
+bool Replace(const std::string& path, const std::function<bool(const Put&)>& lines,
+             bool followLinks = false) {
   std::string error;
   const bool written = storage::WriteStreamAtomically(
       path,
@@ -27,8 +28,8 @@ bool Replace(const std::string& path, const std::function<bool(const Put&)>& lin
           return append(std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
         });
       },
-      error);
-  if (!written) engine::Debug::Log("Spin log not written to " + path + ": " + error);
+      error, followLinks ? storage::Links::Follow : storage::Links::SetAside);
+  if (!written) engine::Debug::Warn("Spin log not written to " + path + ": " + error);
   return written;
 }
 
@@ -67,32 +68,35 @@ void NoteSettled(Odds& row, const Settled& spin) noexcept {
 
 std::string DefaultPath() { return files::In(engine::Application::dataPath(), files::kSpinLogFile); }
 
-bool Write(const std::string& path, const OddsLog& log, std::size_t rows) {
+bool Write(const std::string& path, const OddsLog& log, std::size_t rows, bool followLinks) {
   rows = std::min(rows, OddsLog::kRows);
-  return Replace(path, [&](const Put& put) {
-    const engine::Culture& inv = engine::Culture::Invariant();
-    // Lines are gathered into pieces of about 64 KiB: few writes, and a million rows never sit in
-    // memory as one text.
-    std::string piece;
-    piece.reserve(1 << 16);
-    piece.append(kHeader).push_back('\n');
-    const Odds empty{};
-    for (std::size_t i = 0; i < rows; ++i) {
-      const Odds& r = i < log.size() ? log[i] : empty;
-      piece.append(inv.Int(static_cast<long long>(i))).push_back(',');
-      piece.append(inv.Int(r.bet)).push_back(',');
-      piece.append(inv.Int(r.payout)).push_back(',');
-      piece.append(inv.P2(static_cast<double>(r.rtp))).push_back(',');
-      piece.append(inv.F3(static_cast<double>(r.mp))).push_back(',');
-      piece.append(r.freespinText()).push_back(',');
-      piece.append(r.jackpotText()).push_back('\n');
-      if (piece.size() >= (1 << 16) - 256) {
-        if (!put(piece)) return false;
-        piece.clear();
-      }
-    }
-    return put(piece);
-  });
+  return Replace(
+      path,
+      [&](const Put& put) {
+        const engine::Culture& inv = engine::Culture::Invariant();
+        // Lines are gathered into pieces of about 64 KiB: few writes, and a million rows never sit in
+        // memory as one text.
+        std::string piece;
+        piece.reserve(1 << 16);
+        piece.append(kHeader).push_back('\n');
+        const Odds empty{};
+        for (std::size_t i = 0; i < rows; ++i) {
+          const Odds& r = i < log.size() ? log[i] : empty;
+          piece.append(inv.Int(static_cast<long long>(i))).push_back(',');
+          piece.append(inv.Int(r.bet)).push_back(',');
+          piece.append(inv.Int(r.payout)).push_back(',');
+          piece.append(inv.P2(static_cast<double>(r.rtp))).push_back(',');
+          piece.append(inv.F3(static_cast<double>(r.mp))).push_back(',');
+          piece.append(r.freespinText()).push_back(',');
+          piece.append(r.jackpotText()).push_back('\n');
+          if (piece.size() >= (1 << 16) - 256) {
+            if (!put(piece)) return false;
+            piece.clear();
+          }
+        }
+        return put(piece);
+      },
+      followLinks);
 }
 
 bool WriteHeader(const std::string& path) {

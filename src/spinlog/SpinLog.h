@@ -96,9 +96,10 @@ void NoteSettled(Odds& row, const Settled& spin) noexcept;
 
 // Writes the header and the first `rows` rows of `log` (at most kRows; rows not yet created are
 // written empty) to `path`, replacing it atomically, with numbers in the invariant culture.
-// False, with a debug line naming the path and the reason, when it could not be written; the
-// file is then left as it was.
-bool Write(const std::string& path, const OddsLog& log, std::size_t rows);
+// False, with a warning naming the path and the reason, when it could not be written; the file
+// is then left as it was. The game's own file sets a link or a pipe at path aside; a path a user
+// named (followLinks, simulate --log) is written through a link, and to a device in place.
+bool Write(const std::string& path, const OddsLog& log, std::size_t rows, bool followLinks = false);
 // The header alone, which empties the log file.
 bool WriteHeader(const std::string& path);
 

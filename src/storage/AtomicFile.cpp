@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <vector>
+
+#include "storage/SetAside.h"
 
 namespace slots::storage {
 namespace {
@@ -139,13 +142,37 @@ bool WriteInPlace(const std::string& path, const std::function<bool(const Append
   }
   return true;
 }
+
+// A link, pipe, device or socket where one of the game's files belongs goes aside, as a damaged
+// file does; a folder stays, and the rename over it fails with the system's reason.
+bool SetAsideUnlessPlain(const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    error = Reason("cannot look at", path, errno);
+    return false;
+  }
+  if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return true;
+  std::string why;
+  if (SetAside(path, why)) return true;
+  error = "cannot set aside " + path + ", which is not a plain file: " + why;
+  return false;
+}
 }  // namespace
 
 bool WriteStreamAtomically(const std::string& target, const std::function<bool(const Append&)>& body,
-                           std::string& error) {
-  const WriteTarget resolved = ResolveWriteTarget(target);
-  if (resolved.inPlace) return WriteInPlace(resolved.path, body, error);
-  const std::string& path = resolved.path;
+                           std::string& error, Links links) {
+  std::string path = target;
+  if (links == Links::Follow) {
+    WriteTarget resolved = ResolveWriteTarget(target);
+    if (resolved.inPlace) return WriteInPlace(resolved.path, body, error);
+    path = std::move(resolved.path);
+  } else if (!SetAsideUnlessPlain(target, error)) {
+    return false;
+  }
+  // A replaced file keeps its permission bits (a player's 0600 stays 0600).
+  struct stat old {};
+  const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   FileOps& ops = *g_ops;
   // A name of this write alone, created exclusively: a file left by a crashed process of the same
   // id is stepped over, never written through.
@@ -166,6 +193,7 @@ bool WriteStreamAtomically(const std::string& target, const std::function<bool(c
     (void)ops.Unlink(tmp.c_str());
     return false;
   };
+  if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) return fail("cannot set the mode of", errno);
   Sink sink(ops, fd);
   if (const int err = Produce(sink, body); err != 0) return fail("cannot write", err);
   if (ops.Fsync(fd) != 0) return fail("cannot sync", errno);
@@ -198,9 +226,52 @@ bool WriteStreamAtomically(const std::string& target, const std::function<bool(c
   return true;
 }
 
-bool WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes, std::string& error) {
+bool WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes, std::string& error,
+                         Links links) {
   return WriteStreamAtomically(
-      target, [bytes](const Append& append) { return append(bytes); }, error);
+      target, [bytes](const Append& append) { return append(bytes); }, error, links);
+}
+
+FileRead ReadFileBounded(const std::string& path, std::size_t limit, Readable what) {
+  FileRead out;
+  // Without O_NONBLOCK opening a pipe waits for a writer; a regular file reads the same either way.
+  const int flags = O_RDONLY | O_CLOEXEC | (what == Readable::RegularOnly ? O_NONBLOCK : 0);
+  const int fd = ::open(path.c_str(), flags);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR)  // as std::filesystem: nothing is there
+      out.missing = true;
+    else
+      out.error = Reason("cannot open", path, errno);
+    return out;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    out.error = Reason("cannot read", path, errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    out.error = Reason("cannot read", path, EISDIR);
+  } else if (what == Readable::RegularOnly && !S_ISREG(st.st_mode)) {
+    out.error = "cannot read " + path + ": it is not a regular file";
+  }
+  if (!out.error.empty()) {
+    (void)::close(fd);
+    return out;
+  }
+  out.bytes.resize(limit + 1);
+  std::size_t done = 0;
+  while (done < out.bytes.size()) {
+    const ssize_t n = ::read(fd, out.bytes.data() + done, out.bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      out.error = Reason("cannot read", path, errno);
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  (void)::close(fd);
+  out.bytes.resize(done);
+  out.tooLarge = done > limit;
+  return out;
 }
 
 }  // namespace slots::storage

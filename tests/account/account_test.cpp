@@ -1,6 +1,7 @@
 // The account record, the save file (atomic writes, damaged files, failed writes) and the
 // binary object format codec.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -489,6 +490,25 @@ const Damage kDamages[] = {Damage{"empty", [](Bytes) { return Bytes{}; }},
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedFileTest, ::testing::ValuesIn(kDamages),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Something at the save's path that is no regular file (a pipe would hang the start, a folder
+// cannot be read) is refused at once and left where it is; the player is told.
+TEST_F(AccountTest, APipeOrAFolderInPlaceOfTheSaveIsRefusedAtOnce) {
+  for (const bool pipe : {true, false}) {
+    slots::detail::ResetAccountForTests();
+    if (pipe)
+      ASSERT_EQ(::mkfifo(SaveFile().c_str(), 0644), 0);
+    else
+      fs::create_directory(SaveFile());
+    SaveLoad::Load();
+    EXPECT_FALSE(SaveLoad::loaded);
+    EXPECT_TRUE(LogMentions(SaveFile().string())) << "the log names the path";
+    const auto notice = SaveLoad::TakeNotice();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->title, "Your saved game could not be read");
+    fs::remove(SaveFile());
+  }
+}
+
 // Mid-run the account in memory is newer than any file: it is kept and written back at once.
 TEST_F(AccountTest, DamageDuringARunKeepsTheLiveAccountAndRewritesIt) {
   Level& lv = Game::current().lv;
@@ -680,20 +700,24 @@ TEST_F(AccountTest, KilledWhileSavingLeavesACompleteRecord) {
 
 // Two games on one data folder: each save of either one succeeds, and the file always holds a
 // complete record of one of them.
-// A replacing write never turns a link or a device into a plain file: a link keeps pointing where
-// it did and that file gets the bytes; a device takes them in place.
+// A tool's replacing write never turns a link or a device into a plain file: a link keeps
+// pointing where it did and that file gets the bytes; a device takes them in place.
 TEST_F(AccountTest, AWriteThroughALinkOrToADeviceKeepsItWhatItWas) {
   const Bytes bytes{1, 2, 3, 4, 5};
   std::string error;
   WriteBytes(dir_ / "real.gd", Bytes{9});
   fs::create_symlink(dir_ / "real.gd", dir_ / "link.gd");
-  ASSERT_TRUE(slots::storage::WriteFileAtomically((dir_ / "link.gd").string(), bytes, error)) << error;
+  ASSERT_TRUE(slots::storage::WriteFileAtomically((dir_ / "link.gd").string(), bytes, error,
+                                                  slots::storage::Links::Follow))
+      << error;
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.gd"));
   EXPECT_EQ(ReadBytes(dir_ / "real.gd"), bytes);
 
   // Through a link only: the test never writes to a device path itself.
   fs::create_symlink("/dev/null", dir_ / "null.gd");
-  ASSERT_TRUE(slots::storage::WriteFileAtomically((dir_ / "null.gd").string(), bytes, error)) << error;
+  ASSERT_TRUE(slots::storage::WriteFileAtomically((dir_ / "null.gd").string(), bytes, error,
+                                                  slots::storage::Links::Follow))
+      << error;
   EXPECT_TRUE(fs::is_symlink(dir_ / "null.gd"));
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_TRUE(TemporaryFiles().empty());

@@ -63,6 +63,8 @@ const char* kTwoCovered = "0,0,0,0,0,0,7,11,13,17,19,23,5,7,11";
 const char* kWildReel1 = "1,7,11,2,13,17,2,11,19,2,7,11,2,13,17";
 const char* kThree2s = "2,17,19,2,5,3,2,11,13,13,13,17,5,7,11";
 
+// The fields agree with the payout: payout = bet x multiplier (plus a collection's award), and
+// hits counts the cells of each winning line, 0 when no line won.
 TEST(CliEval, GridsOnEveryMachine) {
   struct Case {
     const char* name;
@@ -74,7 +76,7 @@ TEST(CliEval, GridsOnEveryMachine) {
       {"multi jackpot",
        "--machine Evening --bet 2",
        std::string(kTwoLinesOf2) + "\n\n" + kNoWin + "\n",
-       {Json(36000, "18000", 5, "Collosal", "0,16"), Json(0, "0", 2, "", "")}},
+       {Json(36000, "18000", 5, "Collosal", "0,16"), Json(0, "0", 0, "", "")}},
       {"single jackpot on the scatter tables",
        "--machine Night --bet 3",
        std::string(kOneLineOf2) + "\n",
@@ -87,7 +89,7 @@ TEST(CliEval, GridsOnEveryMachine) {
        "--machine Evening",
        std::string(kMixedJackpot) + "\n",
        {Json(500, "500", 4, "Mini", "0")}},
-      {"two stars", "--machine Star --bet 2", std::string(kTwoStars) + "\n", {Json(2000, "1000", 5, "", "")}},
+      {"two stars", "--machine Star --bet 2", std::string(kTwoStars) + "\n", {Json(2000, "1000", 0, "", "")}},
       {"count mode",
        "--machine CountMode --bet 2",
        std::string(kCounts) + "\n",
@@ -95,8 +97,8 @@ TEST(CliEval, GridsOnEveryMachine) {
       {"long icon reward on the third spin",
        "--machine LongIcon9 --bet 2",
        std::string(kTwoCovered) + "\n" + kTwoCovered + "\n" + kTwoCovered + "\n" + kNoWin + "\n",
-       {Json(0, "0", 2, "", "", 2), Json(0, "0", 2, "", "", 4), Json(1200, "600", 5, "", "", 0, true),
-        Json(0, "0", 2, "", "", 0, false)}},
+       {Json(0, "0", 0, "", "", 2), Json(0, "0", 0, "", "", 4), Json(1200, "600", 0, "", "", 0, true),
+        Json(0, "0", 0, "", "", 0, false)}},
       {"long icon 10 tables",
        "--machine LongIcon10",
        std::string(kOneLineOf2) + "\n",
@@ -104,7 +106,7 @@ TEST(CliEval, GridsOnEveryMachine) {
       {"nine lines evaluate a reel-1 wild",
        "--machine Evening --lines 9",
        std::string(kWildReel1) + "\n",
-       {Json(1500, "0", 0, "Collosal", "0")}},
+       {Json(1500, "1500", 5, "Collosal", "0")}},
       {"collection tables",
        "--machine DayRPG --bet 2",
        std::string(kThree2s) + "\n",
@@ -120,7 +122,7 @@ TEST(CliEval, GridsOnEveryMachine) {
       {"a line's long icon progress reaches the reward",
        "--machine LongIcon9 --bet 2",
        std::string(kTwoCovered) + " progress=4\n",
-       {Json(1200, "600", 5, "", "", 0, true)}},
+       {Json(1200, "600", 0, "", "", 0, true)}},
       {"single jackpot fraction",
        "--machine Night",
        std::string("2,7,11,2,13,17,2,11,19,2,7,11,2,13,17\n"),
@@ -191,6 +193,15 @@ TEST(CliEval, BadInputExitsWithStatus2) {
        endless.string() + ":4: key '_spinTime' in [SpinBtn] must be a time in seconds"},
       {"bet of 0", "--machine Evening --bet 0", "", 0, "--bet"},
       {"lines other than 25 or 9", "--machine Evening --lines 10", "", 0, "lines"},
+      // 18000 x 2,147,483,647 is no int; the evaluator would hold it at the range's end.
+      {"a payout past the int range", "--machine Evening",
+       std::string(kNoWin) + "\n" + kTwoLinesOf2 + " bet=2147483647\n", 1,
+       "line 2: the payout is past 2147483647"},
+      {"a line longer than any grid line", "--machine Evening",
+       std::string(kNoWin) + "\n" + std::string(5000, ' ') + kNoWin + "\n", 1,
+       "line 2: longer than 4096 characters"},
+      {"control characters echoed", "--machine Evening", std::string(kNoWin) + " \x1b[31m=3\n", 0,
+       "unknown setting \"\\e[31m\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,7 +209,17 @@ TEST(CliEval, BadInputExitsWithStatus2) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out.size(), c.printed);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "a raw escape reached the terminal";
   }
+}
+
+// An endless line is refused once it passes the limit; eval never waits for its end.
+TEST(CliEval, AnEndlessLineIsRefusedWithoutReadingItWhole) {
+  const std::string cmd = "yes 2 | tr -d '\\n' | timeout 60 " + std::string(SLOTS_CLI) +
+                          " eval --machine Evening >/dev/null 2>&1";
+  const int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 2) << "124 means it kept reading";
 }
 
 }  // namespace

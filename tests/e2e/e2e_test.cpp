@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,9 +92,10 @@ TEST_F(EndToEnd, FromTheTitleToAMachineForOneSpinAndBackKeepsTheAccount) {
       "7.6 screenshot back.png\n"
       "8 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  const auto evening = r.err.find("OnSceneLoaded: Evening");
-  ASSERT_NE(evening, std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("OnSceneLoaded: GameSelect", evening), std::string::npos) << r.err;
+  const std::string log = ReadAll(dir_ / "data" / "slots.log");
+  const auto evening = log.find("OnSceneLoaded: Evening");
+  ASSERT_NE(evening, std::string::npos) << log;
+  EXPECT_NE(log.find("OnSceneLoaded: GameSelect", evening), std::string::npos) << log;
   for (const char* shot : {"start.png", "about.png", "select.png", "evening.png", "back.png"})
     ExpectPicture(shot);
   EXPECT_EQ(LogRows(), 1);
@@ -190,14 +190,42 @@ TEST_F(EndToEnd, ASpinThePlayerCannotPayIsRefusedAndChargesNothing) {
   ASSERT_EQ(Cli("save write data/savedGame.gd balance=100 lv_current=1").status, 0);
   const Result r = Game("0.5 tap Spin\n2 tap Back\n2.5 quit\n", "--scene DayRPG");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("Not enough. Tap below to get free chips!"), std::string::npos) << r.err;
+  EXPECT_NE(ReadAll(dir_ / "data" / "slots.log").find("Not enough. Tap below to get free chips!"),
+            std::string::npos);
   EXPECT_EQ(SavedField("balance"), 100);
   EXPECT_EQ(SavedField("betsCount"), 0);
   EXPECT_EQ(SavedField("lv_current"), 1);
 
   const Result huge = Game("0.2 type Bet 999999999\n0.5 tap Spin\n1 quit\n", "--scene Evening");
   ASSERT_EQ(huge.status, 0) << huge.err;
-  EXPECT_NE(huge.err.find("Bet must be a whole number from 1 to 85,899,345."), std::string::npos) << huge.err;
+  EXPECT_NE(ReadAll(dir_ / "data" / "slots.log").find("Bet must be a whole number from 1 to 85,899,345."),
+            std::string::npos);
+}
+
+// A first run is quiet: the debug lines go to slots.log in the data folder, to the terminal only
+// with --verbose; a warning (here a damaged settings file) reaches the terminal either way.
+TEST_F(EndToEnd, AFirstRunIsQuietAndWarningsStillReachTheTerminal) {
+  const std::string script = "0.3 tap Play\n0.6 tap Evening\n1.0 tap Spin\n4 quit\n";
+  const Result quiet = Game(script);
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  const std::string log = ReadAll(dir_ / "data" / "slots.log");
+  EXPECT_NE(log.find("OnSceneLoaded: Evening"), std::string::npos) << log;
+  // The debug lines a first run used to print stay off the terminal (where a sanitizer's own
+  // report may be).
+  for (const char* line : {"OnEnable called", "OnDisable", "OnSceneLoaded: ", "ANIM "}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+    EXPECT_EQ(quiet.err.find(line), std::string::npos) << line;
+  }
+
+  const Result verbose = Game(script, "--verbose");
+  ASSERT_EQ(verbose.status, 0) << verbose.err;
+  EXPECT_NE(verbose.err.find("OnSceneLoaded: Evening"), std::string::npos) << verbose.err;
+
+  std::ofstream(dir_ / "data" / "settings.cfg") << "slots-settings 1\nsound of";
+  const Result warned = Game(script);
+  ASSERT_EQ(warned.status, 0) << warned.err;
+  EXPECT_NE(warned.err.find("Settings: "), std::string::npos) << warned.err;
+  EXPECT_EQ(warned.err.find("OnSceneLoaded"), std::string::npos) << warned.err;
 }
 
 // Two losing spins (seed 3, a bet of 1: 25 each) from a saved 1,000, then the game ends without

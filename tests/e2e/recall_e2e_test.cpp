@@ -1,6 +1,7 @@
 // Game recall through the real binaries: scripted sessions of the game, then `slots-cli
 // recall` reads what each machine kept and `slots-cli eval` pays every recalled grid again.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -129,13 +130,21 @@ INSTANTIATE_TEST_SUITE_P(Machines, RecallEndToEnd, ::testing::ValuesIn(MachineNa
 TEST(RecallCli, BadRequestsExitWithStatus2) {
   const slots::testing::TempDir dir("recall-cli");
   std::ofstream(dir / "recall-Night.bin") << "not a recall file";
+  ASSERT_EQ(::mkfifo((dir / "recall-Evening.bin").c_str(), 0644), 0);  // read, it would wait forever
+  fs::create_directories(dir / "recall-DayRPG.bin");
   struct Case {
     const char* name;
     std::string args;
     std::string message;
   };
   const std::vector<Case> cases{
-      {"no folder", "recall " + (dir / "missing").string(), "is not a folder"},
+      {"no folder", "recall " + (dir / "missing").string(), "missing: No such file or directory"},
+      {"a machine the game does not have", "recall " + dir.string() + " --machine Nope",
+       "no machine \"Nope\""},
+      {"a pipe in place of a recall file", "recall " + dir.string() + " --machine Evening",
+       "recall-Evening.bin: it is not a regular file"},
+      {"a folder in place of a recall file", "recall " + dir.string() + " --machine DayRPG",
+       "recall-DayRPG.bin: Is a directory"},
       {"grids of every machine", "recall " + dir.string() + " --grids", "--grids needs --machine"},
       {"a path for a machine", "recall " + dir.string() + " --machine ../x", "not a machine name"},
       {"a damaged file", "recall " + dir.string() + " --machine Night", "bad magic"},

@@ -25,6 +25,13 @@
 namespace slots {
 namespace {
 
+// "L0".."L24", appended: GCC 12 reports "L" + std::to_string(i) as an overlapping copy (-Wrestrict).
+std::string LineParam(int i) {
+  std::string s = "L";
+  s += std::to_string(i);
+  return s;
+}
+
 constexpr float kDt = 0.25f;  // exact in binary, so 1.5 s is exactly 6 frames
 
 // A runtime with one scene made by `build`, loaded and through its first frame (Start has run).
@@ -69,7 +76,7 @@ TEST_P(IconAnimHighlight, LightsExactlyTheWinningLinesAndConsumesTheirFlags) {
   });
   ASSERT_EQ(ia->anim, animator);
   // Leftovers of an earlier spin must be reset, and Blend must be left alone without a win.
-  for (int i = 0; i < 25; ++i) animator->SetFloat("L" + std::to_string(i), 1.0f);
+  for (int i = 0; i < 25; ++i) animator->SetFloat(LineParam(i), 1.0f);
   for (const char* c : {"C3", "C4", "C5"}) animator->SetFloat(c, 1.0f);
   animator->SetFloat("Blend", 0.7f);
 
@@ -79,7 +86,7 @@ TEST_P(IconAnimHighlight, LightsExactlyTheWinningLinesAndConsumesTheirFlags) {
 
   const std::set<int> won(tc.won.begin(), tc.won.end());
   for (int i = 0; i < 25; ++i)
-    EXPECT_EQ(animator->GetFloat("L" + std::to_string(i)), won.count(i) ? 1.0f : 0.0f) << "L" << i;
+    EXPECT_EQ(animator->GetFloat(LineParam(i)), won.count(i) ? 1.0f : 0.0f) << "L" << i;
   EXPECT_EQ(animator->GetFloat("L25"), 0.0f);  // no parameter carries the number 25
   EXPECT_EQ(animator->GetFloat("C3"), tc.c345[0]);
   EXPECT_EQ(animator->GetFloat("C4"), tc.c345[1]);
@@ -94,7 +101,7 @@ TEST_P(IconAnimHighlight, LightsExactlyTheWinningLinesAndConsumesTheirFlags) {
   EXPECT_EQ(animator->TriggerCount("Stop"), 1);
   EXPECT_EQ(animator->GetFloat("Blend"), 0.0f);
   // The line and length parameters stay until the next spin resets them.
-  for (int i : tc.won) EXPECT_EQ(animator->GetFloat("L" + std::to_string(i)), 1.0f);
+  for (int i : tc.won) EXPECT_EQ(animator->GetFloat(LineParam(i)), 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spins, IconAnimHighlight,

@@ -1,12 +1,14 @@
 // The settings panel of the title and the machines, and the reality check of a machine: the
 // reminder appears once the interval of game time has passed, pauses auto-spin between spins,
 // shows the session's time, spins and net result, and "Keep playing" and "Leave" act on it.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "SceneTest.h"
 #include "presentation/IconSwitch.h"
 #include "scenes/RealityCheckPanel.h"
+#include "scenes/SceneParts.h"
 #include "scenes/SettingsPanel.h"
 
 namespace slots {
@@ -54,6 +56,33 @@ TEST_F(SettingsPanelTest, EachRowChangesItsSettingAndTheFileAtOnce) {
     Tap("SettingsDone");
     EXPECT_FALSE(Open("SettingsPanel"));
   }
+}
+
+// A change the disk refuses is said to the player at once (announced, and shown under the panel
+// until a change is written), and the screen's notice tells of a file that could not be read.
+TEST_F(SettingsPanelTest, SettingsThatCannotBeSavedOrReadAreToldToThePlayer) {
+  std::ofstream(PlayerSettings::Path()) << "slots-settings 1\ndamaged";
+  PlayerSettings::Load();
+  Load("Evening");
+  Steps(2);
+  const auto& notices = Comp<ui::SaveNotices>("SaveNotices");
+  EXPECT_EQ(notices.title(), "Settings");
+  EXPECT_EQ(notices.detail(), "Your settings could not be read; the defaults are back.");
+
+  std::ofstream(dir_ / "blocked") << "x";
+  engine::Application::SetDataDir((dir_ / "blocked" / "data").string());
+  Tap("Settings");
+  a11y::Announcer::Clear();
+  Tap("SettingsMotion");
+  EXPECT_TRUE(PlayerSettings::ReducedMotion()) << "the change holds for this run";
+  const std::string told = "Your settings could not be saved: Not a directory.";
+  EXPECT_EQ(PlayerSettings::SaveProblem(), told);
+  const auto said = a11y::Announcer::Take();
+  EXPECT_NE(std::find(said.begin(), said.end(), told), said.end());
+  engine::Application::SetDataDir(dir_.string());
+  Tap("SettingsMotion");
+  EXPECT_EQ(PlayerSettings::SaveProblem(), "");
+  EXPECT_EQ(File(), EncodeSettings({true, Settings::Motion::Full, 60}));
 }
 
 TEST_F(SettingsPanelTest, InAMachineTheSoundRowAndTheSoundButtonAreOneSwitch) {

@@ -3,6 +3,8 @@
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -150,6 +152,8 @@ TEST_F(SettingsFile, ADamagedFileFallsBackToTheDefaultsAndIsKeptAside) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
   ASSERT_FALSE(engine::Debug::Lines().empty());
   EXPECT_NE(engine::Debug::Lines().back().find("the defaults hold"), std::string::npos);
+  EXPECT_EQ(PlayerSettings::TakeNotice(), "Your settings could not be read; the defaults are back.");
+  EXPECT_EQ(PlayerSettings::TakeNotice(), std::nullopt) << "told once";
   // The next change writes a good file again.
   ASSERT_TRUE(PlayerSettings::Apply({true, Settings::Motion::Full, 0}));
   PlayerSettings::ResetForTests();
@@ -157,13 +161,35 @@ TEST_F(SettingsFile, ADamagedFileFallsBackToTheDefaultsAndIsKeptAside) {
   EXPECT_EQ(PlayerSettings::Current(), (Settings{true, Settings::Motion::Full, 0}));
 }
 
-TEST_F(SettingsFile, AFolderInThePlaceOfTheFileIsLeftAlone) {
+TEST_F(SettingsFile, AFolderOrAPipeInThePlaceOfTheFileIsRefusedAtOnceAndLeftAlone) {
   fs::create_directories(PlayerSettings::Path());
   PlayerSettings::Load();
   EXPECT_EQ(PlayerSettings::Current(), Settings{});
   EXPECT_TRUE(fs::is_directory(PlayerSettings::Path()));
+  EXPECT_EQ(PlayerSettings::TakeNotice(), "Your settings could not be read; the defaults are back.");
   EXPECT_FALSE(PlayerSettings::Apply({false, Settings::Motion::Full, 15}));
   EXPECT_EQ(PlayerSettings::Current().reminderMinutes, 15);  // still holds for this run
+  fs::remove(PlayerSettings::Path());
+  ASSERT_EQ(::mkfifo(PlayerSettings::Path().c_str(), 0644), 0);  // read, it would wait forever
+  PlayerSettings::Load();
+  EXPECT_EQ(PlayerSettings::Current(), Settings{});
+  EXPECT_TRUE(PlayerSettings::TakeNotice().has_value());
+}
+
+// A change that cannot be written holds for the run, says why in the player's words, and is
+// written at the next change once the folder takes it again.
+TEST_F(SettingsFile, AChangeThatCannotBeSavedSaysWhyAndTheNextChangeTriesAgain) {
+  std::ofstream(dir_ / "blocked") << "x";
+  engine::Application::SetDataDir((dir_ / "blocked").string() + "/data");
+  EXPECT_FALSE(PlayerSettings::Apply({false, Settings::Motion::Full, 15}));
+  EXPECT_EQ(PlayerSettings::SaveProblem(), "Your settings could not be saved: Not a directory.");
+  EXPECT_EQ(PlayerSettings::Current().reminderMinutes, 15);
+  engine::Application::SetDataDir(dir_.string());
+  ASSERT_TRUE(PlayerSettings::Apply({false, Settings::Motion::Full, 30}));
+  EXPECT_EQ(PlayerSettings::SaveProblem(), "");
+  PlayerSettings::ResetForTests();
+  PlayerSettings::Load();
+  EXPECT_EQ(PlayerSettings::Current(), (Settings{false, Settings::Motion::Full, 30}));
 }
 
 TEST_F(SettingsFile, ReducedMotionFollowsThePlatformUnlessThePlayerChose) {

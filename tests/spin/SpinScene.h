@@ -114,7 +114,8 @@ class SpinScene : public ::testing::Test {
     engine::Screen::sleepTimeout = engine::Screen::SystemSetting;
     for (int i = 0; i < 11; ++i) {
       auto s = std::make_shared<engine::Sprite>();
-      s->name = "s" + std::to_string(i);
+      s->name = "s";
+      s->name += std::to_string(i);  // appended: "s" + std::to_string(i) trips GCC 12's -Wrestrict
       sprites_.push_back(s);
     }
   }

@@ -280,7 +280,9 @@ TEST_F(SpinCycleTest, WinHighlightAfterTheFifthStop) {
     while (m_.sfxStop->playCount() < 5) Step();
     for (int l = 0; l < 25; ++l) {
       const bool lit = std::find(c.lit.begin(), c.lit.end(), l) != c.lit.end();
-      EXPECT_EQ(m_.anim->GetFloat("L" + std::to_string(l)), lit ? 1.0f : 0.0f) << "L" << l;
+      std::string param = "L";  // appended: "L" + std::to_string(l) trips GCC 12's -Wrestrict
+      param += std::to_string(l);
+      EXPECT_EQ(m_.anim->GetFloat(param), lit ? 1.0f : 0.0f) << param;
     }
     EXPECT_EQ(m_.anim->GetFloat("C3"), c.c3);
     EXPECT_EQ(m_.anim->GetFloat("C4"), c.c4);

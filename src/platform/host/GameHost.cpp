@@ -40,8 +40,12 @@ std::string DataState() {
 
 // The process's services, before anything of the game runs.
 void StartServices(const HostOptions& o) {
-  engine::Debug::SetEcho(true);
+  engine::Debug::SetEcho(o.echo);
+  engine::Debug::ShowWarnings(true);  // a warning reaches the terminal even without the echo
   if (!o.dataDir.empty()) engine::Application::SetDataDir(o.dataDir);
+  if (std::string why;
+      o.logFile && !engine::Debug::SetLogFile(engine::Application::persistentDataPath() + "/slots.log", why))
+    engine::Debug::Warn(why);
   PlayerSettings::Load();  // the sound switch, reduced motion and the reminder, beside the save
   if (o.seed)
     engine::Random::InitState(*o.seed);

@@ -83,6 +83,8 @@ struct HostOptions {
   std::optional<std::uint64_t> seed;  // none: spins of its own each run
   std::string locale;                 // culture of the numbers on screen; "" the system's
   std::string machinesDir;            // the machine files of the game's scenes
+  bool echo = true;                   // every debug line on stderr (the browser's console, --verbose)
+  bool logFile = false;               // every debug line to slots.log in the data folder
   // The scenes the runtime knows; unset: the game's six. A test gives its own.
   std::function<void(engine::Runtime&)> scenes;
   // F12; unset: a screenshot into the data folder.

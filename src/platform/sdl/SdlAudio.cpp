@@ -20,11 +20,11 @@ int ChannelFor(int hint) { return hint < 0 ? -1 : hint % SdlAudio::kChannels; }
 
 SdlAudio::SdlAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    engine::Debug::Log(std::string("sound off: no audio (") + SDL_GetError() + ")");
+    engine::Debug::Warn(std::string("sound off: no audio (") + SDL_GetError() + ")");
     return;
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    engine::Debug::Log(std::string("sound off: cannot open the audio device (") + Mix_GetError() + ")");
+    engine::Debug::Warn(std::string("sound off: cannot open the audio device (") + Mix_GetError() + ")");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -52,7 +52,7 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
     // The mixer converts the clip into its own buffer, so the bytes need not outlive the call.
     SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
     chunk = Mix_LoadWAV_RW(rw, 1);
-    if (!chunk) engine::Debug::Log("cannot decode sound " + clip + ": " + Mix_GetError());
+    if (!chunk) engine::Debug::Warn("cannot decode sound " + clip + ": " + Mix_GetError());
   }
   chunks_.emplace(clip, chunk);
   return chunk;

@@ -26,7 +26,7 @@ namespace {
 constexpr int kStillFrames = 30;  // frames without change before the loop waits for events
 constexpr int kIdleWaitMs = 100;
 
-void LogSdl(const std::string& what) { engine::Debug::Log(what + ": " + SDL_GetError()); }
+void LogSdl(const std::string& what) { engine::Debug::Warn(what + ": " + SDL_GetError()); }
 
 // The SDL objects of one window, released in reverse order.
 struct Window {
