@@ -1,5 +1,6 @@
 #include "account/SaveLoad.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -10,6 +11,7 @@
 
 #include "account/Nrbf.h"
 #include "engine/Application.h"
+#include "engine/Culture.h"
 #include "engine/Debug.h"
 #include "storage/AtomicFile.h"
 #include "storage/FileNames.h"
@@ -28,6 +30,17 @@ std::unique_ptr<Game>& LoadedCopy() {
 }
 
 // What the player has still to be told, and what was told already.
+// The commit state of this run: the last generation written and the side file as last written.
+struct Commits {
+  std::uint64_t generation = 0;
+  std::uint64_t shown = 0;
+  std::optional<SideFile> written;
+};
+Commits& Committed() {
+  static Commits c;
+  return c;
+}
+
 struct Notices {
   std::deque<SaveNotice> pending;
   bool writeFailureTold = false;  // until a save succeeds again
@@ -60,6 +73,49 @@ void detail::ResetAccountForTests() {
   SaveLoad::savedGames = nullptr;
   SaveLoad::loaded = false;
   Told() = Notices{};
+  Committed() = Commits{};
+  SaveLoad::newestRecorded = nullptr;
+}
+
+std::string SaveLoad::SidePath() { return engine::Application::persistentDataPath() + "/savedGame.side"; }
+
+std::uint64_t SaveLoad::Generation() noexcept { return Committed().generation; }
+
+namespace {
+bool WriteSide(const SideFile& side) {
+  std::string error;
+  if (storage::WriteFileAtomically(SaveLoad::SidePath(), EncodeSide(side), error)) {
+    Committed().written = side;
+    return true;
+  }
+  engine::Debug::Log("SaveLoad: the side file was not written: " + error);
+  return false;
+}
+
+std::optional<SideFile> ReadSide() {
+  std::ifstream in(SaveLoad::SidePath(), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes(256);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::string error;
+  auto side = DecodeSide(bytes, error);
+  if (!side) engine::Debug::Log("SaveLoad: the side file is ignored: " + error);
+  return side;
+}
+
+std::string Chips(std::int64_t v) { return engine::Culture::Current().N0(static_cast<double>(v)); }
+}  // namespace
+
+void SaveLoad::MarkShown(std::uint64_t generation) {
+  Commits& c = Committed();
+  if (generation <= c.shown) return;
+  c.shown = generation;
+  if (c.written) {
+    SideFile side = *c.written;
+    side.shown = generation;
+    (void)WriteSide(side);
+  }
 }
 
 std::optional<SaveNotice> SaveLoad::TakeNotice() {
@@ -86,6 +142,9 @@ bool SaveLoad::Save() {
     error = "the account is invalid: " + *why;
   } else if (storage::WriteFileAtomically(path, detail::EncodeSave(stored), error)) {
     Told().writeFailureTold = false;
+    Commits& c = Committed();
+    ++c.generation;
+    (void)WriteSide({ExactOf(savedGames->lv, c.generation), c.shown});
     return true;
   }
   engine::Debug::Log("SaveLoad: the game was not saved to " + path + ": " + error);
@@ -98,9 +157,51 @@ bool SaveLoad::Save() {
   return false;
 }
 
+namespace {
+enum class Loaded { File, NewPlayer, Unopenable, Damaged };
+Loaded LoadSave();
+}  // namespace
+
 void SaveLoad::Load() {
+  storage::RemoveStaleTemporaries(SavePath());
+  storage::RemoveStaleTemporaries(SidePath());
+  const bool fresh = savedGames == nullptr;
+  const Loaded how = LoadSave();
+  if (how == Loaded::Unopenable || (how == Loaded::Damaged && !fresh)) return;
+  Level& lv = Game::current().lv;
+  const std::optional<SideFile> side = ReadSide();
+  const std::optional<RecordedSpin> row = newestRecorded ? newestRecorded() : std::nullopt;
+  const Chosen chosen = ChooseAccount(lv, side, row ? std::optional(row->account) : std::nullopt);
+  Commits& c = Committed();
+  c.generation = std::max({c.generation, chosen.account.generation, side ? side->account.generation : 0});
+  c.shown = std::max(c.shown, side ? side->shown : 0);
+  if (side && SaveAgrees(lv, side->account)) c.written = side;
+  if (chosen.source == AccountSource::Recall) {
+    const ExactAccount& a = chosen.account;
+    engine::Debug::Log("SaveLoad: the account is taken from the spin history (generation " +
+                       std::to_string(a.generation) + "), newer than the save");
+    lv.UpdateFromLoad(a.level, a.exp, static_cast<float>(a.balance), static_cast<float>(a.totalWon),
+                      static_cast<float>(a.bets));
+    auto& copy = LoadedCopy();
+    if (!copy) copy = std::make_unique<Game>();
+    copy->lv.UpdateFromLoad(a.level, a.exp, lv.balance, lv.totalWon, lv.betsCount);
+    loaded = true;
+    (void)Save();  // the files agree again
+  }
+  if (row && row->account.generation > c.shown) {
+    const RecordedSpin& r = *row;
+    std::string what =
+        r.machine + ": " + (r.stake > 0 ? "a bet of " + Chips(r.stake) : std::string("a free spin"));
+    what += r.payout > 0 ? " won " + Chips(r.payout) + "." : " won nothing.";
+    Tell({"Your last spin finished while you were away.", what + " Your Chips: " + Chips(r.account.balance)});
+    MarkShown(r.account.generation);
+  }
+}
+
+namespace {
+Loaded LoadSave() {
   namespace fs = std::filesystem;
-  const std::string path = SavePath();
+  const std::string path = SaveLoad::SavePath();
   Level& lv = Game::current().lv;
 
   std::ifstream in(path, std::ios::binary);
@@ -109,7 +210,7 @@ void SaveLoad::Load() {
     std::error_code ec;
     if (!fs::exists(path, ec) && !ec) {
       lv.balance = kNewPlayerChips;  // a new player: no file until the first save
-      return;
+      return Loaded::NewPlayer;
     }
     // There is something at the path that cannot be opened now: leave it and the account alone.
     engine::Debug::Log("SaveLoad: cannot open the save file " + path + ": " + std::strerror(err));
@@ -117,7 +218,7 @@ void SaveLoad::Load() {
       Told().unreadableTold = true;
       Tell({kUnreadable, "It was left where it is. Play goes on, but your progress may not be kept."});
     }
-    return;
+    return Loaded::Unopenable;
   }
 
   std::error_code ec;
@@ -146,7 +247,7 @@ void SaveLoad::Load() {
     // starts with a new player's chips (exactly what the next load would give, as the path is
     // now free). Otherwise memory holds this run's live account, newer than any file: keep it
     // and write it back at once, so the next load does not find the path empty.
-    const bool fresh = savedGames == nullptr;
+    const bool fresh = SaveLoad::savedGames == nullptr;
     if (moved) {
       Tell({kUnreadable, fresh ? "It was kept aside, and you start again with a new account."
                                : "It was kept aside. The chips and level of this session are kept."});
@@ -158,18 +259,20 @@ void SaveLoad::Load() {
     if (fresh) {
       lv.balance = kNewPlayerChips;
     } else {
-      (void)Save();
+      (void)SaveLoad::Save();
     }
-    return;
+    return Loaded::Damaged;
   }
 
   auto& copy = LoadedCopy();
   if (!copy) copy = std::make_unique<Game>();
   copy->lv = detail::FromStored(*result.level);
-  savedGames = copy.get();
-  loaded = true;
+  SaveLoad::savedGames = copy.get();
+  SaveLoad::loaded = true;
   const Level& from = copy->lv;
   lv.UpdateFromLoad(from.lv_current, from.exp_current, from.balance, from.totalWon, from.betsCount);
+  return Loaded::File;
 }
+}  // namespace
 
 }  // namespace slots

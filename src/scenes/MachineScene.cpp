@@ -1,6 +1,8 @@
 // A machine scene: the hub with the machine file's flags, the evaluator and the draw, the spin
 // controller with its 15 reel images and counters, the win presentation, free spins, sound, the rewarded
 // video, the spin log buttons, the pay table and the way back.
+#include <memory>
+
 #include "account/BackBtn.h"
 #include "ads/AdManager.h"
 #include "engine/Animator.h"
@@ -97,7 +99,10 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   auto& back = ui::AddButton(s, "Back", {16, 20, 132, 64}, "BACK", Look(art, 26));
   back.label = "Back to the machines";
   auto& backBtn = back.gameObject().AddComponent<BackBtn>();
-  const auto leave = [&backBtn, &sc] {
+  // Leaving during a roll first stops the reels and settles the spin (it is already kept).
+  auto rolling = std::make_shared<SpinBtn*>(nullptr);
+  const auto leave = [&backBtn, &sc, rolling] {
+    if (*rolling) (*rolling)->FinishRoll();
     backBtn.ExitAndSave();
     sc.LoadSelect();
   };
@@ -226,6 +231,7 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   auto& spinButton = ui::AddButton(s, "Spin", {420, 860, 220, 220}, "", spinLook, 3);
   spinButton.label = "Spin";
   auto& spin = spinButton.gameObject().AddComponent<SpinBtn>();
+  *rolling = &spin;
   // Reduced motion works on the pictures the controller has just drawn: created after it.
   s.CreateObject("ReelMotion").AddComponent<ui::ReelMotion>().spin = &spin;
   auto& caption = ui::AddLabel(s, "SpinCaption", {420, 860, 220, 220}, 54, engine::Color{40, 20, 0, 255},

@@ -44,8 +44,32 @@ void SpinBtn::Update() {
 
 bool SpinBtn::StartSpin() {
   const bool accepted = SpinOnce();
-  if (accepted) CalPayout();
+  if (accepted) {
+    CalPayout();
+    Commit();
+  }
   return accepted;
+}
+
+// The round is decided: its recall row (with the account after it) and then the account are
+// written before the reels roll, so neither a kill nor a quit mid-roll loses or refunds it.
+void SpinBtn::Commit() {
+  const Level& lv = Game::current().lv;
+  settling_.payout = payout;
+  settling_.balance = lv.balance;
+  settling_.generation = SaveLoad::Generation() + 1;
+  const ExactAccount after = ExactOf(lv, settling_.generation);
+  settling_.level = after.level;
+  settling_.exp = after.exp;
+  settling_.exactBalance = after.balance;
+  settling_.totalWon = after.totalWon;
+  settling_.bets = after.bets;
+  if (recorder) recorder->SpinDecided(settling_);
+  (void)SaveLoad::Save();  // a failed write is logged there and told to the player
+}
+
+void SpinBtn::FinishRoll() {
+  if (cycle_.pending()) cycle_.Finish(*this);
 }
 
 void SpinBtn::RefuseSpin(const std::string& label, const std::string& logLine) {
@@ -82,7 +106,7 @@ bool SpinBtn::SpinOnce() {
   settling_.freeSpins = run.known;
   if (Odds* row = log_.Current()) spinlog::NoteCharge(*row, free, charged.freeLeftBefore);
   counters_.Charge(free, stake);
-  if (!free) Game::current().lv.BalanceUpdate(stake, 0);
+  if (!free) Game::current().lv.BalanceUpdate(stake, 0, false);
   return true;
 }
 
@@ -102,7 +126,7 @@ void SpinBtn::CalPayout() {
   } else {
     round_.Pay(payout, core::FeatureState{}, core::MachineFlags{});
   }
-  Game::current().lv.BalanceUpdate(0, payout);
+  Game::current().lv.BalanceUpdate(0, payout, false);
 }
 
 void SpinBtn::ShowRNGResult(std::int32_t reelindex) {
@@ -140,6 +164,7 @@ void SpinBtn::UpdatePayoutUI() {
 }
 
 void SpinBtn::Settled() {
+  if (settling_.generation != 0) SaveLoad::MarkShown(settling_.generation);
   if (recorder) {
     settling_.payout = payout;
     settling_.balance = _totalBalance;

@@ -103,6 +103,10 @@ class SpinBtn : public engine::Component, private SpinCycle::Steps {
   bool SpinOnce();
   // Draws and pays the charged spin; the stored account is credited at once.
   void CalPayout();
+  // Writes the decided spin: the recorder's record of it first, then the account.
+  void Commit();
+  // A spin whose reels are still rolling stops them at once and settles (leaving the scene).
+  void FinishRoll();
   [[nodiscard]] static std::string CoinShow(float amount) { return SpinCounters::CoinShow(amount); }
 
   void ShowRandom(std::int32_t reelindex) { reels_.ShowRandom(reelindex); }

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace slots::storage {
@@ -20,6 +22,22 @@ FileOps* g_ops = &g_real;
 
 std::string Reason(const char* step, const std::string& path, int err) {
   return std::string(step) + " " + path + ": " + std::strerror(err);
+}
+
+// SLOTS_CRASH_AT=NAME:N:STEP kills the process, as a power loss would, at the N-th replacing
+// write of a file named NAME: before it starts (STEP "begin") or with the temporary file written
+// and synced but not renamed ("rename"). Tests of recovery end a real game at a chosen step.
+void CrashPoint(const std::string& path, std::string_view step) {
+  static const char* spec = std::getenv("SLOTS_CRASH_AT");
+  if (!spec) return;
+  static std::atomic<long> seen{0};
+  const std::string_view s(spec);
+  const auto a = s.find(':'), b = s.rfind(':');
+  if (a == std::string_view::npos || b == a) return;
+  if (std::filesystem::path(path).filename().string() != s.substr(0, a) || s.substr(b + 1) != step) return;
+  long n = 0;
+  (void)std::from_chars(s.data() + a + 1, s.data() + b, n);
+  if (++seen == n) ::raise(SIGKILL);
 }
 }  // namespace
 
@@ -146,6 +164,7 @@ bool WriteStreamAtomically(const std::string& target, const std::function<bool(c
   const WriteTarget resolved = ResolveWriteTarget(target);
   if (resolved.inPlace) return WriteInPlace(resolved.path, body, error);
   const std::string& path = resolved.path;
+  CrashPoint(path, "begin");
   FileOps& ops = *g_ops;
   // A name of this write alone, created exclusively: a file left by a crashed process of the same
   // id is stepped over, never written through.
@@ -174,6 +193,7 @@ bool WriteStreamAtomically(const std::string& target, const std::function<bool(c
     (void)ops.Unlink(tmp.c_str());
     return false;
   }
+  CrashPoint(path, "rename");
   if (ops.Rename(tmp.c_str(), path.c_str()) != 0) {
     error = Reason("cannot rename over", path, errno);
     (void)ops.Unlink(tmp.c_str());
