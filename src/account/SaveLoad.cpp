@@ -193,7 +193,10 @@ void SaveLoad::Load() {
     std::string what =
         r.machine + ": " + (r.stake > 0 ? "a bet of " + Chips(r.stake) : std::string("a free spin"));
     what += r.payout > 0 ? " won " + Chips(r.payout) + "." : " won nothing.";
-    Tell({"Your last spin finished while you were away.", what + " Your Chips: " + Chips(r.account.balance)});
+    const std::string detail = what + " Your Chips: " + Chips(r.account.balance);
+    engine::Debug::Log("SaveLoad: spin " + std::to_string(r.account.generation) +
+                       " never stopped on screen; told: " + detail);
+    Tell({"Your last spin finished while you were away.", detail});
     MarkShown(r.account.generation);
   }
 }
