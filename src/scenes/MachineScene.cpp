@@ -99,12 +99,17 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   auto& back = ui::AddButton(s, "Back", {16, 20, 132, 64}, "BACK", Look(art, 26));
   back.label = "Back to the machines";
   auto& backBtn = back.gameObject().AddComponent<BackBtn>();
-  // Leaving during a roll first stops the reels and settles the spin (it is already kept).
+  // Leaving during a roll first stops the reels and shows the spin (it is already kept).
   auto rolling = std::make_shared<SpinBtn*>(nullptr);
   const auto leave = [&backBtn, &sc, rolling] {
-    if (*rolling) (*rolling)->FinishRoll();
-    backBtn.ExitAndSave();
-    sc.LoadSelect();
+    const auto go = [&backBtn, &sc] {
+      backBtn.ExitAndSave();
+      sc.LoadSelect();
+    };
+    if (*rolling)
+      (*rolling)->LeaveAfterRoll(go);
+    else
+      go();
   };
   ui::AddLabel(s, "Title", {156, 18, 232, 68}, 44, art.accent, engine::TextAlign::Center, true, title);
   auto& settings =
@@ -368,14 +373,13 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
 
   // Back (Escape, the phone's back) closes an open overlay first; the overlay covers the button
   // itself, so only a key reaches it then.
-  back.onClick.push_back([&backBtn, &sc, &tableObj, &historyObj] {
+  back.onClick.push_back([leave, &tableObj, &historyObj] {
     if (tableObj.activeSelf() || historyObj.activeSelf()) {
       tableObj.SetActive(false);
       historyObj.SetActive(false);
       return;
     }
-    backBtn.ExitAndSave();
-    sc.LoadSelect();
+    leave();
   });
 
   // The rewarded video while it plays.

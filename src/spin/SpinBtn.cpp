@@ -4,6 +4,7 @@
 #include "spin/SpinBtn.h"
 
 #include <optional>
+#include <utility>
 
 #include "account/Game.h"
 #include "account/SaveLoad.h"
@@ -23,6 +24,7 @@ void SpinBtn::Start() {
 }
 
 void SpinBtn::SetUpState() {
+  if (leave_) return;
   if (cycle_.Release()) StartCoroutine("StopSpin", StopSpin());
 }
 
@@ -32,6 +34,11 @@ engine::Routine SpinBtn::StopSpin() {
 }
 
 void SpinBtn::Update() {
+  if (leave_) {
+    leaveIn_ -= engine::Time::deltaTime();
+    if (leaveIn_ <= 0) std::exchange(leave_, nullptr)();
+    return;
+  }
   if (SaveLoad::loaded) {
     UpdateUIFromLoad();
     SaveLoad::loaded = false;
@@ -70,6 +77,18 @@ void SpinBtn::Commit() {
 
 void SpinBtn::FinishRoll() {
   if (cycle_.pending()) cycle_.Finish(*this);
+}
+
+void SpinBtn::LeaveAfterRoll(std::function<void()> leave) {
+  if (leave_) return;  // already leaving
+  if (!cycle_.pending()) {
+    cycle_.Finish(*this);  // ends a run between two spins
+    leave();
+    return;
+  }
+  FinishRoll();
+  leave_ = std::move(leave);
+  leaveIn_ = 1.0f;
 }
 
 void SpinBtn::RefuseSpin(const std::string& label, const std::string& logLine) {

@@ -161,7 +161,7 @@ TEST_P(KeepEndToEnd, TheAccountIsTheOneAfterTheNewestRecalledSpin) {
   EXPECT_EQ(sideAccount, newest);
   EXPECT_GE(side->shown, newest.generation) << "the newest spin was shown, or told of at the start";
 
-  const bool told = again.err.find("never stopped on screen; told") != std::string::npos;
+  const bool told = (ended + again.err).find("never stopped on screen; told") != std::string::npos;
   if (c.told >= 0) {
     EXPECT_EQ(told, c.told == 1) << again.err;
   }
