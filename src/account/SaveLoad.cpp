@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "account/Nrbf.h"
@@ -21,7 +23,8 @@ namespace slots {
 namespace {
 constexpr float kNewPlayerChips = 10000000.0f;
 // A real save file is under a kilobyte; anything far larger is not one and is not read whole.
-constexpr std::uintmax_t kMaxFileSize = 1 << 16;
+constexpr std::size_t kMaxFileSize = 1 << 16;
+constexpr int kReadAttempts = 3;
 
 // The copy read by the last load; one object for the whole run, so savedGames never dangles.
 std::unique_ptr<Game>& LoadedCopy() {
@@ -32,6 +35,7 @@ std::unique_ptr<Game>& LoadedCopy() {
 // What the player has still to be told, and what was told already.
 // The commit state of this run: the last generation written and the side file as last written.
 struct Commits {
+  bool heldBack = false;  // the save file could not be read: nothing may replace it
   std::uint64_t generation = 0;
   std::uint64_t shown = 0;
   std::optional<SideFile> written;
@@ -132,9 +136,15 @@ std::string SaveLoad::SavePath() {
   return files::In(engine::Application::persistentDataPath(), files::kSaveFile);
 }
 
+bool SaveLoad::HeldBack() noexcept { return Committed().heldBack; }
+
 bool SaveLoad::Save() {
-  savedGames = &Game::current();
   const std::string path = SavePath();
+  if (Committed().heldBack) {
+    engine::Debug::Log("SaveLoad: not saved: the save file " + path + " has not been read");
+    return false;
+  }
+  savedGames = &Game::current();
   const detail::StoredLevel stored = detail::ToStored(savedGames->lv);
   std::string error;
   // Never replace a good file with one that could not be read back.
@@ -207,40 +217,39 @@ Loaded LoadSave() {
   const std::string path = SaveLoad::SavePath();
   Level& lv = Game::current().lv;
 
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    const int err = errno;
-    std::error_code ec;
-    if (!fs::exists(path, ec) && !ec) {
-      lv.balance = kNewPlayerChips;  // a new player: no file until the first save
-      return Loaded::NewPlayer;
-    }
-    // There is something at the path that cannot be opened now: leave it and the account alone.
-    engine::Debug::Log("SaveLoad: cannot open the save file " + path + ": " + std::strerror(err));
+  // An open or read that fails (too many open files, an I/O error) may pass: try again.
+  storage::FileRead read;
+  for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    read = storage::ReadWholeFile(path, kMaxFileSize);
+    if (read.status != storage::FileRead::Status::Failed) break;
+  }
+  if (read.status == storage::FileRead::Status::Missing) {
+    lv.balance = kNewPlayerChips;  // a new player: no file until the first save
+    return Loaded::NewPlayer;
+  }
+  if (read.status == storage::FileRead::Status::Failed) {
+    // The player's file is there but cannot be read now: it is not damaged, so it stays, and no
+    // account that did not come from it may replace it. Saving waits until a load reads it.
+    const std::string reason = std::strerror(read.err);
+    engine::Debug::Log("SaveLoad: cannot open the save file " + path + ": " + reason +
+                       "; saving is held back until it can be read");
+    Committed().heldBack = true;
     if (!Told().unreadableTold) {
       Told().unreadableTold = true;
-      Tell({kUnreadable, "It was left where it is. Play goes on, but your progress may not be kept."});
+      Tell(
+          {"Your saved game could not be opened: " + reason + ".", "Progress is not saved until it can be."});
     }
     return Loaded::Unopenable;
   }
+  Committed().heldBack = false;
+  Told().unreadableTold = false;
 
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(path, ec);
   detail::DecodeResult result;
-  if (ec) {
-    result.error = "cannot read the size: " + ec.message();
-  } else if (size > kMaxFileSize) {
-    result.error = "save file: " + std::to_string(size) + " bytes is far too large";
-  } else {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size()) ||
-        in.peek() != std::char_traits<char>::eof())
-      result.error = "save file: changed while being read";
-    else
-      result = detail::DecodeSave(bytes);
-  }
-  in.close();
+  if (read.status == storage::FileRead::Status::TooLarge)
+    result.error = "save file: more than " + std::to_string(kMaxFileSize) + " bytes is far too large";
+  else
+    result = detail::DecodeSave(read.bytes);
 
   if (!result.level) {
     engine::Debug::Log("SaveLoad: the save file " + path + " cannot be read (" + result.error + ")");

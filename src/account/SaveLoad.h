@@ -29,6 +29,8 @@ class SaveLoad {
   // The generation of the last commit; a spin's recall row carries Generation() + 1 and is
   // written just before the Save() that takes it.
   [[nodiscard]] static std::uint64_t Generation() noexcept;
+  // The save file is there but could not be read: no save is written until a load reads it.
+  [[nodiscard]] static bool HeldBack() noexcept;
   // The reels of the spin of that generation stopped on screen: a later start need not show it.
   static void MarkShown(std::uint64_t generation);
   // The newest recalled spin in the data folder (set by the game; may stay empty). A load takes

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -73,11 +74,11 @@ SpinRecord GameRecall::ToRecord(const SettledSpin& spin, std::int64_t playedAt) 
 
 void GameRecall::SpinDecided(const SettledSpin& spin) {
   Record(spin);
-  decided_ = spin.generation;
+  decided_ = true;
 }
 
 void GameRecall::SpinSettled(const SettledSpin& spin) {
-  if (spin.generation != 0 && spin.generation == decided_) return;
+  if (std::exchange(decided_, false)) return;
   Record(spin);
 }
 

@@ -37,7 +37,7 @@ class GameRecall : public engine::Component, public SpinRecorder {
   void Problem(const std::string& debugLine, const std::string& forPlayer);
   void Record(const SettledSpin& spin);
   RecallLog log_;
-  std::uint64_t decided_ = 0;  // the generation of the last spin recorded when it was decided
+  bool decided_ = false;  // the spin now settling was recorded when it was decided
 };
 
 // The newest record of every machine's recall file in dir by generation, with its machine;

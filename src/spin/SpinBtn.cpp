@@ -64,13 +64,17 @@ void SpinBtn::Commit() {
   const Level& lv = Game::current().lv;
   settling_.payout = payout;
   settling_.balance = lv.balance;
-  settling_.generation = SaveLoad::Generation() + 1;
-  const ExactAccount after = ExactOf(lv, settling_.generation);
-  settling_.level = after.level;
-  settling_.exp = after.exp;
-  settling_.exactBalance = after.balance;
-  settling_.totalWon = after.totalWon;
-  settling_.bets = after.bets;
+  // While the save file cannot be read, the record carries no account: it must never stand in
+  // for the player's file at a later start.
+  if (!SaveLoad::HeldBack()) {
+    settling_.generation = SaveLoad::Generation() + 1;
+    const ExactAccount after = ExactOf(lv, settling_.generation);
+    settling_.level = after.level;
+    settling_.exp = after.exp;
+    settling_.exactBalance = after.balance;
+    settling_.totalWon = after.totalWon;
+    settling_.bets = after.bets;
+  }
   if (recorder) recorder->SpinDecided(settling_);
   (void)SaveLoad::Save();  // a failed write is logged there and told to the player
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -42,6 +43,7 @@ void CrashPoint(const std::string& path, std::string_view step) {
 }  // namespace
 
 int FileOps::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+ssize_t FileOps::Read(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
 ssize_t FileOps::Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 int FileOps::Fsync(int fd) { return ::fsync(fd); }
 int FileOps::Close(int fd) { return ::close(fd); }
@@ -49,6 +51,42 @@ int FileOps::Rename(const char* from, const char* to) { return ::rename(from, to
 int FileOps::Unlink(const char* path) { return ::unlink(path); }
 
 void SetFileOpsForTests(FileOps* ops) noexcept { g_ops = ops ? ops : &g_real; }
+FileOps& CurrentFileOps() noexcept { return *g_ops; }
+
+FileRead ReadWholeFile(const std::string& path, std::size_t maxSize) {
+  FileOps& ops = *g_ops;
+  FileRead out;
+  const int fd = ops.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    out.err = errno;
+    struct stat st {};
+    if ((out.err == ENOENT || out.err == ENOTDIR) && ::lstat(path.c_str(), &st) != 0)
+      out.status = FileRead::Status::Missing;  // no entry at all, not even a dangling link
+    return out;
+  }
+  std::vector<std::uint8_t> buf(maxSize + 1);
+  std::size_t have = 0;
+  while (have < buf.size()) {
+    const ssize_t n = ops.Read(fd, buf.data() + have, buf.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      out.err = errno;
+      (void)ops.Close(fd);
+      return out;
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  (void)ops.Close(fd);
+  if (have > maxSize) {
+    out.status = FileRead::Status::TooLarge;
+    return out;
+  }
+  buf.resize(have);
+  out.bytes = std::move(buf);
+  out.status = FileRead::Status::Ok;
+  return out;
+}
 
 void RemoveStaleTemporaries(const std::string& path) {
   namespace fs = std::filesystem;

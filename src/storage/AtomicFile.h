@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace slots::storage {
 
@@ -17,6 +18,7 @@ class FileOps {
  public:
   virtual ~FileOps() = default;
   virtual int Open(const char* path, int flags, mode_t mode);
+  virtual ssize_t Read(int fd, void* data, std::size_t size);
   virtual ssize_t Write(int fd, const void* data, std::size_t size);
   virtual int Fsync(int fd);
   virtual int Close(int fd);
@@ -26,6 +28,17 @@ class FileOps {
 
 // The operations in use; nullptr restores the real ones.
 void SetFileOpsForTests(FileOps* ops) noexcept;
+[[nodiscard]] FileOps& CurrentFileOps() noexcept;
+
+// Reads a whole file of at most maxSize bytes through the operations in use. Missing: no file at
+// path; Failed: it is there but could not be opened or read (err says why); TooLarge: more than
+// maxSize bytes.
+struct FileRead {
+  enum class Status { Ok, Missing, Failed, TooLarge } status = Status::Failed;
+  std::vector<std::uint8_t> bytes;
+  int err = 0;
+};
+[[nodiscard]] FileRead ReadWholeFile(const std::string& path, std::size_t maxSize);
 
 // A temporary name next to path that no other write uses: the process's id and a count within
 // the process. Two games sharing a data folder then never write through each other's temporary

@@ -1,20 +1,25 @@
 // The side file beside the save and the rule that picks, at a start, the newest of the save, the
 // side file and the newest recalled spin.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "account/AccountSide.h"
 #include "account/Game.h"
 #include "account/Level.h"
+#include "account/Nrbf.h"
 #include "account/SaveLoad.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "storage/AtomicFile.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -116,6 +121,7 @@ class Recovery : public ::testing::Test {
     engine::Debug::Clear();
   }
   void TearDown() override {
+    slots::storage::SetFileOpsForTests(nullptr);
     slots::detail::ResetAccountForTests();
     engine::Application::SetDataDir("");
   }
@@ -124,6 +130,10 @@ class Recovery : public ::testing::Test {
     const Bytes b{std::istreambuf_iterator<char>(in), {}};
     std::string error;
     return slots::DecodeSide(b, error);
+  }
+  static Bytes ReadFile(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
   }
   std::vector<std::string> Notices() {
     std::vector<std::string> out;
@@ -178,6 +188,64 @@ TEST_F(Recovery, ANewerRecalledSpinIsTakenWrittenBackAndToldOnce) {
   SaveLoad::Load();
   EXPECT_EQ(Game::current().lv.balance, 5250.0f);
   EXPECT_TRUE(Notices().empty());
+}
+
+// Opens of the save file fail (too many open files) the first `failures` times.
+class FailingOpens : public slots::storage::FileOps {
+ public:
+  explicit FailingOpens(int failures) : left_(failures) {}
+  int Open(const char* path, int flags, mode_t mode) override {
+    if (std::string_view(path).ends_with("savedGame.gd") && (flags & O_ACCMODE) == O_RDONLY && left_ > 0) {
+      --left_;
+      errno = EMFILE;
+      return -1;
+    }
+    return FileOps::Open(path, flags, mode);
+  }
+
+ private:
+  int left_;
+};
+
+TEST_F(Recovery, AnOpenThatFailsOnceIsRetried) {
+  Game::current().lv.UpdateFromLoad(3, 6, 8'420'000, 100, 200);
+  ASSERT_TRUE(SaveLoad::Save());
+  slots::detail::ResetAccountForTests();
+  FailingOpens ops(2);
+  slots::storage::SetFileOpsForTests(&ops);
+  SaveLoad::Load();
+  slots::storage::SetFileOpsForTests(nullptr);
+  EXPECT_EQ(Game::current().lv.balance, 8'420'000.0f);
+  EXPECT_FALSE(SaveLoad::HeldBack());
+  EXPECT_TRUE(Notices().empty());
+}
+
+// A save that stays unopenable is not damaged: it stays, the player is told, and nothing replaces
+// it until a load reads it.
+TEST_F(Recovery, ASaveThatCannotBeOpenedIsNeverOverwritten) {
+  Game::current().lv.UpdateFromLoad(3, 6, 8'420'000, 100, 200);
+  ASSERT_TRUE(SaveLoad::Save());
+  const Bytes before = ReadFile(SaveLoad::SavePath()), sideBefore = ReadFile(SaveLoad::SidePath());
+  slots::detail::ResetAccountForTests();
+  FailingOpens ops(1'000);
+  slots::storage::SetFileOpsForTests(&ops);
+  SaveLoad::Load();
+  slots::storage::SetFileOpsForTests(nullptr);
+  EXPECT_TRUE(SaveLoad::HeldBack());
+  EXPECT_EQ(Notices(), std::vector<std::string>{"Your saved game could not be opened: Too many open files. "
+                                                "Progress is not saved until it can be."});
+  Level& lv = Game::current().lv;
+  lv.BalanceUpdate(250, 10'000);  // a win saves: held back
+  EXPECT_FALSE(SaveLoad::Save());
+  EXPECT_EQ(ReadFile(SaveLoad::SavePath()), before);
+  EXPECT_EQ(ReadFile(SaveLoad::SidePath()), sideBefore);
+  EXPECT_TRUE(slots::detail::DecodeSave(ReadFile(SaveLoad::SavePath())).level) << "and it was not set aside";
+
+  // Once it can be read, the player's account comes back and saving goes on.
+  SaveLoad::Load();
+  EXPECT_FALSE(SaveLoad::HeldBack());
+  EXPECT_EQ(lv.balance, 8'420'000.0f);
+  EXPECT_TRUE(SaveLoad::Save());
 }
 
 }  // namespace
