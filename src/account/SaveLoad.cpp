@@ -17,6 +17,7 @@
 #include "engine/Debug.h"
 #include "storage/AtomicFile.h"
 #include "storage/FileNames.h"
+#include "storage/FolderLock.h"
 #include "storage/SetAside.h"
 
 namespace slots {
@@ -32,10 +33,11 @@ std::unique_ptr<Game>& LoadedCopy() {
   return copy;
 }
 
-// What the player has still to be told, and what was told already.
 // The commit state of this run: the last generation written and the side file as last written.
 struct Commits {
   bool heldBack = false;  // the save file could not be read: nothing may replace it
+  bool busy = false;      // another game holds the data folder
+  storage::FolderLock lock;
   std::uint64_t generation = 0;
   std::uint64_t shown = 0;
   std::optional<SideFile> written;
@@ -45,6 +47,7 @@ Commits& Committed() {
   return c;
 }
 
+// What the player has still to be told, and what was told already.
 struct Notices {
   std::deque<SaveNotice> pending;
   bool writeFailureTold = false;  // until a save succeeds again
@@ -77,7 +80,10 @@ void detail::ResetAccountForTests() {
   SaveLoad::savedGames = nullptr;
   SaveLoad::loaded = false;
   Told() = Notices{};
-  Committed() = Commits{};
+  Committed().lock.Release();
+  Committed().busy = Committed().heldBack = false;
+  Committed().generation = Committed().shown = 0;
+  Committed().written.reset();
   SaveLoad::newestRecorded = nullptr;
 }
 
@@ -172,7 +178,23 @@ enum class Loaded { File, NewPlayer, Unopenable, Damaged };
 Loaded LoadSave();
 }  // namespace
 
+bool SaveLoad::FolderBusy() noexcept { return Committed().busy; }
+
 void SaveLoad::Load() {
+  // One game per data folder: a second one on it neither plays nor writes there.
+  Commits& held = Committed();
+  const std::string dir = engine::Application::persistentDataPath();
+  const bool wasBusy = held.busy;
+  held.busy = held.lock.Take(dir) == storage::FolderLock::Result::Busy;
+  if (held.busy) {
+    held.heldBack = true;
+    engine::Debug::Log("SaveLoad: another game holds the data folder " + dir);
+    if (!wasBusy)
+      Tell({"The game is already running with this data folder.",
+            "Nothing is played or saved here until it is closed."});
+    return;
+  }
+  if (wasBusy) held.heldBack = false;
   storage::RemoveStaleTemporaries(SavePath());
   storage::RemoveStaleTemporaries(SidePath());
   const bool fresh = savedGames == nullptr;

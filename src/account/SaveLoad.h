@@ -31,6 +31,9 @@ class SaveLoad {
   [[nodiscard]] static std::uint64_t Generation() noexcept;
   // The save file is there but could not be read: no save is written until a load reads it.
   [[nodiscard]] static bool HeldBack() noexcept;
+  // Another running game holds the data folder (an advisory lock that every load takes): this
+  // one does not play on it.
+  [[nodiscard]] static bool FolderBusy() noexcept;
   // The reels of the spin of that generation stopped on screen: a later start need not show it.
   static void MarkShown(std::uint64_t generation);
   // The newest recalled spin in the data folder (set by the game; may stay empty). A load takes

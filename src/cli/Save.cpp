@@ -4,20 +4,44 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "account/AccountSide.h"
+#include "account/Level.h"
 #include "account/Nrbf.h"
 #include "cli/Command.h"
 #include "json/Json.h"
 #include "storage/AtomicFile.h"
+#include "storage/FolderLock.h"
 
 namespace slots::cli {
 namespace {
+
+// The game's side file beside a save it would read: the exact values of what was written, one
+// generation past the side file there, so the written save is the newest account a start sees.
+int WriteSideFor(const std::string& dir, const detail::StoredLevel* written) {
+  if (!written) return 0;
+  const std::string path = dir + "/savedGame.side";
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  std::string error;
+  const std::optional<SideFile> old = in ? DecodeSide(bytes, error) : std::nullopt;
+  const std::uint64_t generation = (old ? old->account.generation : 0) + 1;
+  const SideFile side{ExactOf(detail::FromStored(*written), generation), old ? old->shown : 0};
+  if (!storage::WriteFileAtomically(path, EncodeSide(side), error)) {
+    std::fprintf(stderr, "slots-cli save write: the save was written, its side file not: %s\n",
+                 error.c_str());
+    return 2;
+  }
+  return 0;
+}
 
 constexpr std::uintmax_t kMaxFileSize = 1 << 16;  // a save file is under a kilobyte
 
@@ -116,12 +140,18 @@ int Write(const std::string& file, const std::vector<std::string>& assignments) 
     std::fprintf(stderr, "slots-cli save write: %s\n", why->c_str());
     return 2;
   }
+  const std::filesystem::path target(file);
+  const std::string dir = target.parent_path().empty() ? "." : target.parent_path().string();
+  if (storage::FolderHeld(dir)) {
+    std::fprintf(stderr, "slots-cli save write: a running game holds %s; close it first\n", dir.c_str());
+    return 2;
+  }
   std::string error;
   if (!storage::WriteFileAtomically(file, detail::EncodeSave(s), error)) {
     std::fprintf(stderr, "slots-cli save write: %s\n", error.c_str());
     return 2;
   }
-  return 0;
+  return WriteSideFor(dir, target.filename() == "savedGame.gd" ? &s : nullptr);
 }
 
 const Registration registration([](CLI::App& app) -> Runner {

@@ -111,6 +111,11 @@ bool SpinBtn::SpinOnce() {
     RefuseSpin(msg, msg);
     return false;
   }
+  if (SaveLoad::FolderBusy()) {
+    const std::string msg = "The game is already running with this data folder.";
+    RefuseSpin(msg, msg);
+    return false;
+  }
   bet = *parsed;
   const std::int32_t stake = bet * BetEntry::kLines;
   if (core::ChargeFor(times_FreeSpin, _totalBalance, stake) == core::Charge::Refused) {

@@ -20,6 +20,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "storage/AtomicFile.h"
+#include "storage/FolderLock.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -245,6 +246,28 @@ TEST_F(Recovery, ASaveThatCannotBeOpenedIsNeverOverwritten) {
   SaveLoad::Load();
   EXPECT_FALSE(SaveLoad::HeldBack());
   EXPECT_EQ(lv.balance, 8'420'000.0f);
+  EXPECT_TRUE(SaveLoad::Save());
+}
+
+// A second game on a data folder that a running game holds neither plays nor writes there.
+TEST_F(Recovery, ASecondGameOnAHeldFolderIsToldAndWritesNothing) {
+  Game::current().lv.UpdateFromLoad(3, 6, 8'420'000, 100, 200);
+  ASSERT_TRUE(SaveLoad::Save());
+  const Bytes before = ReadFile(SaveLoad::SavePath());
+  slots::detail::ResetAccountForTests();
+  {
+    slots::storage::FolderLock other;
+    ASSERT_EQ(other.Take(dir_.string()), slots::storage::FolderLock::Result::Held);
+    SaveLoad::Load();
+    EXPECT_TRUE(SaveLoad::FolderBusy());
+    EXPECT_EQ(Notices(), std::vector<std::string>{"The game is already running with this data folder. "
+                                                  "Nothing is played or saved here until it is closed."});
+    EXPECT_FALSE(SaveLoad::Save());
+    EXPECT_EQ(ReadFile(SaveLoad::SavePath()), before);
+  }
+  SaveLoad::Load();  // the other game has gone
+  EXPECT_FALSE(SaveLoad::FolderBusy());
+  EXPECT_EQ(Game::current().lv.balance, 8'420'000.0f);
   EXPECT_TRUE(SaveLoad::Save());
 }
 
