@@ -87,7 +87,9 @@ void detail::ResetAccountForTests() {
   SaveLoad::newestRecorded = nullptr;
 }
 
-std::string SaveLoad::SidePath() { return engine::Application::persistentDataPath() + "/savedGame.side"; }
+std::string SaveLoad::SidePath() {
+  return files::In(engine::Application::persistentDataPath(), files::kSideFile);
+}
 
 std::uint64_t SaveLoad::Generation() noexcept { return Committed().generation; }
 

@@ -19,6 +19,7 @@
 #include "cli/Command.h"
 #include "json/Json.h"
 #include "storage/AtomicFile.h"
+#include "storage/FileNames.h"
 #include "storage/FolderLock.h"
 
 namespace slots::cli {
@@ -28,7 +29,7 @@ namespace {
 // generation past the side file there, so the written save is the newest account a start sees.
 int WriteSideFor(const std::string& dir, const detail::StoredLevel* written) {
   if (!written) return 0;
-  const std::string path = dir + "/savedGame.side";
+  const std::string path = files::In(dir, files::kSideFile);
   std::ifstream in(path, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
   std::string error;
@@ -151,7 +152,7 @@ int Write(const std::string& file, const std::vector<std::string>& assignments) 
     std::fprintf(stderr, "slots-cli save write: %s\n", error.c_str());
     return 2;
   }
-  return WriteSideFor(dir, target.filename() == "savedGame.gd" ? &s : nullptr);
+  return WriteSideFor(dir, target.filename() == files::kSaveFile ? &s : nullptr);
 }
 
 const Registration registration([](CLI::App& app) -> Runner {

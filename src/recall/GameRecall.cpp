@@ -8,6 +8,7 @@
 #include "engine/Debug.h"
 #include "recall/RecallFile.h"
 #include "storage/AtomicFile.h"
+#include "storage/FileNames.h"
 
 namespace slots::recall {
 
@@ -21,12 +22,8 @@ std::optional<NewestRecord> FindNewestRecord(const std::string& dir) {
   std::error_code ec;
   std::vector<std::string> machines;
   for (const auto& e : fs::directory_iterator(dir, ec)) {
-    const std::string name = e.path().filename().string();
-    constexpr std::string_view kPrefix = "recall-", kSuffix = ".bin";
-    if (name.size() <= kPrefix.size() + kSuffix.size() || !name.starts_with(kPrefix) ||
-        !name.ends_with(kSuffix))
-      continue;
-    machines.push_back(name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size()));
+    std::string m = files::RecallMachine(e.path().filename().string());
+    if (!m.empty()) machines.push_back(std::move(m));
   }
   for (const std::string& m : machines) {
     const std::string file = RecallPath(dir, m);

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 
+#include "storage/FileNames.h"
+
 namespace slots::storage {
 
-std::string LockPath(const std::string& dir) { return (dir.empty() ? std::string(".") : dir) + "/game.lock"; }
+std::string LockPath(const std::string& dir) { return files::In(dir.empty() ? "." : dir, files::kLockFile); }
 
 FolderLock::Result FolderLock::Take(const std::string& dir) {
   if (fd_ >= 0 && dir == dir_) return Result::Held;
