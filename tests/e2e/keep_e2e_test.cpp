@@ -63,7 +63,7 @@ bool RunGame(const fs::path& dir, const std::string& machine, std::uint32_t seed
     const int err = ::open((dir / "game.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    if (::chdir(dir.c_str()) != 0) ::_exit(127);
+    if (::chdir(dir.string().c_str()) != 0) ::_exit(127);
     ::setenv("XDG_DATA_HOME", (dir / "user-data").c_str(), 1);
     if (!crashAt.empty()) ::setenv("SLOTS_CRASH_AT", crashAt.c_str(), 1);
     const std::string seedText = std::to_string(seed);
@@ -194,5 +194,44 @@ INSTANTIATE_TEST_SUITE_P(Ends, KeepEndToEnd,
                          [](const auto& p) {
                            return std::string(std::get<0>(p.param)) + "_" + std::get<1>(p.param).name;
                          });
+
+// Two games on one data folder: the second is told the first holds it, plays nothing and writes
+// nothing there; the first's history and account stay one story.
+TEST(KeepOneGamePerFolder, ASecondGameOnAHeldFolderNeitherPlaysNorWrites) {
+  slots::testing::TempDir dir{"keep-e2e-two"};
+  fs::create_directories(dir / "data");
+  fs::create_directories(dir / "second");
+  const pid_t first = ::fork();
+  if (first == 0) {
+    const int out = ::open((dir / "first.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(out, 2);
+    if (::chdir(dir.string().c_str()) != 0) ::_exit(127);
+    std::ofstream("first.txt") << Script(End::Quit, 12);
+    ::execl(SLOTS_BIN, SLOTS_BIN, "--headless", "--data-dir", "data", "--seed", "5", "--locale", "en_US",
+            "--scene", "Evening", "--script", "first.txt", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  std::ofstream(dir / "second" / "s.txt") << "0.2 type Bet 9\n0.5 tap Spin\n4 tap Spin\n8 quit\n";
+  const slots::e2e::ShellResult second = slots::e2e::RunShell(
+      dir / "second", std::string("'") + SLOTS_BIN +
+                          "' --headless --data-dir ../data --locale en_US --scene Evening"
+                          " --script s.txt");
+  int status = 0;
+  ::waitpid(first, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slots::e2e::ReadAll(dir / "first.err");
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.err.find("another game holds the data folder"), std::string::npos) << second.err;
+
+  const std::string data = (dir / "data").string();
+  const auto read = slots::recall::ReadRecall(slots::recall::RecallPath(data, "Evening"), "Evening", false);
+  ASSERT_TRUE(read.error.empty()) << read.error;
+  ASSERT_FALSE(read.log.empty());
+  for (const SpinRecord& r : read.log.records()) EXPECT_EQ(r.bet, 7) << "a spin of the second game";
+  const auto save = slots::detail::DecodeSave(Bytes(data + "/savedGame.gd"));
+  ASSERT_TRUE(save.level) << save.error;
+  EXPECT_TRUE(
+      slots::SaveAgrees(slots::detail::FromStored(*save.level), AccountOf(read.log.records().front())));
+}
 
 }  // namespace
