@@ -20,7 +20,9 @@ void Check(std::span<const std::uint8_t> bytes) {
   if (r.data->records.size() > RecallLog::kKept || !ValidMachineName(r.data->machine)) std::abort();
   for (const auto& rec : r.data->records)
     if (ValidateRecord(rec)) std::abort();
-  const auto again = EncodeRecall(r.data->machine, r.data->records);
+  // A file of an older version that is still read writes back the same in its own version.
+  const auto version = static_cast<std::uint16_t>(bytes[4] | (bytes[5] << 8));
+  const auto again = EncodeRecall(r.data->machine, r.data->records, version);
   if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) std::abort();
 }
 

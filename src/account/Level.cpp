@@ -30,7 +30,7 @@ Level::Level() noexcept : exp_limit(kExpLimit), totalWon_limit{}, mul(10000000.0
     totalWon_limit[k] = mul * static_cast<float>(exp_limit[k]);
 }
 
-void Level::BalanceUpdate(std::int32_t _bets, std::int32_t _payout) {
+void Level::BalanceUpdate(std::int32_t _bets, std::int32_t _payout, bool save) {
   if (_bets >= 1) {
     balance = balance - static_cast<float>(_bets);
     betsCount = static_cast<float>(_bets) + betsCount;
@@ -40,7 +40,7 @@ void Level::BalanceUpdate(std::int32_t _bets, std::int32_t _payout) {
   totalWon = static_cast<float>(_payout) + totalWon;
   ExpUp(totalWon);
   UpdatePercent();
-  (void)SaveLoad::Save();  // a failed write is logged there and retried by the next save
+  if (save) (void)SaveLoad::Save();  // a failed write is logged there and retried by the next save
 }
 
 void Level::ExpUp(float _totalWon) {

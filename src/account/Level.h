@@ -32,8 +32,9 @@ class Level {
   float exp_percent = 0;
 
   // Charges a stake (if >= 1) and credits a payout (if >= 1); a credited payout updates
-  // experience and progress and writes the save file.
-  void BalanceUpdate(std::int32_t _bets, std::int32_t _payout);
+  // experience and progress and writes the save file unless `save` is false (the caller then
+  // commits the account itself).
+  void BalanceUpdate(std::int32_t _bets, std::int32_t _payout, bool save = true);
   // Earns experience and levels while the total won reaches the next level's threshold.
   void ExpUp(float _totalWon);
   // Gains one level when the experience reaches the next level's entry.

@@ -1,18 +1,23 @@
 #include "account/SaveLoad.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "account/Nrbf.h"
 #include "engine/Application.h"
+#include "engine/Culture.h"
 #include "engine/Debug.h"
 #include "storage/AtomicFile.h"
 #include "storage/FileNames.h"
+#include "storage/FolderLock.h"
 #include "storage/SetAside.h"
 
 namespace slots {
@@ -20,11 +25,26 @@ namespace {
 constexpr float kNewPlayerChips = 10000000.0f;
 // A real save file is under a kilobyte; anything far larger is not one and is not read whole.
 constexpr std::size_t kMaxFileSize = 1 << 16;
+constexpr int kReadAttempts = 3;
 
 // The copy read by the last load; one object for the whole run, so savedGames never dangles.
 std::unique_ptr<Game>& LoadedCopy() {
   static std::unique_ptr<Game> copy;
   return copy;
+}
+
+// The commit state of this run: the last generation written and the side file as last written.
+struct Commits {
+  bool heldBack = false;  // the save file could not be read: nothing may replace it
+  bool busy = false;      // another game holds the data folder
+  storage::FolderLock lock;
+  std::uint64_t generation = 0;
+  std::uint64_t shown = 0;
+  std::optional<SideFile> written;
+};
+Commits& Committed() {
+  static Commits c;
+  return c;
 }
 
 // What the player has still to be told, and what was told already.
@@ -60,6 +80,55 @@ void detail::ResetAccountForTests() {
   SaveLoad::savedGames = nullptr;
   SaveLoad::loaded = false;
   Told() = Notices{};
+  Committed().lock.Release();
+  Committed().busy = Committed().heldBack = false;
+  Committed().generation = Committed().shown = 0;
+  Committed().written.reset();
+  SaveLoad::newestRecorded = nullptr;
+}
+
+std::string SaveLoad::SidePath() {
+  return files::In(engine::Application::persistentDataPath(), files::kSideFile);
+}
+
+std::uint64_t SaveLoad::Generation() noexcept { return Committed().generation; }
+
+namespace {
+bool WriteSide(const SideFile& side) {
+  std::string error;
+  if (storage::WriteFileAtomically(SaveLoad::SidePath(), EncodeSide(side), error)) {
+    Committed().written = side;
+    return true;
+  }
+  engine::Debug::Log("SaveLoad: the side file was not written: " + error);
+  return false;
+}
+
+std::optional<SideFile> ReadSide() {
+  const storage::FileRead read = storage::ReadFileBounded(SaveLoad::SidePath(), 256);
+  if (read.missing) return std::nullopt;
+  if (!read.error.empty()) {
+    engine::Debug::Warn("SaveLoad: the side file is ignored: " + read.error);
+    return std::nullopt;
+  }
+  std::string error;
+  auto side = DecodeSide(read.bytes, error);
+  if (!side) engine::Debug::Log("SaveLoad: the side file is ignored: " + error);
+  return side;
+}
+
+std::string Chips(std::int64_t v) { return engine::Culture::Current().N0(static_cast<double>(v)); }
+}  // namespace
+
+void SaveLoad::MarkShown(std::uint64_t generation) {
+  Commits& c = Committed();
+  if (generation <= c.shown) return;
+  c.shown = generation;
+  if (c.written) {
+    SideFile side = *c.written;
+    side.shown = generation;
+    (void)WriteSide(side);
+  }
 }
 
 std::optional<SaveNotice> SaveLoad::TakeNotice() {
@@ -76,9 +145,15 @@ std::string SaveLoad::SavePath() {
   return files::In(engine::Application::persistentDataPath(), files::kSaveFile);
 }
 
+bool SaveLoad::HeldBack() noexcept { return Committed().heldBack; }
+
 bool SaveLoad::Save() {
-  savedGames = &Game::current();
   const std::string path = SavePath();
+  if (Committed().heldBack) {
+    engine::Debug::Log("SaveLoad: not saved: the save file " + path + " has not been read");
+    return false;
+  }
+  savedGames = &Game::current();
   const detail::StoredLevel stored = detail::ToStored(savedGames->lv);
   std::string error;
   // Never replace a good file with one that could not be read back.
@@ -86,6 +161,9 @@ bool SaveLoad::Save() {
     error = "the account is invalid: " + *why;
   } else if (storage::WriteFileAtomically(path, detail::EncodeSave(stored), error)) {
     Told().writeFailureTold = false;
+    Commits& c = Committed();
+    ++c.generation;
+    (void)WriteSide({ExactOf(savedGames->lv, c.generation), c.shown});
     return true;
   }
   engine::Debug::Warn("SaveLoad: the game was not saved to " + path + ": " + error);
@@ -98,26 +176,101 @@ bool SaveLoad::Save() {
   return false;
 }
 
+namespace {
+enum class Loaded { File, NewPlayer, Unopenable, Damaged };
+Loaded LoadSave();
+}  // namespace
+
+bool SaveLoad::FolderBusy() noexcept { return Committed().busy; }
+
 void SaveLoad::Load() {
+  // One game per data folder: a second one on it neither plays nor writes there.
+  Commits& held = Committed();
+  const std::string dir = engine::Application::persistentDataPath();
+  const bool wasBusy = held.busy;
+  held.busy = held.lock.Take(dir) == storage::FolderLock::Result::Busy;
+  if (held.busy) {
+    held.heldBack = true;
+    engine::Debug::Warn("SaveLoad: another game holds the data folder " + dir);
+    if (!wasBusy)
+      Tell({"The game is already running with this data folder.",
+            "Nothing is played or saved here until it is closed."});
+    return;
+  }
+  if (wasBusy) held.heldBack = false;
+  storage::RemoveStaleTemporaries(SavePath());
+  storage::RemoveStaleTemporaries(SidePath());
+  const bool fresh = savedGames == nullptr;
+  const Loaded how = LoadSave();
+  if (how == Loaded::Unopenable || (how == Loaded::Damaged && !fresh)) return;
+  Level& lv = Game::current().lv;
+  const std::optional<SideFile> side = ReadSide();
+  const std::optional<RecordedSpin> row = newestRecorded ? newestRecorded() : std::nullopt;
+  const Chosen chosen = ChooseAccount(lv, side, row ? std::optional(row->account) : std::nullopt);
+  Commits& c = Committed();
+  c.generation = std::max({c.generation, chosen.account.generation, side ? side->account.generation : 0});
+  c.shown = std::max(c.shown, side ? side->shown : 0);
+  if (side && SaveAgrees(lv, side->account)) c.written = side;
+  if (chosen.source == AccountSource::Recall) {
+    const ExactAccount& a = chosen.account;
+    engine::Debug::Log("SaveLoad: the account is taken from the spin history (generation " +
+                       std::to_string(a.generation) + "), newer than the save");
+    lv.UpdateFromLoad(a.level, a.exp, static_cast<float>(a.balance), static_cast<float>(a.totalWon),
+                      static_cast<float>(a.bets));
+    auto& copy = LoadedCopy();
+    if (!copy) copy = std::make_unique<Game>();
+    copy->lv.UpdateFromLoad(a.level, a.exp, lv.balance, lv.totalWon, lv.betsCount);
+    loaded = true;
+    (void)Save();  // the files agree again
+  }
+  if (row && row->account.generation > c.shown) {
+    const RecordedSpin& r = *row;
+    std::string what =
+        r.machine + ": " + (r.stake > 0 ? "a bet of " + Chips(r.stake) : std::string("a free spin"));
+    what += r.payout > 0 ? " won " + Chips(r.payout) + "." : " won nothing.";
+    const std::string detail = what + " Your Chips: " + Chips(r.account.balance);
+    engine::Debug::Log("SaveLoad: spin " + std::to_string(r.account.generation) +
+                       " never stopped on screen; told: " + detail);
+    Tell({"Your last spin finished while you were away.", detail});
+    MarkShown(r.account.generation);
+  }
+}
+
+namespace {
+Loaded LoadSave() {
   namespace fs = std::filesystem;
-  const std::string path = SavePath();
+  const std::string path = SaveLoad::SavePath();
   Level& lv = Game::current().lv;
 
-  const storage::FileRead read = storage::ReadFileBounded(path, kMaxFileSize);
+  // An open or read that fails (too many open files, an I/O error) may pass: try again.
+  // Only a regular file is read: a pipe, a device or a folder in its place is refused at once.
+  storage::FileRead read;
+  for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    read = storage::ReadFileBounded(path, kMaxFileSize);
+    if (read.missing || read.error.empty()) break;
+  }
   if (read.missing) {
     lv.balance = kNewPlayerChips;  // a new player: no file until the first save
-    return;
+    return Loaded::NewPlayer;
   }
   if (!read.error.empty()) {
-    // There is something at the path that cannot be read now (a folder, a pipe, a file without
-    // read permission): leave it and the account alone.
-    engine::Debug::Warn("SaveLoad: " + read.error);
+    // The player's file is there but cannot be read now: it is not damaged, so it stays, and no
+    // account that did not come from it may replace it. Saving waits until a load reads it.
+    const std::string reason = read.err != 0 ? std::strerror(read.err) : "it is not a regular file";
+    engine::Debug::Warn("SaveLoad: cannot open the save file " + path + ": " + reason +
+                        "; saving is held back until it can be read");
+    Committed().heldBack = true;
     if (!Told().unreadableTold) {
       Told().unreadableTold = true;
-      Tell({kUnreadable, "It was left where it is. Play goes on, but your progress may not be kept."});
+      Tell(
+          {"Your saved game could not be opened: " + reason + ".", "Progress is not saved until it can be."});
     }
-    return;
+    return Loaded::Unopenable;
   }
+  Committed().heldBack = false;
+  Told().unreadableTold = false;
+
   detail::DecodeResult result;
   if (read.tooLarge)
     result.error = "save file: more than " + std::to_string(kMaxFileSize) + " bytes is far too large";
@@ -132,7 +285,7 @@ void SaveLoad::Load() {
     // starts with a new player's chips (exactly what the next load would give, as the path is
     // now free). Otherwise memory holds this run's live account, newer than any file: keep it
     // and write it back at once, so the next load does not find the path empty.
-    const bool fresh = savedGames == nullptr;
+    const bool fresh = SaveLoad::savedGames == nullptr;
     if (moved) {
       Tell({kUnreadable, fresh ? "It was kept aside, and you start again with a new account."
                                : "It was kept aside. The chips and level of this session are kept."});
@@ -144,18 +297,20 @@ void SaveLoad::Load() {
     if (fresh) {
       lv.balance = kNewPlayerChips;
     } else {
-      (void)Save();
+      (void)SaveLoad::Save();
     }
-    return;
+    return Loaded::Damaged;
   }
 
   auto& copy = LoadedCopy();
   if (!copy) copy = std::make_unique<Game>();
   copy->lv = detail::FromStored(*result.level);
-  savedGames = copy.get();
-  loaded = true;
+  SaveLoad::savedGames = copy.get();
+  SaveLoad::loaded = true;
   const Level& from = copy->lv;
   lv.UpdateFromLoad(from.lv_current, from.exp_current, from.balance, from.totalWon, from.betsCount);
+  return Loaded::File;
 }
+}  // namespace
 
 }  // namespace slots

@@ -1,9 +1,12 @@
 // The save file: writes the current account to persistentDataPath()/savedGame.gd and reads it back.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "account/AccountSide.h"
 #include "account/Game.h"
 
 namespace slots {
@@ -20,8 +23,22 @@ class SaveLoad {
  public:
   SaveLoad() = delete;
 
-  // Writes the current Game atomically; false (with a debug log line) if the file was not written.
+  // Writes the current Game atomically, then the side file with the next generation; false (with a
+  // debug log line) if the save was not written (the side file is then left as it was).
   static bool Save();
+  // The generation of the last commit; a spin's recall row carries Generation() + 1 and is
+  // written just before the Save() that takes it.
+  [[nodiscard]] static std::uint64_t Generation() noexcept;
+  // The save file is there but could not be read: no save is written until a load reads it.
+  [[nodiscard]] static bool HeldBack() noexcept;
+  // Another running game holds the data folder (an advisory lock that every load takes): this
+  // one does not play on it.
+  [[nodiscard]] static bool FolderBusy() noexcept;
+  // The reels of the spin of that generation stopped on screen: a later start need not show it.
+  static void MarkShown(std::uint64_t generation);
+  // The newest recalled spin in the data folder (set by the game; may stay empty). A load takes
+  // its account when it is newer than the save's (ChooseAccount).
+  static inline std::function<std::optional<RecordedSpin>()> newestRecorded;
   // Reads the save file into the current account. No file: a new player's 10,000,000 chips.
   // A file that cannot be read is moved aside and logged; the account in memory stays usable.
   static void Load();
@@ -32,6 +49,7 @@ class SaveLoad {
   static inline bool loaded = false;
 
   [[nodiscard]] static std::string SavePath();
+  [[nodiscard]] static std::string SidePath();
 
   // The next thing the player should be told about the save file, handed out once: a damaged
   // file kept aside, a file that cannot be opened, or saves that fail (told once until a save

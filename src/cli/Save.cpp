@@ -4,21 +4,43 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "account/AccountSide.h"
+#include "account/Level.h"
 #include "account/Nrbf.h"
 #include "cli/Command.h"
 #include "cli/Output.h"
 #include "json/Json.h"
 #include "storage/AtomicFile.h"
+#include "storage/FileNames.h"
+#include "storage/FolderLock.h"
 
 namespace slots::cli {
 namespace {
+
+// The game's side file beside a save it would read: the exact values of what was written, one
+// generation past the side file there, so the written save is the newest account a start sees.
+int WriteSideFor(const std::string& dir, const detail::StoredLevel* written) {
+  if (!written) return 0;
+  const std::string path = files::In(dir, files::kSideFile);
+  const storage::FileRead read = storage::ReadFileBounded(path, 256);
+  std::string error;
+  const std::optional<SideFile> old = read.ok() ? DecodeSide(read.bytes, error) : std::nullopt;
+  const std::uint64_t generation = (old ? old->account.generation : 0) + 1;
+  const SideFile side{ExactOf(detail::FromStored(*written), generation), old ? old->shown : 0};
+  if (!storage::WriteFileAtomically(path, EncodeSide(side), error)) {
+    return Complain("save write", "the save was written, its side file not: " + error);
+  }
+  return 0;
+}
 
 constexpr std::size_t kMaxFileSize = 1 << 16;  // a save file is under a kilobyte
 
@@ -96,11 +118,15 @@ int Write(const std::string& file, const std::vector<std::string>& assignments) 
   if (auto why = detail::ValidateStored(s)) {
     return Complain("save write", *why);
   }
+  const std::filesystem::path target(file);
+  const std::string dir = target.parent_path().empty() ? "." : target.parent_path().string();
+  if (storage::FolderHeld(dir))
+    return Complain("save write", "a running game holds " + dir + "; close it first");
   std::string error;
   if (!storage::WriteFileAtomically(file, detail::EncodeSave(s), error, storage::Links::Follow)) {
     return Complain("save write", error);
   }
-  return 0;
+  return WriteSideFor(dir, target.filename() == files::kSaveFile ? &s : nullptr);
 }
 
 const Registration registration([](CLI::App& app) -> Runner {

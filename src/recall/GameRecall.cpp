@@ -1,10 +1,14 @@
 #include "recall/GameRecall.h"
 
 #include <ctime>
+#include <filesystem>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "recall/RecallFile.h"
+#include "storage/AtomicFile.h"
+#include "storage/FileNames.h"
 
 namespace slots::recall {
 
@@ -12,7 +16,28 @@ std::string GameRecall::path() const {
   return RecallPath(engine::Application::persistentDataPath(), machine);
 }
 
+std::optional<NewestRecord> FindNewestRecord(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::optional<NewestRecord> best;
+  std::error_code ec;
+  std::vector<std::string> machines;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    std::string m = files::RecallMachine(e.path().filename().string());
+    if (!m.empty()) machines.push_back(std::move(m));
+  }
+  for (const std::string& m : machines) {
+    const std::string file = RecallPath(dir, m);
+    storage::RemoveStaleTemporaries(file);
+    RecallRead read = ReadRecall(file, m, false);
+    if (read.log.empty()) continue;
+    const SpinRecord& r = read.log.records().front();
+    if (r.generation != 0 && (!best || r.generation > best->record.generation)) best = NewestRecord{r, m};
+  }
+  return best;
+}
+
 void GameRecall::Awake() {
+  storage::RemoveStaleTemporaries(path());
   RecallRead read = ReadRecall(path(), machine, true);
   log_ = std::move(read.log);
   if (read.error.empty()) return;
@@ -35,10 +60,26 @@ SpinRecord GameRecall::ToRecord(const SettledSpin& spin, std::int64_t playedAt) 
   r.jackpot = spin.jackpot;
   r.balance = spin.balance;
   r.before = spin.before;
+  r.generation = spin.generation;
+  r.level = spin.level;
+  r.exp = spin.exp;
+  r.exactBalance = spin.exactBalance;
+  r.totalWon = spin.totalWon;
+  r.bets = spin.bets;
   return r;
 }
 
+void GameRecall::SpinDecided(const SettledSpin& spin) {
+  Record(spin);
+  decided_ = true;
+}
+
 void GameRecall::SpinSettled(const SettledSpin& spin) {
+  if (std::exchange(decided_, false)) return;
+  Record(spin);
+}
+
+void GameRecall::Record(const SettledSpin& spin) {
   const std::int64_t now = clock ? clock() : static_cast<std::int64_t>(std::time(nullptr));
   log_.Add(ToRecord(spin, now));
   std::string error;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Object.h"
@@ -23,6 +24,8 @@ class GameRecall : public engine::Component, public SpinRecorder {
 
   // Reads the file from the persistent data folder.
   void Awake() override;
+  // Records the spin when it is decided; a spin told only once it settled is recorded then.
+  void SpinDecided(const SettledSpin& spin) override;
   void SpinSettled(const SettledSpin& spin) override;
 
   [[nodiscard]] const RecallLog& log() const noexcept { return log_; }
@@ -32,7 +35,18 @@ class GameRecall : public engine::Component, public SpinRecorder {
 
  private:
   void Problem(const std::string& debugLine, const std::string& forPlayer);
+  void Record(const SettledSpin& spin);
   RecallLog log_;
+  bool decided_ = false;  // the spin now settling was recorded when it was decided
 };
+
+// The newest record of every machine's recall file in dir by generation, with its machine;
+// nullopt when none holds a record with a generation. Temporary files that dead processes left
+// beside the recall files are removed.
+struct NewestRecord {
+  SpinRecord record;
+  std::string machine;
+};
+[[nodiscard]] std::optional<NewestRecord> FindNewestRecord(const std::string& dir);
 
 }  // namespace slots::recall

@@ -86,17 +86,21 @@ std::optional<std::string> ValidateRecord(const SpinRecord& r) {
   for (std::int32_t c : r.before.collected)
     if (c < 0) return "a collection sum is negative";
   if (r.before.progress < 0) return "the long icon progress is negative";
+  if (r.level < 0 || r.exp < 0 || r.totalWon < 0 || r.bets < 0)
+    return "the account after the spin is negative";
   return std::nullopt;
 }
 
-std::vector<std::uint8_t> EncodeRecall(std::string_view machine, std::span<const SpinRecord> records) {
+std::vector<std::uint8_t> EncodeRecall(std::string_view machine, std::span<const SpinRecord> records,
+                                       std::uint16_t version) {
+  const std::size_t recordSize = version == 1 ? kRecordSizeV1 : kRecordSize;
   if (records.size() > RecallLog::kKept) records = records.first(RecallLog::kKept);
   if (machine.size() > kMaxMachineName) machine = machine.substr(0, kMaxMachineName);
   std::vector<std::uint8_t> out;
-  out.reserve(kHeaderFixed + machine.size() + records.size() * kRecordSize + 4);
+  out.reserve(kHeaderFixed + machine.size() + records.size() * recordSize + 4);
   Writer w(out);
   out.insert(out.end(), kMagic.begin(), kMagic.end());
-  w.U16(kFormatVersion);
+  w.U16(version);
   w.U16(static_cast<std::uint16_t>(records.size()));
   w.U8(static_cast<std::uint8_t>(machine.size()));
   out.insert(out.end(), machine.begin(), machine.end());
@@ -115,6 +119,13 @@ std::vector<std::uint8_t> EncodeRecall(std::string_view machine, std::span<const
     w.U8(static_cast<std::uint8_t>((r.before.collection ? 1 : 0) | (r.before.longIcon ? 2 : 0)));
     for (std::int32_t c : r.before.collected) w.I32(c);
     w.I32(r.before.progress);
+    if (version == 1) continue;
+    w.I64(static_cast<std::int64_t>(r.generation));
+    w.I32(r.level);
+    w.I32(r.exp);
+    w.I64(r.exactBalance);
+    w.I64(r.totalWon);
+    w.I64(r.bets);
   }
   w.U32(Crc32(out));
   return out;
@@ -132,11 +143,12 @@ RecallDecode DecodeRecall(std::span<const std::uint8_t> bytes) {
   }
   Reader in(bytes, 4);
   const std::uint16_t version = in.U16();
-  if (version != kFormatVersion) {
-    result.error = At(4, "version " + std::to_string(version) + " is not one this game reads (" +
+  if (version != 1 && version != kFormatVersion) {
+    result.error = At(4, "version " + std::to_string(version) + " is not one this game reads (1 to " +
                              std::to_string(kFormatVersion) + ")");
     return result;
   }
+  const std::size_t recordSize = version == 1 ? kRecordSizeV1 : kRecordSize;
   const std::uint16_t count = in.U16();
   if (count > RecallLog::kKept) {
     result.error = At(6, std::to_string(count) + " records, more than the " +
@@ -148,7 +160,7 @@ RecallDecode DecodeRecall(std::span<const std::uint8_t> bytes) {
     result.error = At(8, "a machine name of " + std::to_string(nameLength) + " bytes");
     return result;
   }
-  const std::size_t expected = kHeaderFixed + nameLength + count * kRecordSize + 4;
+  const std::size_t expected = kHeaderFixed + nameLength + count * recordSize + 4;
   if (bytes.size() != expected) {
     result.error =
         At(std::min(bytes.size(), expected),
@@ -186,6 +198,14 @@ RecallDecode DecodeRecall(std::span<const std::uint8_t> bytes) {
     const std::uint8_t flags = r.U8();
     for (auto& c : s.before.collected) c = r.I32();
     s.before.progress = r.I32();
+    if (version >= 2) {
+      s.generation = static_cast<std::uint64_t>(r.I64());
+      s.level = r.I32();
+      s.exp = r.I32();
+      s.exactBalance = r.I64();
+      s.totalWon = r.I64();
+      s.bets = r.I64();
+    }
     if (jackpot >= kJackpots.size()) {
       result.error =
           At(start, "record " + std::to_string(i + 1) + ": jackpot code " + std::to_string(jackpot));

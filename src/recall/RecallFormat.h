@@ -1,9 +1,10 @@
 // The byte format of a machine's recall file, and its reader, which treats the bytes as
 // untrusted: a file it accepts decodes to at most RecallLog::kKept valid records.
 //
-// Layout, little-endian: "SLRC", version u16 (1), record count u16, machine name (u8 length,
-// then that many bytes of [A-Za-z0-9_-]), the records (kRecordSize bytes each, newest first),
-// and the CRC-32 of every byte before it.
+// Layout, little-endian: "SLRC", version u16 (2; 1 is still read), record count u16, machine
+// name (u8 length, then that many bytes of [A-Za-z0-9_-]), the records (kRecordSize bytes each,
+// newest first; kRecordSizeV1 in version 1, which lacks the account after the spin), and the
+// CRC-32 of every byte before it.
 #pragma once
 
 #include <cstddef>
@@ -19,9 +20,11 @@
 
 namespace slots::recall {
 
-inline constexpr std::uint16_t kFormatVersion = 1;
+inline constexpr std::uint16_t kFormatVersion = 2;
 using core::kMaxMachineName;
-inline constexpr std::size_t kRecordSize = 66;
+inline constexpr std::size_t kRecordSizeV1 = 66;
+// Version 2 adds generation u64, level i32, experience i32, balance, total won, total bet i64.
+inline constexpr std::size_t kRecordSize = kRecordSizeV1 + 8 + 4 + 4 + 3 * 8;
 // The largest file the format can produce; a reader reads no more than this.
 inline constexpr std::size_t kMaxFileSize =
     4 + 2 + 2 + 1 + kMaxMachineName + RecallLog::kKept * kRecordSize + 4;
@@ -38,7 +41,8 @@ struct RecallData {
 
 // The file's bytes; the records beyond kKept are not written.
 [[nodiscard]] std::vector<std::uint8_t> EncodeRecall(std::string_view machine,
-                                                     std::span<const SpinRecord> records);
+                                                     std::span<const SpinRecord> records,
+                                                     std::uint16_t version = kFormatVersion);
 
 struct RecallDecode {
   std::optional<RecallData> data;  // set when the bytes are a whole, valid recall file

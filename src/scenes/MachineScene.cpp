@@ -1,6 +1,8 @@
 // A machine scene: the hub with the machine file's flags, the evaluator and the draw, the spin
 // controller with its 15 reel images and counters, the win presentation, free spins, sound, the rewarded
 // video, the spin log buttons, the pay table and the way back.
+#include <memory>
+
 #include "account/BackBtn.h"
 #include "ads/AdManager.h"
 #include "engine/Animator.h"
@@ -97,9 +99,17 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   auto& back = ui::AddButton(s, "Back", {16, 20, 132, 64}, "BACK", Look(art, 26));
   back.label = "Back to the machines";
   auto& backBtn = back.gameObject().AddComponent<BackBtn>();
-  const auto leave = [&backBtn, &sc] {
-    backBtn.ExitAndSave();
-    sc.LoadSelect();
+  // Leaving during a roll first stops the reels and shows the spin (it is already kept).
+  auto rolling = std::make_shared<SpinBtn*>(nullptr);
+  const auto leave = [&backBtn, &sc, rolling] {
+    const auto go = [&backBtn, &sc] {
+      backBtn.ExitAndSave();
+      sc.LoadSelect();
+    };
+    if (*rolling)
+      (*rolling)->LeaveAfterRoll(go);
+    else
+      go();
   };
   ui::AddLabel(s, "Title", {156, 18, 232, 68}, 44, art.accent, engine::TextAlign::Center, true, title);
   auto& settings =
@@ -226,6 +236,7 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   auto& spinButton = ui::AddButton(s, "Spin", {420, 860, 220, 220}, "", spinLook, 3);
   spinButton.label = "Spin";
   auto& spin = spinButton.gameObject().AddComponent<SpinBtn>();
+  *rolling = &spin;
   // Reduced motion works on the pictures the controller has just drawn: created after it.
   s.CreateObject("ReelMotion").AddComponent<ui::ReelMotion>().spin = &spin;
   auto& caption = ui::AddLabel(s, "SpinCaption", {420, 860, 220, 220}, 54, engine::Color{40, 20, 0, 255},
@@ -362,14 +373,13 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
 
   // Back (Escape, the phone's back) closes an open overlay first; the overlay covers the button
   // itself, so only a key reaches it then.
-  back.onClick.push_back([&backBtn, &sc, &tableObj, &historyObj] {
+  back.onClick.push_back([leave, &tableObj, &historyObj] {
     if (tableObj.activeSelf() || historyObj.activeSelf()) {
       tableObj.SetActive(false);
       historyObj.SetActive(false);
       return;
     }
-    backBtn.ExitAndSave();
-    sc.LoadSelect();
+    leave();
   });
 
   // The rewarded video while it plays.

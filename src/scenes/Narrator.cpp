@@ -14,6 +14,11 @@ void SpinRecorders::SpinSettled(const SettledSpin& spin) {
     if (r) r->SpinSettled(spin);
 }
 
+void SpinRecorders::SpinDecided(const SettledSpin& spin) {
+  for (SpinRecorder* r : recorders)
+    if (r) r->SpinDecided(spin);
+}
+
 void SpinRecorders::SpinRefused(const std::string& why) {
   for (SpinRecorder* r : recorders)
     if (r) r->SpinRefused(why);

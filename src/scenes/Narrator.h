@@ -25,6 +25,7 @@ namespace slots::ui {
 class SpinRecorders : public engine::Component, public SpinRecorder {
  public:
   std::vector<SpinRecorder*> recorders;
+  void SpinDecided(const SettledSpin& spin) override;
   void SpinSettled(const SettledSpin& spin) override;
   void SpinRefused(const std::string& why) override;
 };

@@ -2,13 +2,16 @@
 
 #include <memory>
 
+#include "account/SaveLoad.h"
 #include "ads/RewardedVideoService.h"
+#include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
 #include "machine/Registry.h"
 #include "navigation/SaveOnExit.h"
 #include "navigation/SceneControl.h"
+#include "recall/GameRecall.h"
 #include "scenes/Common.h"
 #include "scenes/SceneParts.h"
 #include "scenes/Widgets.h"
@@ -49,6 +52,16 @@ void RegisterScenes(engine::Runtime& runtime, const ScenesOptions& options) {
                          "\", the machine shows the menu's");
   Registered() = machines;
   RunAdsEveryFrame(runtime);  // the advertising service runs on the game's clock in every scene
+  // A load takes the account of the newest recalled spin when the save is older than it.
+  SaveLoad::newestRecorded = []() -> std::optional<RecordedSpin> {
+    auto newest = recall::FindNewestRecord(engine::Application::persistentDataPath());
+    if (!newest) return std::nullopt;
+    const recall::SpinRecord& r = newest->record;
+    return RecordedSpin{{r.generation, r.level, r.exp, r.exactBalance, r.totalWon, r.bets},
+                        newest->machine,
+                        r.free() ? 0 : static_cast<std::int64_t>(r.bet) * 25,
+                        r.payout};
+  };
   runtime.RegisterScene("Start", [machines](engine::Scene& s) { scenes::BuildStart(s, *machines); });
   runtime.RegisterScene("GameSelect", [machines](engine::Scene& s) { scenes::BuildSelect(s, *machines); });
   runtime.RegisterScene("About", [machines](engine::Scene& s) { scenes::BuildAbout(s, *machines); });

@@ -22,6 +22,13 @@ struct SettledSpin {
   std::string jackpot;        // a jackpot name, or empty
   float balance = 0;          // the balance shown once the spin settled
   core::CarriedState before;  // the evaluator's carried state before the draw
+  // The account after the spin, as committed, and the commit's generation (0: not committed).
+  std::uint64_t generation = 0;
+  std::int32_t level = 0;
+  std::int32_t exp = 0;
+  std::int64_t exactBalance = 0;
+  std::int64_t totalWon = 0;
+  std::int64_t bets = 0;
 };
 
 class SpinRecorder {
@@ -29,6 +36,9 @@ class SpinRecorder {
   virtual ~SpinRecorder() = default;
   // Called once per spin, when its cycle has ended and the counters show its result.
   virtual void SpinSettled(const SettledSpin& spin) = 0;
+  // Called once per spin as soon as it is charged and paid, before the account is written and
+  // before its reels stop: a record kept here is the first step of the spin's commit.
+  virtual void SpinDecided(const SettledSpin& /*spin*/) {}
   // Called when a spin was refused, with the text the player is shown; nothing was charged.
   virtual void SpinRefused(const std::string& /*why*/) {}
 };

@@ -4,6 +4,7 @@
 #include "spin/SpinBtn.h"
 
 #include <optional>
+#include <utility>
 
 #include "account/Game.h"
 #include "account/SaveLoad.h"
@@ -23,6 +24,7 @@ void SpinBtn::Start() {
 }
 
 void SpinBtn::SetUpState() {
+  if (leave_) return;
   if (cycle_.Release()) StartCoroutine("StopSpin", StopSpin());
 }
 
@@ -32,6 +34,11 @@ engine::Routine SpinBtn::StopSpin() {
 }
 
 void SpinBtn::Update() {
+  if (leave_) {
+    leaveIn_ -= engine::Time::deltaTime();
+    if (leaveIn_ <= 0) std::exchange(leave_, nullptr)();
+    return;
+  }
   if (SaveLoad::loaded) {
     UpdateUIFromLoad();
     SaveLoad::loaded = false;
@@ -44,8 +51,48 @@ void SpinBtn::Update() {
 
 bool SpinBtn::StartSpin() {
   const bool accepted = SpinOnce();
-  if (accepted) CalPayout();
+  if (accepted) {
+    CalPayout();
+    Commit();
+  }
   return accepted;
+}
+
+// The round is decided: its recall row (with the account after it) and then the account are
+// written before the reels roll, so neither a kill nor a quit mid-roll loses or refunds it.
+void SpinBtn::Commit() {
+  const Level& lv = Game::current().lv;
+  settling_.payout = payout;
+  settling_.balance = lv.balance;
+  // While the save file cannot be read, the record carries no account: it must never stand in
+  // for the player's file at a later start.
+  if (!SaveLoad::HeldBack()) {
+    settling_.generation = SaveLoad::Generation() + 1;
+    const ExactAccount after = ExactOf(lv, settling_.generation);
+    settling_.level = after.level;
+    settling_.exp = after.exp;
+    settling_.exactBalance = after.balance;
+    settling_.totalWon = after.totalWon;
+    settling_.bets = after.bets;
+  }
+  if (recorder) recorder->SpinDecided(settling_);
+  (void)SaveLoad::Save();  // a failed write is logged there and told to the player
+}
+
+void SpinBtn::FinishRoll() {
+  if (cycle_.pending()) cycle_.Finish(*this);
+}
+
+void SpinBtn::LeaveAfterRoll(std::function<void()> leave) {
+  if (leave_) return;  // already leaving
+  if (!cycle_.pending()) {
+    cycle_.Finish(*this);  // ends a run between two spins
+    leave();
+    return;
+  }
+  FinishRoll();
+  leave_ = std::move(leave);
+  leaveIn_ = 1.0f;
 }
 
 void SpinBtn::RefuseSpin(const std::string& label, const std::string& logLine) {
@@ -61,6 +108,11 @@ bool SpinBtn::SpinOnce() {
   const std::optional<std::int32_t> parsed = bets_.Read();
   if (!parsed) {
     const std::string msg = BetEntry::RangeMessage();
+    RefuseSpin(msg, msg);
+    return false;
+  }
+  if (SaveLoad::FolderBusy()) {
+    const std::string msg = "The game is already running with this data folder.";
     RefuseSpin(msg, msg);
     return false;
   }
@@ -82,7 +134,7 @@ bool SpinBtn::SpinOnce() {
   settling_.freeSpins = run.known;
   if (Odds* row = log_.Current()) spinlog::NoteCharge(*row, free, charged.freeLeftBefore);
   counters_.Charge(free, stake);
-  if (!free) Game::current().lv.BalanceUpdate(stake, 0);
+  if (!free) Game::current().lv.BalanceUpdate(stake, 0, false);
   return true;
 }
 
@@ -102,7 +154,7 @@ void SpinBtn::CalPayout() {
   } else {
     round_.Pay(payout, core::FeatureState{}, core::MachineFlags{});
   }
-  Game::current().lv.BalanceUpdate(0, payout);
+  Game::current().lv.BalanceUpdate(0, payout, false);
 }
 
 void SpinBtn::ShowRNGResult(std::int32_t reelindex) {
@@ -140,6 +192,7 @@ void SpinBtn::UpdatePayoutUI() {
 }
 
 void SpinBtn::Settled() {
+  if (settling_.generation != 0) SaveLoad::MarkShown(settling_.generation);
   if (recorder) {
     settling_.payout = payout;
     settling_.balance = _totalBalance;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/Round.h"
@@ -103,6 +104,13 @@ class SpinBtn : public engine::Component, private SpinCycle::Steps {
   bool SpinOnce();
   // Draws and pays the charged spin; the stored account is credited at once.
   void CalPayout();
+  // Writes the decided spin: the recorder's record of it first, then the account.
+  void Commit();
+  // A spin whose reels are still rolling stops them at once and settles (leaving the scene).
+  void FinishRoll();
+  // Leaves the scene through `leave`: at once, or, when a spin's reels were rolling, after they
+  // were stopped and its result was on screen for a second (no spin starts meanwhile).
+  void LeaveAfterRoll(std::function<void()> leave);
   [[nodiscard]] static std::string CoinShow(float amount) { return SpinCounters::CoinShow(amount); }
 
   void ShowRandom(std::int32_t reelindex) { reels_.ShowRandom(reelindex); }
@@ -136,7 +144,9 @@ class SpinBtn : public engine::Component, private SpinCycle::Steps {
   void RefuseSpin(const std::string& label, const std::string& logLine);
 
   core::Round round_;
-  SettledSpin settling_;  // the running spin as the recorder will be told of it
+  SettledSpin settling_;
+  std::function<void()> leave_;  // a leave waiting for the stopped spin's result to be seen
+  float leaveIn_ = 0;            // the running spin as the recorder will be told of it
 };
 
 }  // namespace slots

@@ -159,6 +159,17 @@ void SpinCycle::RunCycle(float dt, Steps& steps) {
   }
 }
 
+void SpinCycle::Finish(Steps& steps) {
+  timerON = false;
+  autoStart = false;
+  if (!pending_) return;
+  for (std::size_t r = 0; r < reelStop.size(); ++r)
+    if (reelStop[r]) Stop(r, steps);
+  steps.Settle();
+  pending_ = false;
+  steps.Settled();
+}
+
 void SpinCycle::Stop(std::size_t reel, Steps& steps) {
   reelStop[reel] = false;
   if (reel == 0) reelroll = false;

@@ -69,6 +69,9 @@ class SpinCycle {
   // A spin was refused: the run ends.
   void EndRun() noexcept { timerON = false; }
 
+  // Stops every reel still rolling, settles the pending spin and ends the run.
+  void Finish(Steps& steps);
+
   // One frame: the hold, the run, then the caption.
   void Step(float dt, Steps& steps);
 

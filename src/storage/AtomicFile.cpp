@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "storage/SetAside.h"
@@ -24,9 +26,26 @@ FileOps* g_ops = &g_real;
 std::string Reason(const char* step, const std::string& path, int err) {
   return std::string(step) + " " + path + ": " + std::strerror(err);
 }
+
+// SLOTS_CRASH_AT=NAME:N:STEP kills the process, as a power loss would, at the N-th replacing
+// write of a file named NAME: before it starts (STEP "begin") or with the temporary file written
+// and synced but not renamed ("rename"). Tests of recovery end a real game at a chosen step.
+void CrashPoint(const std::string& path, std::string_view step) {
+  static const char* spec = std::getenv("SLOTS_CRASH_AT");
+  if (!spec) return;
+  static std::atomic<long> seen{0};
+  const std::string_view s(spec);
+  const auto a = s.find(':'), b = s.rfind(':');
+  if (a == std::string_view::npos || b == a) return;
+  if (std::filesystem::path(path).filename().string() != s.substr(0, a) || s.substr(b + 1) != step) return;
+  long n = 0;
+  (void)std::from_chars(s.data() + a + 1, s.data() + b, n);
+  if (++seen == n) ::raise(SIGKILL);
+}
 }  // namespace
 
 int FileOps::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+ssize_t FileOps::Read(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
 ssize_t FileOps::Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 int FileOps::Fsync(int fd) { return ::fsync(fd); }
 int FileOps::Close(int fd) { return ::close(fd); }
@@ -34,6 +53,7 @@ int FileOps::Rename(const char* from, const char* to) { return ::rename(from, to
 int FileOps::Unlink(const char* path) { return ::unlink(path); }
 
 void SetFileOpsForTests(FileOps* ops) noexcept { g_ops = ops ? ops : &g_real; }
+FileOps& CurrentFileOps() noexcept { return *g_ops; }
 
 void RemoveStaleTemporaries(const std::string& path) {
   namespace fs = std::filesystem;
@@ -170,6 +190,7 @@ bool WriteStreamAtomically(const std::string& target, const std::function<bool(c
   } else if (!SetAsideUnlessPlain(target, error)) {
     return false;
   }
+  CrashPoint(path, "begin");
   // A replaced file keeps its permission bits (a player's 0600 stays 0600).
   struct stat old {};
   const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
@@ -202,6 +223,7 @@ bool WriteStreamAtomically(const std::string& target, const std::function<bool(c
     (void)ops.Unlink(tmp.c_str());
     return false;
   }
+  CrashPoint(path, "rename");
   if (ops.Rename(tmp.c_str(), path.c_str()) != 0) {
     error = Reason("cannot rename over", path, errno);
     (void)ops.Unlink(tmp.c_str());
@@ -236,39 +258,45 @@ FileRead ReadFileBounded(const std::string& path, std::size_t limit, Readable wh
   FileRead out;
   // Without O_NONBLOCK opening a pipe waits for a writer; a regular file reads the same either way.
   const int flags = O_RDONLY | O_CLOEXEC | (what == Readable::RegularOnly ? O_NONBLOCK : 0);
-  const int fd = ::open(path.c_str(), flags);
+  FileOps& ops = *g_ops;
+  const int fd = ops.Open(path.c_str(), flags, 0);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR)  // as std::filesystem: nothing is there
+    if (errno == ENOENT || errno == ENOTDIR) {  // as std::filesystem: nothing is there
       out.missing = true;
-    else
+    } else {
+      out.err = errno;
       out.error = Reason("cannot open", path, errno);
+    }
     return out;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
+    out.err = errno;
     out.error = Reason("cannot read", path, errno);
   } else if (S_ISDIR(st.st_mode)) {
+    out.err = EISDIR;
     out.error = Reason("cannot read", path, EISDIR);
   } else if (what == Readable::RegularOnly && !S_ISREG(st.st_mode)) {
     out.error = "cannot read " + path + ": it is not a regular file";
   }
   if (!out.error.empty()) {
-    (void)::close(fd);
+    (void)ops.Close(fd);
     return out;
   }
   out.bytes.resize(limit + 1);
   std::size_t done = 0;
   while (done < out.bytes.size()) {
-    const ssize_t n = ::read(fd, out.bytes.data() + done, out.bytes.size() - done);
+    const ssize_t n = ops.Read(fd, out.bytes.data() + done, out.bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      out.err = errno;
       out.error = Reason("cannot read", path, errno);
       break;
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
-  (void)::close(fd);
+  (void)ops.Close(fd);
   out.bytes.resize(done);
   out.tooLarge = done > limit;
   return out;

@@ -18,6 +18,7 @@ class FileOps {
  public:
   virtual ~FileOps() = default;
   virtual int Open(const char* path, int flags, mode_t mode);
+  virtual ssize_t Read(int fd, void* data, std::size_t size);
   virtual ssize_t Write(int fd, const void* data, std::size_t size);
   virtual int Fsync(int fd);
   virtual int Close(int fd);
@@ -27,6 +28,7 @@ class FileOps {
 
 // The operations in use; nullptr restores the real ones.
 void SetFileOpsForTests(FileOps* ops) noexcept;
+[[nodiscard]] FileOps& CurrentFileOps() noexcept;
 
 // A temporary name next to path that no other write uses: the process's id and a count within
 // the process. Two games sharing a data folder then never write through each other's temporary
@@ -85,9 +87,11 @@ struct FileRead {
   bool tooLarge = false;  // more than the limit: bytes holds only limit + 1 of them
   std::vector<std::uint8_t> bytes;
   std::string error;  // "cannot open PATH: reason" and the like; empty when read
+  int err = 0;        // the system's error number behind error; 0 for a file of the wrong kind
   [[nodiscard]] bool ok() const noexcept { return error.empty() && !missing; }
 };
-// Reads at most limit + 1 bytes of path, so an oversized file is seen without reading it whole.
+// Reads at most limit + 1 bytes of path through the operations in use, so an oversized file is
+// seen without reading it whole, and a test can make the open or a read fail.
 [[nodiscard]] FileRead ReadFileBounded(const std::string& path, std::size_t limit,
                                        Readable what = Readable::RegularOnly);
 

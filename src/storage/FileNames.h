@@ -9,6 +9,10 @@ namespace slots::files {
 
 // The saved account, in the persistent data folder.
 inline constexpr std::string_view kSaveFile = "savedGame.gd";
+// The exact account and the generation of its commit, beside the save file.
+inline constexpr std::string_view kSideFile = "savedGame.side";
+// The lock a running game holds on its data folder.
+inline constexpr std::string_view kLockFile = "game.lock";
 // The player's settings, beside the save file.
 inline constexpr std::string_view kSettingsFile = "settings.cfg";
 // The exported spin log, in the application data folder.

@@ -504,7 +504,10 @@ TEST_F(AccountTest, APipeOrAFolderInPlaceOfTheSaveIsRefusedAtOnce) {
     EXPECT_TRUE(LogMentions(SaveFile().string())) << "the log names the path";
     const auto notice = SaveLoad::TakeNotice();
     ASSERT_TRUE(notice.has_value());
-    EXPECT_EQ(notice->title, "Your saved game could not be read");
+    EXPECT_EQ(notice->title, std::string("Your saved game could not be opened: ") +
+                                 (pipe ? "it is not a regular file." : "Is a directory."));
+    EXPECT_EQ(notice->detail, "Progress is not saved until it can be.");
+    EXPECT_TRUE(fs::exists(SaveFile())) << "what is in the save's place is left there";
     fs::remove(SaveFile());
   }
 }

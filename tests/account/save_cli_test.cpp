@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "account/AccountSide.h"
 #include "account/Game.h"
 #include "account/Level.h"
 #include "account/Nrbf.h"
@@ -17,6 +18,7 @@
 #include "e2e/Shell.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "storage/FolderLock.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -122,6 +124,7 @@ TEST_P(AccountRuleTest, ToolReaderAndGameAgree) {
   ASSERT_TRUE(written.level) << written.error;
   EXPECT_EQ(*written.level, slots::detail::ToStored(lv));
   const Account after{lv.lv_current, lv.exp_current, lv.balance, lv.totalWon, lv.betsCount, lv.exp_percent};
+  slots::detail::ResetAccountForTests();  // the game ends: the tool may write in its folder
   EXPECT_EQ(Run("save write " + Path("again.gd") + " " + Assignments(after)), 0) << err_;
 }
 
@@ -223,6 +226,34 @@ TEST_F(SaveCliTest, BadInputIsRefusedWithExitStatus2) {
     EXPECT_TRUE(out_.empty()) << c.args;
   }
   EXPECT_EQ(Slurp(dir_ / "old.gd"), old);  // a refused write leaves the file as it was
+}
+
+// A running game holds its data folder: the tool reads there but refuses to write. What it
+// writes comes with the game's side file, so the written save is the account a start takes.
+TEST_F(SaveCliTest, AHeldFolderIsRefusedAndTheSideFileFollowsTheWrite) {
+  ASSERT_EQ(Run("save write " + Path("savedGame.gd") + " balance=5"), 0) << err_;
+  const auto side = [this] {
+    const std::string b = Slurp(dir_ / "savedGame.side");
+    std::string error;
+    return slots::DecodeSide(std::vector<std::uint8_t>(b.begin(), b.end()), error);
+  };
+  ASSERT_TRUE(side());
+  EXPECT_EQ(side()->account.generation, 1u);
+  EXPECT_EQ(side()->account.balance, 5);
+
+  const std::string before = Slurp(dir_ / "savedGame.gd");
+  {
+    slots::storage::FolderLock game;
+    ASSERT_EQ(game.Take(dir_.string()), slots::storage::FolderLock::Result::Held);
+    EXPECT_EQ(Run("save write " + Path("savedGame.gd") + " balance=7"), 2);
+    EXPECT_NE(err_.find("a running game holds"), std::string::npos) << err_;
+    EXPECT_EQ(Slurp(dir_ / "savedGame.gd"), before);
+    EXPECT_EQ(Run("save show " + Path("savedGame.gd")), 0) << "reading goes on: " << err_;
+  }
+  ASSERT_EQ(Run("save write " + Path("savedGame.gd") + " balance=7"), 0) << err_;
+  ASSERT_TRUE(side());
+  EXPECT_EQ(side()->account.generation, 2u);
+  EXPECT_EQ(side()->account.balance, 7);
 }
 
 }  // namespace

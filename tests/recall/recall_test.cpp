@@ -67,6 +67,12 @@ std::vector<SpinRecord> Samples() {
   SpinRecord quest = Sample(1'800'000'100);
   quest.before = core::CarriedState{true, {39, 0, 79}, false, 0};
   quest.cells[0] = 0;
+  quest.generation = 5'000'000'000ULL;
+  quest.level = 50;
+  quest.exp = 1275;
+  quest.exactBalance = -3'000'000'000LL;
+  quest.totalWon = 40'000'000'000LL;
+  quest.bets = 9'000'000'001LL;
   v.push_back(quest);
   return v;
 }
@@ -97,6 +103,24 @@ TEST(RecallFormat, EveryRecordKindReadsBackAsWritten) {
   EXPECT_TRUE(DecodeRecall(EncodeRecall("Night", {})).data) << "a file with no spin yet";
 }
 
+// A file of the first version (no account after each spin) is still read; its records carry none.
+TEST(RecallFormat, TheFirstVersionIsStillReadWithoutTheAccount) {
+  const auto records = Samples();
+  const Bytes v1 = EncodeRecall("Evening", records, 1);
+  EXPECT_EQ(v1[4], 1);
+  EXPECT_EQ(v1.size(), 4 + 2 + 2 + 1 + 7 + records.size() * kRecordSizeV1 + 4);
+  const RecallDecode d = DecodeRecall(v1);
+  ASSERT_TRUE(d.data) << d.error;
+  ASSERT_EQ(d.data->records.size(), records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    SpinRecord expected = records[i];
+    expected.generation = 0;
+    expected.level = expected.exp = 0;
+    expected.exactBalance = expected.totalWon = expected.bets = 0;
+    EXPECT_EQ(d.data->records[i], expected) << "record " << i;
+  }
+}
+
 TEST(RecallFormat, ChecksumIsTheStandardCrc32) {
   const std::string text = "123456789";
   EXPECT_EQ(Crc32(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())), 0xCBF43926u);
@@ -118,7 +142,7 @@ const Damage kDamages[] = {
     {"bad_magic", [](Bytes& b) { b[0] = 'X'; }, "bad magic"},
     {"other_format", [](Bytes& b) { b = Bytes{0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}; },
      "bad magic"},
-    {"newer_version", [](Bytes& b) { b[4] = 2; }, "version 2"},
+    {"newer_version", [](Bytes& b) { b[4] = 3; }, "version 3"},
     {"version_zero", [](Bytes& b) { b[4] = 0; }, "version 0"},
     {"flipped_payout_bit", [](Bytes& b) { b[b.size() - 30] ^= 0x10; }, "bad checksum"},
     {"flipped_checksum", [](Bytes& b) { b.back() ^= 0x80; }, "bad checksum"},
@@ -378,9 +402,15 @@ TEST_F(RecallScene, UnwritableFileIsReportedAndTheSpinStillSettles) {
   Load("Evening");
   NoRename ops;
   slots::storage::SetFileOpsForTests(&ops);
-  SpinOn(kThree19);
-  slots::storage::SetFileOpsForTests(nullptr);
+  // The record is written when the spin is decided, so the notice shows while the reels roll.
+  GameManager::instance->RNG->QueueGrid(kThree19);
+  rt_.QueuePointerDown(Obj("Spin"));
+  rt_.Step(kFrame);
+  rt_.QueuePointerUp(Obj("Spin"));
+  for (int i = 0; i < 30; ++i) rt_.Step(kFrame);
   EXPECT_EQ(NoticeText(), "The spin history could not be saved.");
+  for (int i = 0; i < 5 * 60; ++i) rt_.Step(kFrame);
+  slots::storage::SetFileOpsForTests(nullptr);
   EXPECT_EQ(Recall().log().size(), 1u) << "the spin stays in this run's history";
   EXPECT_EQ(Obj("Spin").GetComponent<SpinBtn>()->_betTimes, 1);
 }

@@ -180,6 +180,33 @@ TEST_F(Scenes, SaveTroubleIsToldOnScreenOnceAndPlayGoesOn) {
   EXPECT_EQ(Comp<ui::SaveNotices>("SaveNotices").title(), "") << "told once";
 }
 
+// Back while the reels roll: the reels stop at once and the spin settles on screen, it stays
+// shown a second, then the scene is left. Back between spins leaves at once.
+TEST_F(Scenes, LeavingMidRollShowsTheSpinFirst) {
+  Enter("Evening");
+  Steps(2);
+  Tap("Spin");
+  Seconds(0.3f);
+  auto* spin = &Comp<SpinBtn>("Spin");
+  ASSERT_TRUE(spin->cyclePending());
+  Tap("Back");
+  Steps(1);
+  ASSERT_EQ(rt_.ActiveScene()->name(), "Evening");
+  EXPECT_FALSE(spin->cyclePending());
+  EXPECT_EQ(spin->_betTimes, 1) << "the spin settled";
+  EXPECT_EQ(spin->_totalBalance, Game::current().lv.balance) << "its result is shown";
+  Tap("Spin");  // no spin starts while leaving
+  Seconds(1.1f);
+  EXPECT_EQ(rt_.ActiveScene()->name(), "GameSelect");
+  EXPECT_EQ(Game::current().lv.betsCount, 250000.0f) << "one spin was played";
+
+  Enter("Evening");
+  Steps(2);
+  Tap("Back");
+  Steps(1);
+  EXPECT_EQ(rt_.ActiveScene()->name(), "GameSelect");
+}
+
 TEST_F(Scenes, MachinesAreWiredFromTheirMachineFiles) {
   struct Flags {
     const char* scene;
