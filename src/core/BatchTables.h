@@ -40,8 +40,8 @@ struct BatchOut {
   alignas(64) std::int32_t hits[kBatchSpins];     // the level the cascade ended at
   alignas(64) std::int32_t scatters[kBatchSpins];
   alignas(64) std::int32_t counted[3][kBatchSpins];  // hits counted per collection group
-  // Per reel-1 row, its line item at the level the cascade ended at, 0 for a spin whose
-  // multiplier did not end above 0: bits 0..7 the lines of the row's symbol alone (wilds
+  // Per reel-1 row, its line item at the level the cascade ended at (of no lines for a spin
+  // whose multiplier did not end above 0): bits 0..7 the lines of the row's symbol alone (wilds
   // included), bits 8..13 the key (level - 2) << 4 | symbol, bits 16..23 and 24..31 the lines of
   // the two mixed classes, the pure ones among them (the symbol belongs to one class at most).
   // Two cells count only the lines of 23 alone.

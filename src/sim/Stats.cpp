@@ -229,30 +229,43 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
   // The lines of the spins whose multiplier ended above 0, by key.
   if (b.multiplier && b.items[0] && b.items[1] && b.items[2] && n <= 64) {
     std::uint64_t paying = 0;
-    auto settle = [this](std::size_t copy, std::uint32_t item) {
-      pending_[copy][(item >> 8) & 0x7Fu] += item & detail::kItemCounts;
-    };
 #if defined(__x86_64__)
     if (unit == core::VectorUnit::Avx512) {
-      std::uint32_t items[detail::kLineItemsMax];
-      const int count = detail::CollectLinesAvx512(b.multiplier, b.items, b.free, n, items, paying);
-      // In fours: the zero items after the last add nothing.
+      std::uint32_t counts[detail::kLineItemsMax], keys[detail::kLineItemsMax];
+      const int count = detail::CollectLinesAvx512(b.multiplier, b.items, b.free, n, counts, keys, paying);
+      // In fours: the zeros after the last add nothing.
       for (int i = 0; i < count; i += 4) {
-        settle(0, items[i]);
-        settle(1, items[i + 1]);
-        settle(2, items[i + 2]);
-        settle(3, items[i + 3]);
+        pending_[0][keys[i]] += counts[i];
+        pending_[1][keys[i + 1]] += counts[i + 1];
+        pending_[2][keys[i + 2]] += counts[i + 2];
+        pending_[3][keys[i + 3]] += counts[i + 3];
       }
       pendingItems_ += count;
     } else
 #endif
     {
-      for (int k = 0; k < n; ++k) paying |= static_cast<std::uint64_t>(b.multiplier[k] > 0) << k;
+#if defined(__x86_64__)
+      if (unit == core::VectorUnit::Avx2)
+        paying = detail::PayingAvx2(b.multiplier, n);
+      else
+#endif
+        for (int k = 0; k < n; ++k) paying |= static_cast<std::uint64_t>(b.multiplier[k] > 0) << k;
       // Only the paying spins; an item of no lines adds nothing.
-      for (std::uint64_t m = paying; m; m &= m - 1) {
-        const auto k = static_cast<std::size_t>(std::countr_zero(m));
-        const std::uint32_t free = b.free && (b.free[k] & 1) ? detail::kItemFree : 0u;
-        for (std::size_t r = 0; r < 3; ++r) settle(r, static_cast<std::uint32_t>(b.items[r][k]) | free);
+      auto settle = [this](std::size_t row, std::uint32_t item) {
+        pending_[row][(item >> 8) & 0x7Fu] += item & detail::kItemCounts;
+      };
+      const auto* rows = b.items;
+      if (!b.free) {
+        for (std::uint64_t m = paying; m; m &= m - 1) {
+          const auto k = static_cast<std::size_t>(std::countr_zero(m));
+          for (std::size_t r = 0; r < 3; ++r) settle(r, static_cast<std::uint32_t>(rows[r][k]));
+        }
+      } else {
+        for (std::uint64_t m = paying; m; m &= m - 1) {
+          const auto k = static_cast<std::size_t>(std::countr_zero(m));
+          const std::uint32_t free = (b.free[k] & 1) ? detail::kItemFree : 0u;
+          for (std::size_t r = 0; r < 3; ++r) settle(r, static_cast<std::uint32_t>(rows[r][k]) | free);
+        }
       }
       pendingItems_ += 3 * std::popcount(paying);
     }

@@ -30,11 +30,16 @@ inline constexpr std::uint32_t kItemFree = 1u << 14;
 
 #if defined(__x86_64__)
 // The items of n spins (n at most 64; every array holds a block's 64 entries, those beyond n
-// read and left out) that count lines, into out (room for kLineItemsMax), followed by sixteen
-// zero items; returns their count and sets paying to the mask of the spins whose multiplier ended above 0.
-// free may be null.
+// read and left out) that count lines: their counts (masked with kItemCounts) into out and
+// their keys into keys (each with room for kLineItemsMax), followed by sixteen zeros; returns
+// their count and sets paying to the mask of the spins whose multiplier ended above 0. free may
+// be null.
 int CollectLinesAvx512(const float* multiplier, const std::int32_t* const items[3], const std::uint8_t* free,
-                       int n, std::uint32_t* out, std::uint64_t& paying) noexcept;
+                       int n, std::uint32_t* out, std::uint32_t* keys, std::uint64_t& paying) noexcept;
+
+// The mask of the spins of n (at most 64; the array holds 64 entries) whose multiplier ended
+// above 0, on AVX2.
+[[nodiscard]] std::uint64_t PayingAvx2(const float* multiplier, int n) noexcept;
 
 // Sets sums to the figures of n payouts (n at most 64: the squares of a block fit the 64-bit
 // lanes) and their jackpot numbers (-1 for none), the largest payout counting sums.max in. thresholds hold

@@ -65,7 +65,7 @@ void SumPayoutsAvx512(const std::int32_t* payout, const std::int32_t* jackpot, i
 }
 
 int CollectLinesAvx512(const float* multiplier, const std::int32_t* const items[3], const std::uint8_t* free,
-                       int n, std::uint32_t* out, std::uint64_t& paying) noexcept {
+                       int n, std::uint32_t* out, std::uint32_t* keys, std::uint64_t& paying) noexcept {
   const __m512i counts = _mm512_set1_epi32(static_cast<int>(kItemCounts));
   // Every mask first, then the offsets, then the stores: no store waits on the one before.
   __m512i v[4][3];
@@ -97,12 +97,17 @@ int CollectLinesAvx512(const float* multiplier, const std::int32_t* const items[
       at[c][f] = count;
       count += __builtin_popcount(some[c][f]);
     }
-  // Compressed in registers and stored whole (out has room for a vector beyond the last): the
-  // compressing store to memory is slow on some processors.
+  // Compressed in registers and stored whole (the arrays have room for a vector beyond the
+  // last): the compressing store to memory is slow on some processors.
+  const __m512i key = _mm512_set1_epi32(0x7F);
   for (int c = 0; c < 4; ++c)
-    for (int f = 0; f < 3; ++f)
-      _mm512_storeu_si512(out + at[c][f], _mm512_maskz_compress_epi32(some[c][f], v[c][f]));
+    for (int f = 0; f < 3; ++f) {
+      const __m512i packed = _mm512_maskz_compress_epi32(some[c][f], v[c][f]);
+      _mm512_storeu_si512(out + at[c][f], _mm512_and_si512(packed, counts));
+      _mm512_storeu_si512(keys + at[c][f], _mm512_and_si512(_mm512_srli_epi32(packed, 8), key));
+    }
   _mm512_storeu_si512(out + count, _mm512_setzero_si512());
+  _mm512_storeu_si512(keys + count, _mm512_setzero_si512());
   return count;
 }
 

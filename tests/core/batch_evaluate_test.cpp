@@ -83,12 +83,12 @@ std::vector<SpinBlock> TestBlocks() {
 }
 
 // The line items of spin k add up to the literal evaluation's counts at the level it ended at
-// (a spin that paid nothing has none): pure lines by symbol, and the mixed class's lines beyond
+// (a spin that paid nothing counts none): pure lines by symbol, and the mixed class's lines beyond
 // the pure ones, 2, 3, 5 for the codes 1..3 and 17, 19, 23 for 7..9, on a machine that pays
 // them (the literal evaluation counts them on any machine).
 void ExpectLineItems(const detail::BatchOut& out, int k, const FeatureState& s, bool mixedPays) {
   if (!(s._sumMP > 0)) {
-    for (const auto& row : out.items) EXPECT_EQ(row[k], 0) << "spin " << k;
+    for (const auto& row : out.items) EXPECT_EQ(row[k] & 0xFFFF00FF, 0) << "spin " << k;
     return;
   }
   std::int32_t pure[16] = {}, mixed[2] = {};

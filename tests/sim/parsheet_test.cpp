@@ -352,13 +352,17 @@ TEST(Overflow, LineCountsKeptAsideHoldTheFullestBlocks) {
 
 // The scalar and vector collections of the lines give the same counts on evaluated blocks.
 TEST(SourceUnits, ScalarAndVectorCountTheSameLines) {
-  if (core::BestVectorUnit() != core::VectorUnit::Avx512) GTEST_SKIP() << "no AVX-512 here";
+  std::vector<core::VectorUnit> units;
+  if (core::BestVectorUnit() != core::VectorUnit::Scalar) units.push_back(core::VectorUnit::Avx2);
+  if (core::BestVectorUnit() == core::VectorUnit::Avx512) units.push_back(core::VectorUnit::Avx512);
+  if (units.empty()) GTEST_SKIP() << "no vector unit here";
   for (const char* name : {"Evening", "examples/AnyMix", "examples/Star"}) {
     const MachineSetup m = Load(std::string(SLOTS_SOURCE_DIR) + "/machines/" + name + ".toml");
     SimMachine machine(m.configure, 5, 0);
     const auto evaluator = core::BatchEvaluator::For(machine.machine());
     ASSERT_TRUE(evaluator.has_value()) << name;
-    Stats scalar(250000), vector(250000);
+    Stats scalar(250000);
+    std::vector<Stats> vector(units.size(), Stats(250000));
     core::SpinBlock block;
     core::detail::BatchOut out;
     std::vector<std::uint8_t> free(64);
@@ -376,11 +380,13 @@ TEST(SourceUnits, ScalarAndVectorCountTheSameLines) {
       for (std::size_t r = 0; r < 3; ++r) b.items[r] = out.items[r];
       if (machine.machine().flags.IsStar) b.stars = out.stars;
       scalar.AddBlock(b, core::VectorUnit::Scalar);
-      vector.AddBlock(b, core::VectorUnit::Avx512);
+      for (std::size_t u = 0; u < units.size(); ++u) vector[u].AddBlock(b, units[u]);
     }
     scalar.Finish();
-    vector.Finish();
-    EXPECT_TRUE(scalar.tally() == vector.tally()) << name;
+    for (std::size_t u = 0; u < units.size(); ++u) {
+      vector[u].Finish();
+      EXPECT_TRUE(scalar.tally() == vector[u].tally()) << name << " " << core::VectorUnitName(units[u]);
+    }
     EXPECT_GT(scalar.tally().lines[0][1][9], 0u) << name;
   }
 }
