@@ -40,6 +40,10 @@ struct V {
   static I ShiftRight(I a, I n) { return _mm256_srlv_epi32(a, n); }
   static I ShiftRight16(I a) { return _mm256_srli_epi32(a, 16); }
   static I ShiftRight24(I a) { return _mm256_srli_epi32(a, 24); }
+  template <int N>
+  static I ShiftLeft(I a) {
+    return _mm256_slli_epi32(a, N);
+  }
   static M Greater(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
   static M Equal(I a, I b) { return _mm256_cmpeq_epi32(a, b); }
   static M GreaterF(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_GT_OQ)); }

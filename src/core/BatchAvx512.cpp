@@ -32,6 +32,10 @@ struct V {
   static I ShiftRight(I a, I n) { return _mm512_srlv_epi32(a, n); }
   static I ShiftRight16(I a) { return _mm512_srli_epi32(a, 16); }
   static I ShiftRight24(I a) { return _mm512_srli_epi32(a, 24); }
+  template <int N>
+  static I ShiftLeft(I a) {
+    return _mm512_slli_epi32(a, N);
+  }
   static M Greater(I a, I b) { return _mm512_cmpgt_epi32_mask(a, b); }
   static M Equal(I a, I b) { return _mm512_cmpeq_epi32_mask(a, b); }
   static M GreaterF(F a, F b) { return _mm512_cmp_ps_mask(a, b, _CMP_GT_OQ); }

@@ -28,6 +28,10 @@ struct V {
   static I ShiftRight(I a, I n) { return Wrap(static_cast<std::uint32_t>(a) >> (n & 31)); }
   static I ShiftRight16(I a) { return Wrap(static_cast<std::uint32_t>(a) >> 16); }
   static I ShiftRight24(I a) { return Wrap(static_cast<std::uint32_t>(a) >> 24); }
+  template <int N>
+  static I ShiftLeft(I a) {
+    return Wrap(static_cast<std::uint32_t>(a) << N);
+  }
   static M Greater(I a, I b) { return a > b; }
   static M Equal(I a, I b) { return a == b; }
   static M GreaterF(F a, F b) { return a > b; }
@@ -82,6 +86,7 @@ std::optional<BatchEvaluator> BatchEvaluator::For(const Machine& m) {
     t.cellMask[i] = s == kSymbolWild ? detail::kClassWild : detail::Classes(s, true);
     const bool paying = s >= 1 && s <= 9;
     t.purePay[0][i] = s == 9 ? 1 : 0;  // two cells pay only for 23
+    t.twoCells[i] = s == 9 ? 0xFFFF : 0;
     t.mixedPay[0][i] = 0;
     for (std::size_t k = 0; k < 3; ++k) {
       t.purePay[k + 1][i] = paying ? entry(*tables[k], i - 1) : 0;

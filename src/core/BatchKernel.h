@@ -117,11 +117,19 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   V::Store(out.hits + at, hits);
   if (t.scatterSymbol >= 0) V::Store(out.scatters + at, scatters);
   if (t.star) V::Store(out.stars + at, stars);
-    // The line words of the level the cascade ended at, for the count of each combination.
+  // The line items of the level the cascade ended at, for the count of each combination: per
+  // reel-1 row the lines of its symbol alone, the key, and the line word's mixed classes. A spin
+  // that paid nothing ended at two cells with no line of 23: its items count nothing.
+  const I keyLevel = V::template ShiftLeft<12>(V::Sub(hits, V::Set(2)));
+  const I high = V::Set(static_cast<std::int32_t>(0xFFFF0000u));
 #pragma GCC unroll 3
-  for (int f = 0; f < 3; ++f)
-    V::Store(out.lines[f] + at,
-             V::Select(at5, g[f][3], V::Select(at4, g[f][2], V::Select(at3, g[f][1], g[f][0]))));
+  for (int f = 0; f < 3; ++f) {
+    const I two = V::And(g[f][0], V::Lookup16(t.twoCells, s[f]));
+    const I w = V::Select(at5, g[f][3], V::Select(at4, g[f][2], V::Select(at3, g[f][1], two)));
+    const I item = V::Add(V::Add(V::ShiftRight(V::And(w, low16), s[f]), V::And(w, high)),
+                          V::Add(keyLevel, V::template ShiftLeft<8>(s[f])));
+    V::Store(out.items[f] + at, item);
+  }
   if (t.collection) {
     // Hits counted by the levels the cascade went through, by symbol group; two-cell lines of
     // 23 belong to group 2.

@@ -20,11 +20,12 @@ struct BatchTables {
   // mixed line over that.
   alignas(64) std::int32_t purePay[4][16];
   alignas(64) std::int32_t mixedPay[4][16];
-  alignas(64) std::int32_t rankOf[16];   // jackpot rank of a five-cell line: 3 Collosal .. 1 Mega
-  alignas(64) std::int32_t groupOf[16];  // symbol group 0..2 of the collection, 3 for none
-  alignas(64) float bonus[16];           // by jackpot rank + 1: the bonus multiplier
-  alignas(64) float starPay[16];         // by the number of code-23 cells
-  bool mixed = false;                    // the tables have the two mixed combinations
+  alignas(64) std::int32_t twoCells[16];  // the line-word bits two cells count: 23 alone
+  alignas(64) std::int32_t rankOf[16];    // jackpot rank of a five-cell line: 3 Collosal .. 1 Mega
+  alignas(64) std::int32_t groupOf[16];   // symbol group 0..2 of the collection, 3 for none
+  alignas(64) float bonus[16];            // by jackpot rank + 1: the bonus multiplier
+  alignas(64) float starPay[16];          // by the number of code-23 cells
+  bool mixed = false;                     // the tables have the two mixed combinations
   bool star = false;
   bool collection = false;
   std::int32_t starSymbol = 9;
@@ -39,9 +40,12 @@ struct BatchOut {
   alignas(64) std::int32_t hits[kBatchSpins];     // the level the cascade ended at
   alignas(64) std::int32_t scatters[kBatchSpins];
   alignas(64) std::int32_t counted[3][kBatchSpins];  // hits counted per collection group
-  // Per reel-1 row, the sum of its group's line words at the level the cascade ended at: its
-  // symbol's lines times 2^symbol in bits 0..15, the mixed lines in bits 16..23 and 24..31.
-  alignas(64) std::int32_t lines[3][kBatchSpins];
+  // Per reel-1 row, its line item at the level the cascade ended at (of no lines for a spin
+  // whose multiplier did not end above 0): bits 0..7 the lines of the row's symbol alone (wilds
+  // included), bits 8..13 the key (level - 2) << 4 | symbol, bits 16..23 and 24..31 the lines of
+  // the two mixed classes, the pure ones among them (the symbol belongs to one class at most).
+  // Two cells count only the lines of 23 alone.
+  alignas(64) std::int32_t items[3][kBatchSpins];
   alignas(64) std::int32_t stars[kBatchSpins];  // code-23 cells (star machines only)
 };
 

@@ -42,11 +42,7 @@ void BlockPlayer::Play(std::int32_t bet, std::uint64_t spins, Stats& stats) {
     }
     if (evaluator_.collection()) b.collection = collected_;
     b.multiplier = out_.multiplier;
-    b.level = out_.hits;
-    for (std::size_t r = 0; r < 3; ++r) {
-      b.lines[r] = out_.lines[r];
-      b.reel1[r] = block_.sym[r];
-    }
+    for (std::size_t r = 0; r < 3; ++r) b.items[r] = out_.items[r];
     if (isStar_) b.stars = out_.stars;
     stats.AddBlock(b);
     spins -= static_cast<std::uint64_t>(count);

@@ -226,45 +226,51 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
   t_.hits += hits;
   for (std::size_t i = 0; i < 8; ++i) t_.buckets[i] += buckets[i];
   for (std::size_t i = 0; i < 3; ++i) t_.winClasses[i] += classes[i];
-  // The lines of the spins whose multiplier ended above 0, as items by key.
-  if (b.multiplier && b.level && b.lines[0] && b.lines[1] && b.lines[2] && b.reel1[0] && b.reel1[1] &&
-      b.reel1[2] && n <= 64) {
-    std::uint32_t items[detail::kLineItemsMax];
-    int count = 0;
+  // The lines of the spins whose multiplier ended above 0, by key.
+  if (b.multiplier && b.items[0] && b.items[1] && b.items[2] && n <= 64) {
     std::uint64_t paying = 0;
 #if defined(__x86_64__)
     if (unit == core::VectorUnit::Avx512) {
-      std::uint64_t twos[2] = {0, 0};
-      count =
-          detail::CollectLinesAvx512(b.multiplier, b.level, b.lines, b.reel1, b.free, n, items, paying, twos);
-      t_.lines[0][0][9] += twos[0];
-      t_.lines[1][0][9] += twos[1];
+      std::uint32_t counts[detail::kLineItemsMax], keys[detail::kLineItemsMax];
+      const int count = detail::CollectLinesAvx512(b.multiplier, b.items, b.free, n, counts, keys, paying);
+      // In fours: the zeros after the last add nothing.
+      for (int i = 0; i < count; i += 4) {
+        pending_[0][keys[i]] += counts[i];
+        pending_[1][keys[i + 1]] += counts[i + 1];
+        pending_[2][keys[i + 2]] += counts[i + 2];
+        pending_[3][keys[i + 3]] += counts[i + 3];
+      }
+      pendingItems_ += count;
     } else
 #endif
     {
-      for (int k = 0; k < n; ++k) {
-        if (!(b.multiplier[k] > 0)) continue;
-        paying |= std::uint64_t{1} << k;
-        for (std::size_t r = 0; r < 3; ++r) {
-          const std::uint32_t item =
-              detail::LineItem(b.level[k], b.reel1[r][k], b.lines[r][k], b.free && b.free[k]);
-          if (item) items[count++] = item;
+#if defined(__x86_64__)
+      if (unit == core::VectorUnit::Avx2)
+        paying = detail::PayingAvx2(b.multiplier, n);
+      else
+#endif
+        for (int k = 0; k < n; ++k) paying |= static_cast<std::uint64_t>(b.multiplier[k] > 0) << k;
+      // Only the paying spins; an item of no lines adds nothing.
+      auto settle = [this](std::size_t row, std::uint32_t item) {
+        pending_[row][(item >> 8) & 0x7Fu] += item & detail::kItemCounts;
+      };
+      const auto* rows = b.items;
+      if (!b.free) {
+        for (std::uint64_t m = paying; m; m &= m - 1) {
+          const auto k = static_cast<std::size_t>(std::countr_zero(m));
+          for (std::size_t r = 0; r < 3; ++r) settle(r, static_cast<std::uint32_t>(rows[r][k]));
+        }
+      } else {
+        for (std::uint64_t m = paying; m; m &= m - 1) {
+          const auto k = static_cast<std::size_t>(std::countr_zero(m));
+          const std::uint32_t free = (b.free[k] & 1) ? detail::kItemFree : 0u;
+          for (std::size_t r = 0; r < 3; ++r) settle(r, static_cast<std::uint32_t>(rows[r][k]) | free);
         }
       }
+      pendingItems_ += 3 * std::popcount(paying);
     }
-    auto settle = [this](std::size_t copy, std::uint32_t item) {
-      pending_[copy][(item >> 8) & 0x7Fu] += item & detail::kItemCounts;
-    };
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-      settle(0, items[i]);
-      settle(1, items[i + 1]);
-      settle(2, items[i + 2]);
-      settle(3, items[i + 3]);
-    }
-    for (; i < count; ++i) settle(0, items[i]);
-    // A block adds at most 64 x 27 to a count: 32 blocks stay below 2^16.
-    if (++pendingBlocks_ >= 32) FlushLines();
+    // An item adds at most 9 to the low half of a count.
+    if (pendingItems_ > kPendingItems) FlushLines();
     if (b.stars) {
       for (std::uint64_t m = paying; m; m &= m - 1) {
         const std::int32_t c = b.stars[std::countr_zero(m)];
@@ -316,15 +322,29 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
 void Stats::Mark() { t_.checkpoints.push_back({t_.spins, t_.paid, t_.trials, t_.won, t_.trialSq}); }
 
 void Stats::FlushLines() noexcept {
-  // The four copies together stay below 2^16 in each half.
+  // The four copies together stay below 2^16 in the low half: at most kPendingItems + 192 items
+  // of nine lines each. The rest counts the lines of the
+  // row's mixed class, its pure lines among them (every cell of a pure line is the row's symbol
+  // or a wild, and both carry its class): the mixed combination's are the difference, and a
+  // symbol of no mixed class, or a machine without them, has none. Two cells pay only for 23
+  // alone.
   for (std::size_t key = 0; key < pending_[0].size(); ++key) {
-    const std::uint32_t v = pending_[0][key] + pending_[1][key] + pending_[2][key] + pending_[3][key];
-    auto& row = t_.lines[key >> 6][(key >> 4) & 3];
-    row[key & 15] += v & 0xFFFFu;
-    row[kMixedOf[key & 15]] += v >> 16;
+    const std::uint64_t v = pending_[0][key] + pending_[1][key] + pending_[2][key] + pending_[3][key];
+    const std::size_t level = (key >> 4) & 3, symbol = key & 15;
+    auto& row = t_.lines[key >> 6][level];
+    const std::uint64_t pure = v & 0xFFFFu;
+    if (level == 0) {
+      if (symbol == 9) row[9] += pure;
+      continue;
+    }
+    row[symbol] += pure;
+    const std::size_t mixed = kMixedOf[symbol];
+    if (mixed == kNoClass) continue;
+    const std::uint64_t all = mixed == kMixedLow ? v >> 16 : v >> 24;
+    if (all > pure) row[mixed] += all - pure;
   }
   pending_ = {};
-  pendingBlocks_ = 0;
+  pendingItems_ = 0;
 }
 
 void Stats::Finish() noexcept {

@@ -81,13 +81,10 @@ class Stats {
     const std::uint8_t* free = nullptr;        // 1 for a spin played free
     const std::int32_t* awarded = nullptr;     // free spins won
     const std::int32_t* collection = nullptr;  // chips of the collection award
-    // The sources, when known: the spin's running multiplier, its level, the line words of each
-    // reel-1 row's group as the block evaluation leaves them and the rows' symbols; the code-23
-    // cells.
+    // The sources, when known: the spin's running multiplier and the line items of each reel-1
+    // row as the block evaluation leaves them (see core::detail::BatchOut); the code-23 cells.
     const float* multiplier = nullptr;
-    const std::int32_t* level = nullptr;
-    const std::int32_t* lines[3] = {nullptr, nullptr, nullptr};
-    const std::uint8_t* reel1[3] = {nullptr, nullptr, nullptr};
+    const std::int32_t* items[3] = {nullptr, nullptr, nullptr};
     const std::int32_t* stars = nullptr;
     int count = 0;
   };
@@ -133,11 +130,13 @@ class Stats {
   Tally t_;
   Chips trial_ = 0, trialFree_ = 0;  // chips of the trial in progress, and of its free spins
   bool trialOpen_ = false;
-  // Line counts of the latest blocks by key (see detail::LineItem): the symbol's lines in the
-  // low 16 bits, its mixed combination's in the high 16, settled every 32 blocks. Four copies
-  // taken in turn, so that items of the same key do not wait on each other.
-  std::array<std::array<std::uint32_t, 128>, 4> pending_{};
-  int pendingBlocks_ = 0;
+  // Line counts of the latest blocks by key (see detail::kItemCounts): the symbol's lines in
+  // the low 16 bits, its mixed class's above them (from bit 16 for 2, 3, 5, from bit 24 for 17,
+  // 19, 23), settled before the low half can fill. Four copies taken in turn, so that items of the same key
+  // do not wait on each other.
+  std::array<std::array<std::uint64_t, 128>, 4> pending_{};
+  int pendingItems_ = 0;  // items settled since the last flush
+  static constexpr int kPendingItems = 0xFFFF / 9 - 3 * 64;
 };
 
 // Text of a 128-bit integer, and back (false for anything else).

@@ -82,6 +82,34 @@ std::vector<SpinBlock> TestBlocks() {
   return blocks;
 }
 
+// The line items of spin k add up to the literal evaluation's counts at the level it ended at
+// (a spin that paid nothing counts none): pure lines by symbol, and the mixed class's lines beyond
+// the pure ones, 2, 3, 5 for the codes 1..3 and 17, 19, 23 for 7..9, on a machine that pays
+// them (the literal evaluation counts them on any machine).
+void ExpectLineItems(const detail::BatchOut& out, int k, const FeatureState& s, bool mixedPays) {
+  if (!(s._sumMP > 0)) {
+    for (const auto& row : out.items) EXPECT_EQ(row[k] & 0xFFFF00FF, 0) << "spin " << k;
+    return;
+  }
+  std::int32_t pure[16] = {}, mixed[2] = {};
+  for (const auto& row : out.items) {
+    const auto item = static_cast<std::uint32_t>(row[k]);
+    const std::uint32_t symbol = (item >> 8) & 15, n = item & 0xFF,
+                        all = ((item >> 16) & 0xFF) + (item >> 24);
+    EXPECT_EQ((item >> 12) & 3, static_cast<std::uint32_t>(s.Hits - 2)) << "spin " << k;
+    pure[symbol] += static_cast<std::int32_t>(n);
+    if (all > n) mixed[symbol <= 3 ? 0 : 1] += static_cast<std::int32_t>(all - n);
+  }
+  if (s.Hits == 2) {
+    EXPECT_EQ(pure[9], s.count2) << "spin " << k;
+    return;
+  }
+  const auto& c = s.Hits == 3 ? s.count3 : s.Hits == 4 ? s.count4 : s.count5;
+  for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(pure[i + 1], c[i]) << "spin " << k << " code " << i + 1;
+  EXPECT_EQ(mixed[0], mixedPays ? c[9] : 0) << "spin " << k;
+  EXPECT_EQ(mixed[1], mixedPays ? c[10] : 0) << "spin " << k;
+}
+
 class BatchEvaluation : public testing::TestWithParam<VectorUnit> {};
 
 TEST_P(BatchEvaluation, AgreesWithTheLiteralEvaluationForEveryFlagSet) {
@@ -115,6 +143,7 @@ TEST_P(BatchEvaluation, AgreesWithTheLiteralEvaluationForEveryFlagSet) {
           ASSERT_EQ(out.jackpot[k], JackpotIndex(s.jackpot)) << "spin " << k;
           if (!(g[1] == 1 && g[2] == 1 && g[3] == 1)) {
             ASSERT_EQ(out.hits[k], s.Hits) << "spin " << k;
+            ExpectLineItems(out, k, s, machine.pay.entries > 9);
           }
           if (f.scatter) {
             ASSERT_EQ(out.scatters[k], CountScatters(g, f.scatterIndex)) << "spin " << k;

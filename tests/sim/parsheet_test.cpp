@@ -312,50 +312,57 @@ TEST(Overflow, TheEvaluatorsCountersStartingNearTheirLimitChangeNothing) {
 }
 
 // The counts kept aside between flushes, at their most: every row of every spin with nine lines
-// of its symbol and nine of its mixed combination, for more blocks than a flush covers.
+// of its symbol and nine of its mixed class, for more blocks than a flush covers, in the paid
+// game and in free spins.
 TEST(Overflow, LineCountsKeptAsideHoldTheFullestBlocks) {
   std::vector<core::VectorUnit> units{core::VectorUnit::Scalar};
   if (core::BestVectorUnit() == core::VectorUnit::Avx512) units.push_back(core::VectorUnit::Avx512);
   for (const auto unit : units) {
-    alignas(64) std::int32_t payout[64], jackpot[64], level[64], words[64];
-    alignas(64) float multiplier[64];
-    alignas(64) std::uint8_t symbol[64];
-    for (int k = 0; k < 64; ++k) {
-      payout[k] = 100;
-      jackpot[k] = -1;
-      level[k] = 5;
-      multiplier[k] = 3;
-      symbol[k] = 1;                           // code 2: its mixed combination is 2, 3, 5
-      words[k] = 9 << 1 | 18 << 16 | 0 << 24;  // nine lines of 2 alone, eighteen of the mix
+    for (const bool played : {false, true}) {
+      alignas(64) std::int32_t payout[64], jackpot[64], items[64];
+      alignas(64) float multiplier[64];
+      alignas(64) std::uint8_t free[64];
+      for (int k = 0; k < 64; ++k) {
+        payout[k] = 100;
+        jackpot[k] = -1;
+        multiplier[k] = 3;
+        free[k] = played ? 1 : 0;
+        // Five cells of code 2 (its mixed class is 2, 3, 5): nine lines of it and nine of the
+        // class, all of them pure.
+        items[k] = 9 | (3 << 4 | 1) << 8 | 9 << 16;
+      }
+      Stats s(250);
+      Stats::Block b;
+      b.count = 64;
+      b.payout = payout;
+      b.jackpot = jackpot;
+      b.free = free;
+      b.multiplier = multiplier;
+      for (auto& r : b.items) r = items;
+      constexpr int kBlocks = 1000;
+      for (int i = 0; i < kBlocks; ++i) s.AddBlock(b, unit);
+      s.Finish();
+      const auto& lines = s.tally().lines[played ? 1 : 0][3];
+      EXPECT_EQ(lines[1], 64u * 3 * 9 * kBlocks) << core::VectorUnitName(unit);
+      EXPECT_EQ(lines[kMixedLow], 0u) << core::VectorUnitName(unit);
+      EXPECT_EQ(s.tally().lines[played ? 0 : 1][3][1], 0u) << core::VectorUnitName(unit);
     }
-    Stats s(250);
-    Stats::Block b;
-    b.count = 64;
-    b.payout = payout;
-    b.jackpot = jackpot;
-    b.multiplier = multiplier;
-    b.level = level;
-    for (int r = 0; r < 3; ++r) {
-      b.lines[r] = words;
-      b.reel1[r] = symbol;
-    }
-    constexpr int kBlocks = 1000;
-    for (int i = 0; i < kBlocks; ++i) s.AddBlock(b, unit);
-    s.Finish();
-    EXPECT_EQ(s.tally().lines[0][3][1], 64u * 3 * 9 * kBlocks) << core::VectorUnitName(unit);
-    EXPECT_EQ(s.tally().lines[0][3][kMixedLow], 64u * 3 * 9 * kBlocks) << core::VectorUnitName(unit);
   }
 }
 
 // The scalar and vector collections of the lines give the same counts on evaluated blocks.
 TEST(SourceUnits, ScalarAndVectorCountTheSameLines) {
-  if (core::BestVectorUnit() != core::VectorUnit::Avx512) GTEST_SKIP() << "no AVX-512 here";
+  std::vector<core::VectorUnit> units;
+  if (core::BestVectorUnit() != core::VectorUnit::Scalar) units.push_back(core::VectorUnit::Avx2);
+  if (core::BestVectorUnit() == core::VectorUnit::Avx512) units.push_back(core::VectorUnit::Avx512);
+  if (units.empty()) GTEST_SKIP() << "no vector unit here";
   for (const char* name : {"Evening", "examples/AnyMix", "examples/Star"}) {
     const MachineSetup m = Load(std::string(SLOTS_SOURCE_DIR) + "/machines/" + name + ".toml");
     SimMachine machine(m.configure, 5, 0);
     const auto evaluator = core::BatchEvaluator::For(machine.machine());
     ASSERT_TRUE(evaluator.has_value()) << name;
-    Stats scalar(250000), vector(250000);
+    Stats scalar(250000);
+    std::vector<Stats> vector(units.size(), Stats(250000));
     core::SpinBlock block;
     core::detail::BatchOut out;
     std::vector<std::uint8_t> free(64);
@@ -370,18 +377,16 @@ TEST(SourceUnits, ScalarAndVectorCountTheSameLines) {
       b.jackpot = out.jackpot;
       b.free = i % 2 ? free.data() : nullptr;
       b.multiplier = out.multiplier;
-      b.level = out.hits;
-      for (std::size_t r = 0; r < 3; ++r) {
-        b.lines[r] = out.lines[r];
-        b.reel1[r] = block.sym[r];
-      }
+      for (std::size_t r = 0; r < 3; ++r) b.items[r] = out.items[r];
       if (machine.machine().flags.IsStar) b.stars = out.stars;
       scalar.AddBlock(b, core::VectorUnit::Scalar);
-      vector.AddBlock(b, core::VectorUnit::Avx512);
+      for (std::size_t u = 0; u < units.size(); ++u) vector[u].AddBlock(b, units[u]);
     }
     scalar.Finish();
-    vector.Finish();
-    EXPECT_TRUE(scalar.tally() == vector.tally()) << name;
+    for (std::size_t u = 0; u < units.size(); ++u) {
+      vector[u].Finish();
+      EXPECT_TRUE(scalar.tally() == vector[u].tally()) << name << " " << core::VectorUnitName(units[u]);
+    }
     EXPECT_GT(scalar.tally().lines[0][1][9], 0u) << name;
   }
 }
