@@ -38,20 +38,29 @@ std::string Int(std::int64_t v) { return std::to_string(v); }
 template <class T, std::size_t N>
 std::string List(const std::array<T, N>& a) {
   std::string s = "[";
-  for (std::size_t i = 0; i < N; ++i) s += (i ? "," : "") + Int(a[i]);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i) s += ',';
+    s += Int(a[i]);
+  }
   return s + "]";
 }
 
 template <class T, class F>
 std::string ListOf(const std::vector<T>& v, F&& f) {
   std::string s = "[";
-  for (std::size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + Int(f(v[i]));
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i) s += ',';
+    s += Int(f(v[i]));
+  }
   return s + "]";
 }
 
 std::string Doubles(const std::vector<double>& v) {
   std::string s = "[";
-  for (std::size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + json::Number(v[i]);
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i) s += ',';
+    s += json::Number(v[i]);
+  }
   return s + "]";
 }
 

@@ -385,18 +385,26 @@ double Stats::sd() const noexcept {
 
 double Stats::maxWin() const noexcept { return static_cast<double>(t_.max) / static_cast<double>(stake_); }
 
-std::string ToString(Squares v) {
-  std::string s;
+namespace {
+// The decimal digits of v, with a leading minus when negative: written back to front into a
+// buffer that holds the longest 128-bit value.
+std::string Decimal(Squares v, bool negative) {
+  std::array<char, 41> buf{};
+  std::size_t at = buf.size();
   do {
-    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+    buf[--at] = static_cast<char>('0' + static_cast<int>(v % 10));
     v /= 10;
   } while (v != 0);
-  return s;
+  if (negative) buf[--at] = '-';
+  return std::string(buf.data() + at, buf.size() - at);
 }
+}  // namespace
+
+std::string ToString(Squares v) { return Decimal(v, false); }
 
 std::string ToString(Chips v) {
-  if (v >= 0) return ToString(static_cast<Squares>(v));
-  return "-" + ToString(static_cast<Squares>(-(v + 1)) + 1);
+  if (v >= 0) return Decimal(static_cast<Squares>(v), false);
+  return Decimal(static_cast<Squares>(-(v + 1)) + 1, true);
 }
 
 bool ParseSquares(std::string_view text, Squares& out) noexcept {
