@@ -31,10 +31,10 @@ std::string Reason(const char* step, const std::string& path, int err) {
 // write of a file named NAME: before it starts (STEP "begin") or with the temporary file written
 // and synced but not renamed ("rename"). Tests of recovery end a real game at a chosen step.
 void CrashPoint(const std::string& path, std::string_view step) {
-  static const char* spec = std::getenv("SLOTS_CRASH_AT");
-  if (!spec) return;
+  static const char* setting = std::getenv("SLOTS_CRASH_AT");
+  if (!setting) return;
   static std::atomic<long> seen{0};
-  const std::string_view s(spec);
+  const std::string_view s(setting);
   const auto a = s.find(':'), b = s.rfind(':');
   if (a == std::string_view::npos || b == a) return;
   if (std::filesystem::path(path).filename().string() != s.substr(0, a) || s.substr(b + 1) != step) return;
