@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "account/AccountFolder.h"
 #include "account/AccountSide.h"
 #include "account/Game.h"
 #include "account/Level.h"
@@ -114,18 +115,9 @@ TEST(SideFileFormat, ReadsBackAsWrittenAndRefusesDamage) {
   }
 }
 
-class Recovery : public ::testing::Test {
+class Recovery : public slots::testing::AccountFolderTest {
  protected:
-  void SetUp() override {
-    engine::Application::SetDataDir(dir_.string());
-    slots::detail::ResetAccountForTests();
-    engine::Debug::Clear();
-  }
-  void TearDown() override {
-    slots::storage::SetFileOpsForTests(nullptr);
-    slots::detail::ResetAccountForTests();
-    engine::Application::SetDataDir("");
-  }
+  Recovery() : AccountFolderTest("account-side") {}
   static std::optional<SideFile> SideOnDisk() {
     std::ifstream in(SaveLoad::SidePath(), std::ios::binary);
     const Bytes b{std::istreambuf_iterator<char>(in), {}};
@@ -141,7 +133,6 @@ class Recovery : public ::testing::Test {
     while (auto n = SaveLoad::TakeNotice()) out.push_back(n->title + " " + n->detail);
     return out;
   }
-  slots::testing::TempDir dir_{"account-side"};
 };
 
 TEST_F(Recovery, EverySaveWritesTheSideFileWithTheNextGeneration) {

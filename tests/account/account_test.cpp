@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "account/AccountFolder.h"
 #include "account/BackBtn.h"
 #include "account/Game.h"
 #include "account/Level.h"
@@ -81,18 +82,9 @@ StoredLevel Stored(std::int32_t lv, std::int32_t exp, float balance, float won, 
 }
 
 // Each test runs in its own data folder with a fresh process-wide account.
-class AccountTest : public ::testing::Test {
+class AccountTest : public slots::testing::AccountFolderTest {
  protected:
-  void SetUp() override {
-    engine::Application::SetDataDir(dir_.string());
-    slots::detail::ResetAccountForTests();
-    engine::Debug::Clear();
-  }
-  void TearDown() override {
-    slots::storage::SetFileOpsForTests(nullptr);
-    slots::detail::ResetAccountForTests();
-    engine::Application::SetDataDir("");
-  }
+  AccountTest() : AccountFolderTest("account") {}
   [[nodiscard]] fs::path SaveFile() const { return dir_ / "savedGame.gd"; }
   [[nodiscard]] std::vector<fs::path> DamagedFiles() const {
     std::vector<fs::path> out;
@@ -117,7 +109,6 @@ class AccountTest : public ::testing::Test {
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& l) { return l.find(part) != l.npos; });
   }
-  slots::testing::TempDir dir_{"account"};
 };
 
 // ---------------------------------------------------------------- the record
