@@ -40,7 +40,7 @@ std::string SpinText(const SettledSpin& spin, const engine::Culture& c) {
     out = "free spin " + std::to_string(spin.freeSpin) + " of " + std::to_string(spin.freeSpins) + ". ";
   if (spin.payout > 0) {
     const auto lines = std::count(spin.lines.begin(), spin.lines.end(), true);
-    out += "won " + c.N0(spin.payout);
+    out += "won " + c.N0(static_cast<double>(spin.payout));
     if (lines > 0) out += " on " + std::to_string(lines) + (lines == 1 ? " line" : " lines");
   } else {
     out += "no win";

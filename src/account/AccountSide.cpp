@@ -1,7 +1,6 @@
 #include "account/AccountSide.h"
 
 #include <array>
-#include <cmath>
 
 #include "account/Level.h"
 
@@ -28,15 +27,10 @@ std::uint64_t ReadLe(std::span<const std::uint8_t> b, std::size_t& at, int n) {
   return v;
 }
 
-std::int64_t Whole(float v) noexcept {
-  return std::isfinite(v) ? static_cast<std::int64_t>(std::llround(static_cast<double>(v))) : 0;
-}
-
 }  // namespace
 
 ExactAccount ExactOf(const Level& lv, std::uint64_t generation) noexcept {
-  return {generation,        lv.lv_current,      lv.exp_current,
-          Whole(lv.balance), Whole(lv.totalWon), Whole(lv.betsCount)};
+  return {generation, lv.lv_current, lv.exp_current, lv.Balance(), lv.TotalWon(), lv.BetsCount()};
 }
 
 bool SaveAgrees(const Level& saved, const ExactAccount& exact) noexcept {

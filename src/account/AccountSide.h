@@ -31,7 +31,7 @@ struct SideFile {
   friend bool operator==(const SideFile&, const SideFile&) = default;
 };
 
-// The account of a Level as exact numbers (its floats hold whole chips).
+// The account of a Level as its exact numbers.
 [[nodiscard]] ExactAccount ExactOf(const Level& lv, std::uint64_t generation) noexcept;
 // Whether a save's level agrees with exact values: the same level and experience, and each float
 // is float(exact).

@@ -408,11 +408,7 @@ StoredLevel ToStored(const Level& lv) noexcept {
 
 Level FromStored(const StoredLevel& s) noexcept {
   Level lv;
-  lv.lv_current = s.lv_current;
-  lv.exp_current = s.exp_current;
-  lv.balance = s.balance;
-  lv.totalWon = s.totalWon;
-  lv.betsCount = s.betsCount;
+  lv.UpdateFromLoad(s.lv_current, s.exp_current, s.balance, s.totalWon, s.betsCount);
   lv.exp_percent = s.exp_percent;
   LevelRestore::SetTables(lv, s.exp_limit, s.totalWon_limit, s.mul);
   return lv;

@@ -22,7 +22,7 @@
 
 namespace slots {
 namespace {
-constexpr float kNewPlayerChips = 10000000.0f;
+constexpr std::int64_t kNewPlayerChips = 10000000;
 // A real save file is under a kilobyte; anything far larger is not one and is not read whole.
 constexpr std::size_t kMaxFileSize = 1 << 16;
 constexpr int kReadAttempts = 3;
@@ -211,15 +211,18 @@ void SaveLoad::Load() {
   c.generation = std::max({c.generation, chosen.account.generation, side ? side->account.generation : 0});
   c.shown = std::max(c.shown, side ? side->shown : 0);
   if (side && SaveAgrees(lv, side->account)) c.written = side;
-  if (chosen.source == AccountSource::Recall) {
-    const ExactAccount& a = chosen.account;
+  const ExactAccount& a = chosen.account;
+  if (chosen.source == AccountSource::Side) {
+    // The save's floats are float(exact) of the side file's amounts: take them exactly.
+    lv.UpdateFromExact(a.level, a.exp, a.balance, a.totalWon, a.bets);
+    if (LoadedCopy()) LoadedCopy()->lv.UpdateFromExact(a.level, a.exp, a.balance, a.totalWon, a.bets);
+  } else if (chosen.source == AccountSource::Recall) {
     engine::Debug::Log("SaveLoad: the account is taken from the spin history (generation " +
                        std::to_string(a.generation) + "), newer than the save");
-    lv.UpdateFromLoad(a.level, a.exp, static_cast<float>(a.balance), static_cast<float>(a.totalWon),
-                      static_cast<float>(a.bets));
+    lv.UpdateFromExact(a.level, a.exp, a.balance, a.totalWon, a.bets);
     auto& copy = LoadedCopy();
     if (!copy) copy = std::make_unique<Game>();
-    copy->lv.UpdateFromLoad(a.level, a.exp, lv.balance, lv.totalWon, lv.betsCount);
+    copy->lv.UpdateFromExact(a.level, a.exp, a.balance, a.totalWon, a.bets);
     loaded = true;
     (void)Save();  // the files agree again
   }
@@ -251,7 +254,8 @@ Loaded LoadSave() {
     if (read.missing || read.error.empty()) break;
   }
   if (read.missing) {
-    lv.balance = kNewPlayerChips;  // a new player: no file until the first save
+    // A new player: no file until the first save.
+    lv.SetChips(kNewPlayerChips, lv.TotalWon(), lv.BetsCount());
     return Loaded::NewPlayer;
   }
   if (!read.error.empty()) {
@@ -295,7 +299,7 @@ Loaded LoadSave() {
             fresh ? "You start again with a new account." : "The chips and level of this session are kept."});
     }
     if (fresh) {
-      lv.balance = kNewPlayerChips;
+      lv.SetChips(kNewPlayerChips, lv.TotalWon(), lv.BetsCount());
     } else {
       (void)SaveLoad::Save();
     }

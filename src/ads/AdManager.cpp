@@ -157,12 +157,16 @@ std::optional<double> AdManager::Credit(const Reward& args) {
   const bool fits = std::fabs(args.Amount) <= static_cast<double>(std::numeric_limits<float>::max());
   const float amount = fits ? static_cast<float>(args.Amount) : 0.0f;
   const float credit = level >= 1 ? amount * static_cast<float>(level) : amount;
-  if (!fits || !std::isfinite(credit + lv.balance)) {
+  // The balance takes whole chips, exactly: the credit as its label shows it ("{0:N0}", a half
+  // away from zero). One a save's float could not hold is refused.
+  const std::int64_t chips = Level::WholeChips(level >= 1 ? credit : amount);
+  if (!fits || !std::isfinite(credit) || !std::isfinite(static_cast<float>(lv.Balance()) + credit) ||
+      std::fabs(static_cast<double>(credit)) >= 1e18) {
     engine::Debug::Log("AdManager: a reward of " + engine::Culture::Current().General(args.Amount) +
                        " is more than the balance can hold and was not credited");
     return std::nullopt;
   }
-  lv.balance = level >= 1 ? credit + lv.balance : lv.balance + amount;
+  lv.AddToBalance(chips);
   const double shown = level >= 1 ? static_cast<double>(credit) : args.Amount;
   IsRewarded = true;
   // Stored at once: the reload on entering the next scene would otherwise take the credit back.

@@ -11,12 +11,15 @@
 #include <sstream>
 #include <vector>
 
+#include "account/AccountSide.h"
+#include "account/Level.h"
 #include "account/Nrbf.h"
 #include "cli/Command.h"
 #include "cli/Output.h"
 #include "sim/MachineSetup.h"
 #include "sim/Report.h"
 #include "storage/AtomicFile.h"
+#include "storage/FileNames.h"
 
 namespace slots::cli {
 namespace {
@@ -30,18 +33,16 @@ struct Options {
   bool startGiven = false;
 };
 
-// A starting total is one of the game's single-precision totals: finite, not negative and
-// within what a float holds (a larger figure would become infinite and match any row).
-bool ToStart(const char* option, double value, float& out) {
-  if (!(value >= 0.0 && value <= static_cast<double>(std::numeric_limits<float>::max())) ||
-      !sim::ValidStart(static_cast<float>(value))) {
+// A starting total is a whole number of chips the game's totals hold: finite, not negative and
+// at most 2^62 (a larger figure would leave no room for the log's own).
+bool ToStart(const char* option, double value, double& out) {
+  if (!sim::ValidStart(value)) {
     std::ostringstream why;
-    why << option << " " << value << " is not a total of chips from 0 to "
-        << std::numeric_limits<float>::max();
+    why << option << " " << value << " is not a total of chips from 0 to " << 0x1p62;
     Complain("audit", why.str());
     return false;
   }
-  out = static_cast<float>(value);
+  out = value;
   return true;
 }
 
@@ -63,6 +64,15 @@ bool SavedTotals(const std::string& file, double& won, double& bets, std::string
   }
   won = static_cast<double>(r.level->totalWon);
   bets = static_cast<double>(r.level->betsCount);
+  // The side file beside it holds the exact totals while the save agrees with it.
+  const std::string side = (std::filesystem::path(file).parent_path() / files::kSideFile).string();
+  const storage::FileRead sideRead = storage::ReadFileBounded(side, 256);
+  std::string sideError;
+  const std::optional<SideFile> exact = sideRead.ok() ? DecodeSide(sideRead.bytes, sideError) : std::nullopt;
+  if (exact && SaveAgrees(detail::FromStored(*r.level), exact->account)) {
+    won = static_cast<double>(exact->account.totalWon);
+    bets = static_cast<double>(exact->account.bets);
+  }
   return true;
 }
 

@@ -89,15 +89,9 @@ int RunEval(const EvalOptions& opt) {
     }
     const std::int32_t bet = in.bet.value_or(opt.bet);
     const core::FeatureState before = payout;
-    const std::int32_t won = opt.lines == 9 ? core::Evaluate_9(in.grid, machine, payout, bet)
+    // Paid in 64 bits, as the game pays it: past the int range too.
+    const std::int64_t won = opt.lines == 9 ? core::Evaluate_9(in.grid, machine, payout, bet)
                                             : core::Evaluate_25(in.grid, machine, payout, bet);
-    // The evaluator holds a payout to the int range; eval reports the real one or none at all.
-    // A float product reaches 2^31 before any whole number past the range, and a collection's sum
-    // is held at the range's end exactly.
-    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-    if (static_cast<float>(bet) * payout._sumMP >= 2147483648.0f || won == kMax)
-      return Complain("eval", at + "the payout is past " + std::to_string(kMax) +
-                                  ", the largest the game holds (bet " + std::to_string(bet) + ")");
     std::vector<std::int32_t> lines;
     auto collect = [&lines](auto& flags) {
       for (std::size_t i = 0; i < flags.size(); ++i) {

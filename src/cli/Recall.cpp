@@ -90,7 +90,7 @@ std::string TextLine(const std::string& machine, std::size_t number, const recal
                   std::to_string(r.bet) + "  ";
   s += r.free() ? "free spin " + std::to_string(r.freeSpin) + " of " + std::to_string(r.freeSpins) : "paid";
   s += "  payout " + std::to_string(r.payout) + "  jackpot " + (r.jackpot.empty() ? "none" : r.jackpot);
-  s += "  balance after " + json::Number(r.balance) + "\n    cells " + Joined(r.cells, ',');
+  s += "  balance after " + std::to_string(r.balance) + "\n    cells " + Joined(r.cells, ',');
   s += lines.empty() ? "  no winning line"
                      : "  lines " + Joined(lines, ',') + " (" + std::to_string(r.hits) + " cells each)";
   return s;

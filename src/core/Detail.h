@@ -1,12 +1,12 @@
-// Internals shared by the evaluation's parts: the symbol bits and the 32-bit arithmetic of the
-// game (the lines and the symbol codes come from core/Lines.h and core/Symbols.h).
+// Internals shared by the evaluation's parts: the symbol bits, the game's 32-bit products and
+// its payouts in chips (the lines and the symbol codes come from core/Lines.h and core/Symbols.h).
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 
+#include "base/Chips.h"
 #include "core/Grid.h"
 #include "core/Lines.h"
 #include "core/Symbols.h"
@@ -23,21 +23,17 @@ inline constexpr std::int8_t kNone = 11;  // decoded pay index of a line that pa
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
-// bets x multiplier in 32-bit floats, truncated toward zero. A product beyond the int range
-// saturates instead of being undefined.
-[[nodiscard]] inline std::int32_t Pay(std::int32_t bets, float mp) noexcept {
+// bets x multiplier in 32-bit floats, truncated toward zero, paid in 64 bits: a payout past the
+// int range is paid in full. Only a product past the 64-bit range (no bet and pay table of a
+// machine reach it) is held at its end rather than being undefined; NaN pays nothing.
+[[nodiscard]] inline std::int64_t Pay(std::int32_t bets, float mp) noexcept {
   const float p = static_cast<float>(bets) * mp;
-  if (p >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
-  if (p < -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(p);
+  if (p >= 9223372036854775808.0f) return std::numeric_limits<std::int64_t>::max();
+  if (p < -9223372036854775808.0f) return std::numeric_limits<std::int64_t>::min();
+  return p == p ? static_cast<std::int64_t>(p) : 0;
 }
 
-// A sum of chips held to the int range.
-[[nodiscard]] inline std::int32_t AddChips(std::int32_t a, std::int32_t b) noexcept {
-  const std::int64_t s = static_cast<std::int64_t>(a) + b;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(s, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
+using base::AddChips;  // a payout and a collection award
 
 [[nodiscard]] constexpr bool ReelOneAllWild(const Grid& g) noexcept {
   return g[1] == 1 && g[2] == 1 && g[3] == 1;

@@ -18,7 +18,7 @@ void Begin(FeatureState& s) noexcept {
 
 // Count mode runs no line check. Multiplier takes the count multiplier so the spin log shows
 // what the spin paid; Hits and the line flags keep their values (no line won).
-std::int32_t CountModeStep(const Grid& g, const Machine& m, FeatureState& s, std::int32_t bets) noexcept {
+std::int64_t CountModeStep(const Grid& g, const Machine& m, FeatureState& s, std::int32_t bets) noexcept {
   s._sumMP = static_cast<float>(GetCount(g, m, s));
   s.Multiplier = s._sumMP;
   return Pay(bets, s._sumMP);
@@ -32,7 +32,7 @@ void FeatureSteps(const Grid& g, const Machine& m, FeatureState& s) noexcept {
   if (m.flags.IsStar) s._sumMP += static_cast<float>(GetStar(g, m, s));
 }
 
-std::int32_t Finish(const Machine& m, FeatureState& s, std::int32_t bets) noexcept {
+std::int64_t Finish(const Machine& m, FeatureState& s, std::int32_t bets) noexcept {
   if (!(s._sumMP > 0)) return 0;
   if (m.flags.IsCollection) return AddChips(PayoutCollection(m, s), Pay(bets, s._sumMP));
   return Pay(bets, s._sumMP);
@@ -50,7 +50,7 @@ void LiteralCascade9(const Grid& g, const Machine& m, FeatureState& s) noexcept 
 
 }  // namespace
 
-std::int32_t Evaluate_25(const Grid& g, const Machine& m, FeatureState& s, std::int32_t bets) noexcept {
+std::int64_t Evaluate_25(const Grid& g, const Machine& m, FeatureState& s, std::int32_t bets) noexcept {
   Begin(s);
   if (m.flags.IsCountMode) return CountModeStep(g, m, s, bets);
   if (m.flags.IsLongIcon || m.flags.IsStar) FeatureSteps(g, m, s);
@@ -58,7 +58,7 @@ std::int32_t Evaluate_25(const Grid& g, const Machine& m, FeatureState& s, std::
   return Finish(m, s, bets);
 }
 
-std::int32_t LiteralEvaluate_25(const Grid& g, const Machine& m, FeatureState& s,
+std::int64_t LiteralEvaluate_25(const Grid& g, const Machine& m, FeatureState& s,
                                 std::int32_t bets) noexcept {
   Begin(s);
   if (m.flags.IsCountMode) return CountModeStep(g, m, s, bets);
@@ -67,14 +67,14 @@ std::int32_t LiteralEvaluate_25(const Grid& g, const Machine& m, FeatureState& s
   return Finish(m, s, bets);
 }
 
-std::int32_t Evaluate_9(const Grid& g, const Machine& m, FeatureState& s, std::int32_t bets) noexcept {
+std::int64_t Evaluate_9(const Grid& g, const Machine& m, FeatureState& s, std::int32_t bets) noexcept {
   Begin(s);
   if (!detail::FastLines9(g, m, s)) LiteralCascade9(g, m, s);
   if (!(s._sumMP > 0)) return 0;
   return Pay(bets, s._sumMP);
 }
 
-std::int32_t LiteralEvaluate_9(const Grid& g, const Machine& m, FeatureState& s, std::int32_t bets) noexcept {
+std::int64_t LiteralEvaluate_9(const Grid& g, const Machine& m, FeatureState& s, std::int32_t bets) noexcept {
   Begin(s);
   LiteralCascade9(g, m, s);
   if (!(s._sumMP > 0)) return 0;

@@ -58,11 +58,11 @@ namespace slots {
 
 // Win class of a payout by its whole multiple of the stake: -1 below 3, 0 for 3-4, 1 for 5-9,
 // 2 for 10 or more. A stake of 0 or less has no multiple (the controller never spins one).
-[[nodiscard]] constexpr int WinClass(std::int32_t payout, std::int32_t stake) noexcept {
+[[nodiscard]] constexpr int WinClass(std::int64_t payout, std::int32_t stake) noexcept {
   if (stake <= 0) return -1;
   // Most spins pay less than three stakes: no division for them (64-bit: 3 x stake may not fit).
-  if (static_cast<std::int64_t>(payout) < 3 * static_cast<std::int64_t>(stake)) return -1;
-  const std::int32_t mp = payout / stake;
+  if (payout < 3 * static_cast<std::int64_t>(stake)) return -1;
+  const std::int64_t mp = payout / stake;
   if (mp >= 10) return 2;
   if (mp >= 5) return 1;
   if (mp >= 3) return 0;

@@ -4,7 +4,7 @@
 
 namespace slots::core {
 
-Charge BeginRound(std::int32_t& freeSpinsLeft, float balance, std::int32_t stake) noexcept {
+Charge BeginRound(std::int32_t& freeSpinsLeft, Chips balance, std::int32_t stake) noexcept {
   const Charge c = ChargeFor(freeSpinsLeft, balance, stake);
   if (c == Charge::Free) --freeSpinsLeft;
   return c;
@@ -22,7 +22,7 @@ std::int32_t AwardFreeSpins(std::int32_t& freeSpinsLeft, const Grid& grid,
   return AwardFreeSpins(freeSpinsLeft, CountScatters(grid, flags.ScatterIndex), flags.IsStar);
 }
 
-Charge Round::Begin(std::int32_t& freeSpinsLeft, float balance, std::int32_t stake) noexcept {
+Charge Round::Begin(std::int32_t& freeSpinsLeft, Chips balance, std::int32_t stake) noexcept {
   outcome_ = RoundOutcome{};
   outcome_.freeLeftBefore = freeSpinsLeft;
   const Charge c = BeginRound(freeSpinsLeft, balance, stake);
@@ -36,7 +36,7 @@ void Round::BeginUnlimited(std::int32_t& freeSpinsLeft) noexcept {
   outcome_.free = TakeFreeSpin(freeSpinsLeft);
 }
 
-void Round::Pay(std::int32_t payout, const FeatureState& s, const MachineFlags& flags) noexcept {
+void Round::Pay(Chips payout, const FeatureState& s, const MachineFlags& flags) noexcept {
   outcome_.payout = payout;
   outcome_.jackpot = s.jackpot;
   // The collection check runs only on line-evaluated spins whose running multiplier ended

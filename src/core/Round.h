@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/Chips.h"
 #include "core/Evaluate.h"
 #include "core/FeatureState.h"
 #include "core/Grid.h"
@@ -14,18 +15,27 @@
 
 namespace slots::core {
 
+using base::Chips;
+using base::WholeChips;
+
 enum class Charge : std::uint8_t { Paid, Free, Refused };
 
+// The return to player as shown: total won over total bet in single precision, each total taken
+// as the float nearest it (what float totals gave while they were exact); 0 while nothing is bet.
+[[nodiscard]] constexpr float ReturnToPlayer(Chips won, Chips bets) noexcept {
+  return bets > 0 ? static_cast<float>(won) / static_cast<float>(bets) : 0.0f;
+}
+
 // How the next spin is charged. A pending free spin plays whatever the balance, since it charges
-// nothing; a paid spin needs the balance to cover the stake (in single precision, as shown).
-[[nodiscard]] constexpr Charge ChargeFor(std::int32_t freeSpinsLeft, float balance,
+// nothing; a paid spin needs the balance to cover the stake (balance - stake below 0 refuses).
+[[nodiscard]] constexpr Charge ChargeFor(std::int32_t freeSpinsLeft, Chips balance,
                                          std::int32_t stake) noexcept {
   if (freeSpinsLeft >= 1) return Charge::Free;
-  return balance - static_cast<float>(stake) < 0.0f ? Charge::Refused : Charge::Paid;
+  return balance < Chips{stake} ? Charge::Refused : Charge::Paid;
 }
 
 // The first step: the charge of the next spin; a free spin is taken from freeSpinsLeft.
-[[nodiscard]] Charge BeginRound(std::int32_t& freeSpinsLeft, float balance, std::int32_t stake) noexcept;
+[[nodiscard]] Charge BeginRound(std::int32_t& freeSpinsLeft, Chips balance, std::int32_t stake) noexcept;
 
 // The first step with unlimited funds (the simulator's): true, and a free spin taken, when one is
 // pending; false for a paid spin.
@@ -44,7 +54,7 @@ std::int32_t AwardFreeSpins(std::int32_t& freeSpinsLeft, std::int32_t scatters, 
 
 // What one round did.
 struct RoundOutcome {
-  std::int32_t payout = 0;
+  Chips payout = 0;
   bool free = false;                // played as a free spin (charged nothing)
   std::int32_t freeLeftBefore = 0;  // pending free spins before this round's charge
   std::int32_t freeSpinsAwarded = 0;
@@ -56,11 +66,11 @@ struct RoundOutcome {
 class Round {
  public:
   // Charge with a balance (the game's): a refused round takes nothing and goes no further.
-  [[nodiscard]] Charge Begin(std::int32_t& freeSpinsLeft, float balance, std::int32_t stake) noexcept;
+  [[nodiscard]] Charge Begin(std::int32_t& freeSpinsLeft, Chips balance, std::int32_t stake) noexcept;
   // Charge with unlimited funds (the simulator's).
   void BeginUnlimited(std::int32_t& freeSpinsLeft) noexcept;
   // Pay: the evaluation's payout of the drawn grid, with what the evaluation left in `state`.
-  void Pay(std::int32_t payout, const FeatureState& state, const MachineFlags& flags) noexcept;
+  void Pay(Chips payout, const FeatureState& state, const MachineFlags& flags) noexcept;
   // Award: the free spins of `scatters` scatter cells, added to freeSpinsLeft (scatter machines).
   std::int32_t Award(std::int32_t& freeSpinsLeft, std::int32_t scatters, bool isStar) noexcept;
 

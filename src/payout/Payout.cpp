@@ -73,30 +73,30 @@ void Payout::Finish() {
   if (_isCountMode) LogIconCount();
 }
 
-std::int32_t Payout::GetPayout_25(std::int32_t bets) {
+std::int64_t Payout::GetPayout_25(std::int32_t bets) {
   if (!DrawGrid()) return 0;
-  const std::int32_t payout = core::Evaluate_25(generated, machine_, *this, bets);
+  const std::int64_t payout = core::Evaluate_25(generated, machine_, *this, bets);
   Finish();
   return payout;
 }
 
-std::int32_t Payout::LiteralPayout_25(std::int32_t bets) {
+std::int64_t Payout::LiteralPayout_25(std::int32_t bets) {
   if (!DrawGrid()) return 0;
-  const std::int32_t payout = core::LiteralEvaluate_25(generated, machine_, *this, bets);
+  const std::int64_t payout = core::LiteralEvaluate_25(generated, machine_, *this, bets);
   Finish();
   return payout;
 }
 
-std::int32_t Payout::GetPayout_9(std::int32_t bets) {
+std::int64_t Payout::GetPayout_9(std::int32_t bets) {
   if (!DrawGrid()) return 0;
-  const std::int32_t payout = core::Evaluate_9(generated, machine_, *this, bets);
+  const std::int64_t payout = core::Evaluate_9(generated, machine_, *this, bets);
   JackPot = core::JackpotName(jackpot);
   return payout;
 }
 
-std::int32_t Payout::LiteralPayout_9(std::int32_t bets) {
+std::int64_t Payout::LiteralPayout_9(std::int32_t bets) {
   if (!DrawGrid()) return 0;
-  const std::int32_t payout = core::LiteralEvaluate_9(generated, machine_, *this, bets);
+  const std::int64_t payout = core::LiteralEvaluate_9(generated, machine_, *this, bets);
   JackPot = core::JackpotName(jackpot);
   return payout;
 }

@@ -53,12 +53,12 @@ class Payout : public engine::Component, public core::FeatureState {
 
   // One spin: draws a grid through the hub's generator and returns the chips won for a bet
   // per line of `bets`.
-  std::int32_t GetPayout_25(std::int32_t bets);
-  std::int32_t GetPayout_9(std::int32_t bets);
+  std::int64_t GetPayout_25(std::int32_t bets);
+  std::int64_t GetPayout_9(std::int32_t bets);
   // The same evaluations done step by step with line products and the decoders; slower, same
   // results and side effects. The reference the fast evaluation is checked against.
-  std::int32_t LiteralPayout_25(std::int32_t bets);
-  std::int32_t LiteralPayout_9(std::int32_t bets);
+  std::int64_t LiteralPayout_25(std::int32_t bets);
+  std::int64_t LiteralPayout_9(std::int32_t bets);
 
   // Long icon and count mode.
   void CheckLongIcon() noexcept;

@@ -1,10 +1,13 @@
 #include "recall/RecallFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "base/Bits.h"
+#include "base/Chips.h"
 #include "core/Symbols.h"
 
 namespace slots::recall {
@@ -82,7 +85,6 @@ std::optional<std::string> ValidateRecord(const SpinRecord& r) {
     return "winning lines of " + std::to_string(r.hits) + " cells are impossible";
   if (r.payout < 0) return "the payout is negative";
   if (JackpotCode(r.jackpot) < 0) return "\"" + r.jackpot + "\" is not a jackpot";
-  if (!std::isfinite(r.balance)) return "the balance is not a number";
   for (std::int32_t c : r.before.collected)
     if (c < 0) return "a collection sum is negative";
   if (r.before.progress < 0) return "the long icon progress is negative";
@@ -93,7 +95,7 @@ std::optional<std::string> ValidateRecord(const SpinRecord& r) {
 
 std::vector<std::uint8_t> EncodeRecall(std::string_view machine, std::span<const SpinRecord> records,
                                        std::uint16_t version) {
-  const std::size_t recordSize = version == 1 ? kRecordSizeV1 : kRecordSize;
+  const std::size_t recordSize = RecordSize(version);
   if (records.size() > RecallLog::kKept) records = records.first(RecallLog::kKept);
   if (machine.size() > kMaxMachineName) machine = machine.substr(0, kMaxMachineName);
   std::vector<std::uint8_t> out;
@@ -112,10 +114,18 @@ std::vector<std::uint8_t> EncodeRecall(std::string_view machine, std::span<const
     for (std::int32_t c : r.cells) w.U8(static_cast<std::uint8_t>(c));
     w.U32(r.lines);
     w.U8(static_cast<std::uint8_t>(r.hits));
-    w.I32(r.payout);
+    // Versions 1 and 2 hold what their fields can (an older game's files, for tests).
+    if (version >= 3)
+      w.I64(r.payout);
+    else
+      w.I32(static_cast<std::int32_t>(
+          std::min<std::int64_t>(r.payout, std::numeric_limits<std::int32_t>::max())));
     const int jackpot = JackpotCode(r.jackpot);
     w.U8(static_cast<std::uint8_t>(jackpot < 0 ? 0 : jackpot));
-    w.F32(r.balance);
+    if (version >= 3)
+      w.I64(r.balance);
+    else
+      w.F32(static_cast<float>(r.balance));
     w.U8(static_cast<std::uint8_t>((r.before.collection ? 1 : 0) | (r.before.longIcon ? 2 : 0)));
     for (std::int32_t c : r.before.collected) w.I32(c);
     w.I32(r.before.progress);
@@ -143,12 +153,12 @@ RecallDecode DecodeRecall(std::span<const std::uint8_t> bytes) {
   }
   Reader in(bytes, 4);
   const std::uint16_t version = in.U16();
-  if (version != 1 && version != kFormatVersion) {
+  if (version < 1 || version > kFormatVersion) {
     result.error = At(4, "version " + std::to_string(version) + " is not one this game reads (1 to " +
                              std::to_string(kFormatVersion) + ")");
     return result;
   }
-  const std::size_t recordSize = version == 1 ? kRecordSizeV1 : kRecordSize;
+  const std::size_t recordSize = RecordSize(version);
   const std::uint16_t count = in.U16();
   if (count > RecallLog::kKept) {
     result.error = At(6, std::to_string(count) + " records, more than the " +
@@ -192,9 +202,13 @@ RecallDecode DecodeRecall(std::span<const std::uint8_t> bytes) {
     for (auto& c : s.cells) c = r.U8();
     s.lines = r.U32();
     s.hits = r.U8();
-    s.payout = r.I32();
+    s.payout = version >= 3 ? r.I64() : r.I32();
     const std::uint8_t jackpot = r.U8();
-    s.balance = r.F32();
+    float floatBalance = 0;
+    if (version >= 3)
+      s.balance = r.I64();
+    else
+      floatBalance = r.F32();
     const std::uint8_t flags = r.U8();
     for (auto& c : s.before.collected) c = r.I32();
     s.before.progress = r.I32();
@@ -214,6 +228,13 @@ RecallDecode DecodeRecall(std::span<const std::uint8_t> bytes) {
     if (flags > 3) {
       result.error = At(start, "record " + std::to_string(i + 1) + ": unknown feature flags");
       return result;
+    }
+    if (version < 3) {
+      if (!std::isfinite(floatBalance)) {
+        result.error = At(start, "record " + std::to_string(i + 1) + ": the balance is not a number");
+        return result;
+      }
+      s.balance = base::WholeChips(floatBalance);
     }
     s.jackpot = std::string(kJackpots[jackpot]);
     s.before.collection = (flags & 1) != 0;

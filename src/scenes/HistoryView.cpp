@@ -40,7 +40,7 @@ std::array<std::string, 3> HistoryView::RowTexts(const recall::SpinRecord& r) {
   t[0] = LocalTime(r.playedAt) + "   " +
          (r.free() ? "Free spin " + c.N0(r.freeSpin) + " of " + c.N0(r.freeSpins) : std::string("Paid spin"));
   t[1] = "Bet " + c.N0(r.bet) + " per line   " +
-         (r.payout > 0 ? "Won " + c.N0(r.payout) : std::string("No win"));
+         (r.payout > 0 ? "Won " + c.N0(static_cast<double>(r.payout)) : std::string("No win"));
   if (!r.jackpot.empty()) t[1] += "   " + r.jackpot + " jackpot";
   t[2] = "Balance after " + c.N0(static_cast<double>(r.balance));
   return t;

@@ -13,7 +13,7 @@ std::string ConfigureMachine(const std::string& path, GameManager& hub, Payout& 
   const MachineConfig::SpinBtnFields& f = load.ok() ? load.config->spinBtn : defaults;
   spin._spinTime = f._spinTime;
   spin._reelStopInterval = f._reelStopInterval;
-  if (f._totalBalance) spin._totalBalance = *f._totalBalance;
+  if (f._totalBalance) spin._totalBalance = core::WholeChips(*f._totalBalance);
   if (f._freespinCount) spin._freespinCount = *f._freespinCount;
   if (f._betTimes) spin._betTimes = *f._betTimes;
   if (f._winCount) spin._winCount = *f._winCount;

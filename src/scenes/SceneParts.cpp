@@ -272,9 +272,9 @@ void VideoOverlay::Render(engine::IRenderBackend& b) const {
 
 void AccountView::Update() {
   const Level& lv = Game::current().lv;
-  if (balance && lv.balance != shownBalance_) {
-    shownBalance_ = lv.balance;
-    balance->text = "Your Chips: " + engine::Culture::Current().N0(lv.balance);
+  if (balance && lv.Balance() != shownBalance_) {
+    shownBalance_ = lv.Balance();
+    balance->text = "Your Chips: " + engine::Culture::Current().N0(static_cast<double>(shownBalance_));
   }
   if (level && lv.lv_current != shownLevel_) {
     shownLevel_ = lv.lv_current;

@@ -112,7 +112,7 @@ class AccountView : public engine::Component {
   void Update() override;
 
  private:
-  float shownBalance_ = -1;
+  std::int64_t shownBalance_ = -1;
   std::int32_t shownLevel_ = -1;
 };
 

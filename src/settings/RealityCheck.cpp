@@ -12,9 +12,9 @@ Session& Session::Current() noexcept {
   return s;
 }
 
-void Session::CountSpin(std::int32_t stake, std::int32_t payout) noexcept {
+void Session::CountSpin(std::int32_t stake, std::int64_t payout) noexcept {
   ++spins_;
-  net_ += static_cast<std::int64_t>(payout) - static_cast<std::int64_t>(stake);
+  net_ += payout - static_cast<std::int64_t>(stake);
 }
 
 bool Session::ReminderDue(double now, std::int32_t minutes) const noexcept {

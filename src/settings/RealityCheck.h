@@ -17,7 +17,7 @@ class Session {
   [[nodiscard]] static Session& Current() noexcept;
 
   // One settled spin: what it cost (0 for a free spin) and what it paid.
-  void CountSpin(std::int32_t stake, std::int32_t payout) noexcept;
+  void CountSpin(std::int32_t stake, std::int64_t payout) noexcept;
   [[nodiscard]] std::int64_t spins() const noexcept { return spins_; }
   // Chips won minus chips staked.
   [[nodiscard]] std::int64_t net() const noexcept { return net_; }

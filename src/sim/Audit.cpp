@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Jackpot.h"
+#include "core/Round.h"
 #include "sim/Simulate.h"
 
 namespace slots::sim {
@@ -23,6 +24,9 @@ double LogSummary::hitRate() const noexcept {
 namespace {
 
 constexpr std::int32_t kMaxBet = 85'899'345;  // largest bet per line whose stake fits 32 bits
+// A payout is paid in 64 bits; totals are kept below 2^62 so that no sum of a row overflows.
+constexpr std::int64_t kMaxTotal = std::int64_t{1} << 62;
+constexpr std::int64_t kMaxPayout = kMaxTotal;
 
 bool ParseInt(std::string_view s, std::int64_t& out) {
   if (s.empty()) return false;
@@ -67,7 +71,7 @@ std::int32_t JackpotOf(std::string_view s, bool& ok) {
 
 }  // namespace
 
-bool ValidStart(float total) noexcept { return std::isfinite(total) && total >= 0.0f; }
+bool ValidStart(double total) noexcept { return std::isfinite(total) && total >= 0.0 && total <= 0x1p62; }
 
 LogReadResult ReadSpinLog(std::istream& in, const std::string& fileName, const LogStart& start) {
   LogReadResult result;
@@ -89,8 +93,8 @@ LogReadResult ReadSpinLog(std::istream& in, const std::string& fileName, const L
 
   LogSummary s;
   std::map<std::int32_t, std::uint64_t> betCounts;
-  // The game's shown totals are single-precision floats; replay them the same way.
-  float won = start.won, bets = start.bets;
+  // The game's shown totals are whole chips added exactly; replay them the same way.
+  std::int64_t won = std::llround(start.won), bets = std::llround(start.bets);
   while (std::getline(in, text)) {
     ++lineNo;
     if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -111,7 +115,7 @@ LogReadResult ReadSpinLog(std::istream& in, const std::string& fileName, const L
     if (!ParseInt(f[1], bet) || bet < 1 || bet > kMaxBet)
       return fail(lineNo,
                   "field 2 (bet per line) is not a whole number from 1 to " + std::to_string(kMaxBet));
-    if (!ParseInt(f[2], payout) || payout < 0 || payout > INT32_MAX)
+    if (!ParseInt(f[2], payout) || payout < 0 || payout > kMaxPayout)
       return fail(lineNo, "field 3 (payout) is not a whole number of chips");
     if (!ParsePercent(f[3], rtpPercent))
       return fail(lineNo, "field 4 (running RTP) is not a percentage like 95.12%");
@@ -143,11 +147,13 @@ LogReadResult ReadSpinLog(std::istream& in, const std::string& fileName, const L
     } else {
       ++s.paidRows;
       s.totalBet += stake;
-      bets += static_cast<float>(stake);
+      bets += stake;
       ++betCounts[static_cast<std::int32_t>(bet)];
     }
-    won += static_cast<float>(static_cast<std::int32_t>(payout));
-    const float rtp = won / bets;
+    if (won > kMaxTotal - payout || s.totalWon > kMaxTotal - payout)
+      return fail(lineNo, "the total won passes " + std::to_string(kMaxTotal) + " chips");
+    won += payout;
+    const float rtp = core::ReturnToPlayer(won, bets);
     const double shown = static_cast<double>(rtp) * 100.0;
     // The column holds the game's value rounded to two decimals. A replay whose totals left
     // the finite range can match no written figure.

@@ -16,13 +16,13 @@ namespace slots::sim {
 inline constexpr const char* kLogHeader = "No,Bet,Payout,RTP(Till now)";
 
 // The shown totals the game started the log from (the account's totals at scene entry; zero
-// for a fresh account and for the simulator's logs).
+// for a fresh account and for the simulator's logs), in chips.
 struct LogStart {
-  float won = 0;
-  float bets = 0;
+  double won = 0;
+  double bets = 0;
 };
-// A starting total the game's shown totals can hold: finite and not negative.
-[[nodiscard]] bool ValidStart(float total) noexcept;
+// A starting total the game's shown totals can hold: a finite number of chips from 0 to 2^62.
+[[nodiscard]] bool ValidStart(double total) noexcept;
 
 struct LogSummary {
   std::uint64_t rows = 0, paidRows = 0, freeRows = 0, hits = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "core/FreeSpins.h"
 #include "core/SpinBlock.h"
@@ -106,7 +107,8 @@ void Stats::CloseTrial() noexcept {
 
 void Stats::Add(const SpinOutcome& o, const SpinSources* src) noexcept {
   ++t_.spins;
-  const std::int64_t p = o.payout;
+  // The figures hold payouts of the int range (their squares fit 63 bits), as the simulator plays.
+  const std::int64_t p = std::min<std::int64_t>(o.payout, std::numeric_limits<std::int32_t>::max());
   // A trial is one paid spin and the free spins played until the next paid spin: trials are
   // what the player pays for, so the RTP's uncertainty comes from their spread.
   if (!o.free) {
@@ -150,8 +152,8 @@ void Stats::Add(const SpinOutcome& o, const SpinSources* src) noexcept {
   t_.won += p;
   trial_ += p;
   t_.wonSq += static_cast<std::uint64_t>(p * p);  // |p| < 2^31: the square fits 63 bits
-  t_.max = std::max(t_.max, o.payout);
-  t_.hits += o.payout >= 1 ? 1u : 0u;
+  t_.max = std::max(t_.max, static_cast<std::int32_t>(p));
+  t_.hits += p >= 1 ? 1u : 0u;
   if (stake_ <= 0) [[unlikely]] {  // no win class
     ++t_.buckets[UnstakedBucket(p, stake_)];
     return;

@@ -18,9 +18,9 @@ struct SettledSpin {
   std::int32_t freeSpins = 0;    // the free spins of that run known when it was played
   std::array<bool, 25> lines{};  // the pay lines that won
   std::int32_t hits = 0;         // cells of each winning line
-  std::int32_t payout = 0;
+  std::int64_t payout = 0;
   std::string jackpot;        // a jackpot name, or empty
-  float balance = 0;          // the balance shown once the spin settled
+  std::int64_t balance = 0;   // the balance shown once the spin settled
   core::CarriedState before;  // the evaluator's carried state before the draw
   // The account after the spin, as committed, and the commit's generation (0: not committed).
   std::uint64_t generation = 0;

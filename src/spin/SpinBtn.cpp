@@ -63,7 +63,7 @@ bool SpinBtn::StartSpin() {
 void SpinBtn::Commit() {
   const Level& lv = Game::current().lv;
   settling_.payout = payout;
-  settling_.balance = lv.balance;
+  settling_.balance = lv.Balance();
   // While the save file cannot be read, the record carries no account: it must never stand in
   // for the player's file at a later start.
   if (!SaveLoad::HeldBack()) {

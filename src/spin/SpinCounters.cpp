@@ -1,5 +1,7 @@
 #include "spin/SpinCounters.h"
 
+#include <algorithm>
+
 #include "account/Game.h"
 #include "account/SaveLoad.h"
 #include "ads/AdManager.h"
@@ -26,6 +28,11 @@ std::string RtpText(float rtp) { return "RTP:  " + engine::Culture::Current().P2
 
 }  // namespace
 
+// A double holds every whole number of chips up to 2^53, far past any balance.
+std::string SpinCounters::CoinShow(std::int64_t amount) {
+  return engine::Culture::Current().N0(static_cast<double>(amount));
+}
+
 std::string SpinCounters::CoinShow(float amount) {
   return engine::Culture::Current().N0(static_cast<double>(amount));
 }
@@ -48,15 +55,13 @@ void SpinCounters::ShowStart(std::int32_t progress) {
   ShowLevel();
 }
 
-void SpinCounters::CountUp(std::int32_t unsettled) {
-  const float stored = Game::current().lv.balance;
-  const float target = stored - static_cast<float>(unsettled);
+void SpinCounters::CountUp(std::int64_t unsettled) {
+  const std::int64_t target = Game::current().lv.Balance() - unsettled;
   if (AdManager::IsRewarded && target > balance) {
-    if (delta == 0.0f) delta = (target - balance) * 0.01f;
-    const float next = balance + delta;
-    // The last step lands on the target rather than past it (float steps drift), and a step
-    // too small to move a large balance would never catch up: both take the target.
-    balance = next >= target || next == balance ? target : next;
+    if (delta == 0.0f) delta = static_cast<float>(target - balance) * 0.01f;
+    // Whole chips per step, at least one; the last step lands on the target, not past it.
+    const std::int64_t step = std::max<std::int64_t>(1, static_cast<std::int64_t>(delta));
+    balance = target - balance <= step ? target : balance + step;
     SetLabel(balanceText, "Your Chips: " + CoinShow(balance));
   } else {
     delta = 0;
@@ -66,23 +71,23 @@ void SpinCounters::CountUp(std::int32_t unsettled) {
 
 void SpinCounters::Charge(bool free, std::int32_t stake) {
   shown.Charge(free, stake);
-  if (!free) balance = balance - static_cast<float>(stake);
+  if (!free) balance = balance - stake;
   ShowBalanceAndWon();
-  ShowBetInfo("Total bets on 25-Line:  " + CoinShow(static_cast<float>(stake)));
+  ShowBetInfo("Total bets on 25-Line:  " + CoinShow(std::int64_t{stake}));
 }
 
 void SpinCounters::ShowBetInfo(const std::string& text) { SetLabel(betInfo, text); }
 
-void SpinCounters::ShowWon(std::int32_t payout) {
-  SetLabel(won, payout >= 1 ? CoinShow(static_cast<float>(payout)) : std::string());
+void SpinCounters::ShowWon(std::int64_t payout) {
+  SetLabel(won, payout >= 1 ? CoinShow(payout) : std::string());
 }
 
 void SpinCounters::ClearWon() { SetLabel(won, ""); }
 
-void SpinCounters::Settle(std::int32_t payout, std::int32_t stake, std::int32_t progress) {
+void SpinCounters::Settle(std::int64_t payout, std::int32_t stake, std::int32_t progress) {
   CountWin(stake > 0 ? payout / stake : 0);
   shown.Credit(payout);
-  balance = balance + static_cast<float>(payout);
+  balance = balance + payout;
   ShowBalanceAndWon();
   SetLabel(rtpText, RtpText(shown.rtp()));
   SetLabel(progressText, "Progress:  " + IntText(progress));
@@ -91,9 +96,9 @@ void SpinCounters::Settle(std::int32_t payout, std::int32_t stake, std::int32_t 
 
 void SpinCounters::FromLoad() {
   const Level& lv = Game::current().lv;
-  shown.bets = lv.betsCount;
-  balance = lv.balance;
-  shown.won = lv.totalWon;
+  shown.bets = lv.BetsCount();
+  balance = lv.Balance();
+  shown.won = lv.TotalWon();
   ShowBalanceAndWon();
   SetLabel(rtpText, RtpText(shown.rtp()));
   const Level& loadedLv = SaveLoad::savedGames ? SaveLoad::savedGames->lv : lv;
@@ -101,7 +106,7 @@ void SpinCounters::FromLoad() {
   ShowProgress(progressBar, lv);  // the load copied the five values into it
 }
 
-void SpinCounters::CountWin(std::int32_t mp) {
+void SpinCounters::CountWin(std::int64_t mp) {
   const int cls = WinClass(mp, 1);
   if (cls >= 0) ++winCount[static_cast<std::size_t>(cls)];
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Jackpot.h"
+#include "core/Round.h"
 
 namespace slots::spinlog {
 
@@ -26,8 +27,8 @@ struct Odds {
     std::int32_t count = 0;
   };
 
+  std::int64_t payout = 0;  // paid in full, past the int range too
   std::int32_t bet = 0;
-  std::int32_t payout = 0;
   float rtp = 0;
   float mp = 0;
   Jackpot jackpot = Jackpot::None;
@@ -55,22 +56,22 @@ class OddsLog {
   std::vector<Odds> rows_;
 };
 
-// The shown totals a row's return to player is worked from, in single precision as shown. A
-// free spin charges nothing; the first one of an account that has bet nothing makes the total
-// bet 1, so that the return is defined.
+// The shown totals a row's return to player is worked from: whole chips, added exactly. A free
+// spin charges nothing; the first one of an account that has bet nothing makes the total bet 1,
+// so that the return is defined.
 struct RunningReturn {
-  float won = 0;
-  float bets = 0;
+  std::int64_t won = 0;
+  std::int64_t bets = 0;
 
   void Charge(bool free, std::int32_t stake) noexcept {
     if (!free)
-      bets += static_cast<float>(stake);
-    else if (bets == 0.0f)
+      bets += stake;
+    else if (bets == 0)
       bets = 1;
   }
-  void Credit(std::int32_t payout) noexcept { won += static_cast<float>(payout); }
-  // Total won over total bet; 0 while nothing has been bet.
-  [[nodiscard]] float rtp() const noexcept { return bets > 0.0f ? won / bets : 0.0f; }
+  void Credit(std::int64_t payout) noexcept { won += payout; }
+  // Total won over total bet, as shown (core::ReturnToPlayer).
+  [[nodiscard]] float rtp() const noexcept { return core::ReturnToPlayer(won, bets); }
 };
 
 // The first half of a row, written when its spin is charged: a free spin notes the free spins
@@ -80,7 +81,7 @@ void NoteCharge(Odds& row, bool free, std::int32_t freeLeftBefore) noexcept;
 // What a settled spin puts into the rest of its row.
 struct Settled {
   std::int32_t bet = 0;
-  std::int32_t payout = 0;
+  std::int64_t payout = 0;
   float rtp = 0;
   float mp = 0;  // the spin's multiplier sum
   core::Jackpot jackpot = core::Jackpot::None;

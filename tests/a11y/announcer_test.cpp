@@ -14,7 +14,7 @@
 namespace slots::a11y {
 namespace {
 
-SettledSpin Spin(std::int32_t payout, std::vector<int> lines, float balance) {
+SettledSpin Spin(std::int64_t payout, std::vector<int> lines, std::int64_t balance) {
   SettledSpin s;
   s.bet = 10000;
   s.payout = payout;

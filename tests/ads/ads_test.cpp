@@ -166,9 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CreditCase{"level_0_counts_as_one", 0, 50, 50.0f, "Reward:  50", "50 chips"},
                       CreditCase{"level_4_gives_four_times", 4, 50, 200.0f, "Reward:  200", "50 chips"},
                       CreditCase{"grouped_thousands", 2, 1234, 2468.0f, "Reward:  2,468", "1234 chips"},
-                      CreditCase{"half_rounds_away_from_zero", 0, 12.5, 12.5f, "Reward:  13", "12.5 chips"},
+                      // The balance takes whole chips: the credit its label shows.
+                      CreditCase{"half_rounds_away_from_zero", 0, 12.5, 13.0f, "Reward:  13", "12.5 chips"},
                       CreditCase{"negative_level_counts_as_one", -1, 10, 10.0f, "Reward:  10", "10 chips"},
-                      CreditCase{"fractional_amount", 3, 2.5, 7.5f, "Reward:  8", "2.5 chips"}),
+                      CreditCase{"fractional_amount", 3, 2.5, 8.0f, "Reward:  8", "2.5 chips"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A reward the float balance cannot hold is refused, so the account stays one every save takes.

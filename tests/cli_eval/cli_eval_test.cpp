@@ -2,6 +2,7 @@
 // and bad input.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,7 @@ Outcome Eval(const std::string& args, const std::string& input) {
   return {r.status, slots::e2e::Lines(r.out), r.err};
 }
 
-std::string Json(int payout, const char* mp, int hits, const char* jackpot, const char* lines,
+std::string Json(std::int64_t payout, const char* mp, int hits, const char* jackpot, const char* lines,
                  int progress = 0, bool rewarded = false) {
   return std::string("{\"payout\":") + std::to_string(payout) + ",\"multiplier\":" + mp +
          ",\"hits\":" + std::to_string(hits) + ",\"jackpot\":\"" + jackpot + "\",\"lines\":[" + lines +
@@ -77,6 +78,11 @@ TEST(CliEval, GridsOnEveryMachine) {
        "--machine Evening --bet 2",
        std::string(kTwoLinesOf2) + "\n\n" + kNoWin + "\n",
        {Json(36000, "18000", 5, "Collosal", "0,16"), Json(0, "0", 0, "", "")}},
+      // The largest bet: float(85,899,345) x 18000 in single precision, paid in full past 2^31.
+      {"a payout past the int range",
+       "--machine Evening",
+       std::string(kTwoLinesOf2) + " bet=85899345\n",
+       {Json(1546188226560, "18000", 5, "Collosal", "0,16")}},
       {"single jackpot on the scatter tables",
        "--machine Night --bet 3",
        std::string(kOneLineOf2) + "\n",
@@ -193,10 +199,6 @@ TEST(CliEval, BadInputExitsWithStatus2) {
        endless.string() + ":4: key '_spinTime' in [SpinBtn] must be a time in seconds"},
       {"bet of 0", "--machine Evening --bet 0", "", 0, "--bet"},
       {"lines other than 25 or 9", "--machine Evening --lines 10", "", 0, "lines"},
-      // 18000 x 2,147,483,647 is no int; the evaluator would hold it at the range's end.
-      {"a payout past the int range", "--machine Evening",
-       std::string(kNoWin) + "\n" + kTwoLinesOf2 + " bet=2147483647\n", 1,
-       "line 2: the payout is past 2147483647"},
       {"a line longer than any grid line", "--machine Evening",
        std::string(kNoWin) + "\n" + std::string(5000, ' ') + kNoWin + "\n", 1,
        "line 2: longer than 4096 characters"},

@@ -4,6 +4,8 @@
 // 23s and jackpot symbols (and the long-icon code, which no pool holds).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -136,8 +138,10 @@ TEST_P(BatchEvaluation, AgreesWithTheLiteralEvaluationForEveryFlagSet) {
           // Counters from zero before each spin, so that no collection award clears them.
           FeatureState s;
           s.Hits = -1;
-          std::int32_t literal = LiteralEvaluate_25(g, machine, s, bets);
+          std::int64_t literal = LiteralEvaluate_25(g, machine, s, bets);
           if (f.collection && s._sumMP > 0) literal -= s._countCollection;
+          // The block's lanes hold 32 bits: a payout past the int range is held at its end there.
+          literal = std::min<std::int64_t>(literal, std::numeric_limits<std::int32_t>::max());
           ASSERT_EQ(out.payout[k], literal) << "spin " << k << " bets " << bets;
           ASSERT_EQ(out.multiplier[k], s._sumMP) << "spin " << k;
           ASSERT_EQ(out.jackpot[k], JackpotIndex(s.jackpot)) << "spin " << k;

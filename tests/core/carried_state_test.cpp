@@ -18,7 +18,7 @@ namespace {
 struct Played {
   core::CarriedState before;
   Grid grid{};
-  std::int32_t payout = 0;
+  std::int64_t payout = 0;
 };
 
 struct ReplayCase {

@@ -26,17 +26,20 @@ TEST(RoundCharge, FreeSpinsNeedNoFundsAndPaidSpinsNeedTheStake) {
   struct Case {
     const char* name;
     std::int32_t freeLeft;
-    float balance;
+    Chips balance;
     std::int32_t stake;
     Charge want;
   };
   const Case cases[] = {
-      {"balance covers the stake", 0, 250000.0f, 250000, Charge::Paid},
-      {"one chip short", 0, 249999.0f, 250000, Charge::Refused},
-      {"free spin with little money", 7, 1000.0f, 250000, Charge::Free},
-      {"last free spin with nothing", 1, 0.0f, 250000, Charge::Free},
-      {"free spin on a negative balance", 3, -5.0f, 25, Charge::Free},
-      {"nothing left", 0, 0.0f, 25, Charge::Refused},
+      {"balance covers the stake", 0, 250000, 250000, Charge::Paid},
+      {"one chip short", 0, 249999, 250000, Charge::Refused},
+      {"free spin with little money", 7, 1000, 250000, Charge::Free},
+      {"last free spin with nothing", 1, 0, 250000, Charge::Free},
+      {"free spin on a negative balance", 3, -5, 25, Charge::Free},
+      {"nothing left", 0, 0, 25, Charge::Refused},
+      // Floats would round both sides to one number and let these spins through.
+      {"one chip short near 2^31", 0, 2147483624, 2147483625, Charge::Refused},
+      {"one chip short of 300,000,001", 0, 300000000, 300000001, Charge::Refused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -57,11 +57,11 @@ struct Rig {
     rt.LoadScene("Machine");
     rt.Step(1.0f / 60);
   }
-  std::int32_t Spin(const Grid& g, std::int32_t bets) {
+  std::int64_t Spin(const Grid& g, std::int32_t bets) {
     rng->QueueGrid(g);
     return payout->GetPayout_25(bets);
   }
-  std::int32_t Spin9(const Grid& g, std::int32_t bets) {
+  std::int64_t Spin9(const Grid& g, std::int32_t bets) {
     rng->QueueGrid(g);
     return payout->GetPayout_9(bets);
   }
@@ -681,8 +681,8 @@ TEST(Payout, FastEvaluationMatchesTheLiteralOne) {
       const bool nine = n % 5 == 4;
       rig.rng->QueueGrid(g);
       rig.rng->QueueGrid(g);
-      const std::int32_t fast = nine ? rig.payout->GetPayout_9(bet) : rig.payout->GetPayout_25(bet);
-      const std::int32_t literal = nine ? rig.twin->LiteralPayout_9(bet) : rig.twin->LiteralPayout_25(bet);
+      const std::int64_t fast = nine ? rig.payout->GetPayout_9(bet) : rig.payout->GetPayout_25(bet);
+      const std::int64_t literal = nine ? rig.twin->LiteralPayout_9(bet) : rig.twin->LiteralPayout_25(bet);
       ASSERT_EQ(fast, literal) << "spin " << n;
       ExpectSame(*rig.payout, *rig.twin);
       if (HasFailure()) FAIL() << "spin " << n;

@@ -142,7 +142,7 @@ const Damage kDamages[] = {
     {"bad_magic", [](Bytes& b) { b[0] = 'X'; }, "bad magic"},
     {"other_format", [](Bytes& b) { b = Bytes{0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}; },
      "bad magic"},
-    {"newer_version", [](Bytes& b) { b[4] = 3; }, "version 3"},
+    {"newer_version", [](Bytes& b) { b[4] = 4; }, "version 4"},
     {"version_zero", [](Bytes& b) { b[4] = 0; }, "version 0"},
     {"flipped_payout_bit", [](Bytes& b) { b[b.size() - 30] ^= 0x10; }, "bad checksum"},
     {"flipped_checksum", [](Bytes& b) { b.back() ^= 0x80; }, "bad checksum"},
@@ -186,7 +186,7 @@ const Damage kDamages[] = {
      "bet per line 0"},
     {"jackpot_code",
      [](Bytes& b) {
-       b[9 + 7 + 8 + 12 + 15 + 4 + 1 + 4] = 9;
+       b[9 + 7 + 8 + 12 + 15 + 4 + 1 + 8] = 9;  // after the 64-bit payout
        Reseal(b);
      },
      "jackpot code 9"},
@@ -323,12 +323,12 @@ TEST_F(RecallScene, SettledSpinsAreRecordedAsPlayedAndKeptAcrossARestart) {
   // A paid spin wins 7 free spins; the second free spin wins 7 more.
   const std::vector<Grid> grids{kThreeWilds, kThree19, kThreeWilds, kLose};
   for (const Grid& g : grids) SpinOn(g);
-  const float shown = Obj("Spin").GetComponent<SpinBtn>()->_totalBalance;
+  const std::int64_t shown = Obj("Spin").GetComponent<SpinBtn>()->_totalBalance;
 
   const auto played = Recall().log().records();
   ASSERT_EQ(played.size(), grids.size());
   // What each grid pays on the machine, for comparison (a second hub: only after the play).
-  std::vector<std::int32_t> pays;
+  std::vector<std::int64_t> pays;
   std::vector<std::uint32_t> lines;
   {
     const MachineLoad load = LoadMachineFile(std::string(SLOTS_MACHINES_DIR) + "/Night.toml");

@@ -16,8 +16,9 @@ using testing::SceneTest;
 // One settled spin as the player saw it and the log kept it.
 struct Settled {
   Grid grid{};
-  float balance = 0;
-  std::int32_t bet = 0, payout = 0;
+  std::int64_t balance = 0;
+  std::int32_t bet = 0;
+  std::int64_t payout = 0;
   float rtp = 0, mp = 0;
   core::Jackpot jackpot = core::Jackpot::None;
   SpinBtn::Odds::FreeSpinNote::Kind note = SpinBtn::Odds::FreeSpinNote::Kind::None;

@@ -110,7 +110,8 @@ TEST_F(History, PanelShowsTheSpinsNewestFirstWithTheirWinningLines) {
   for (const auto& t : rec.texts)
     if (t.starts_with("Bet ")) rows.push_back(t);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0], "Bet 10,000 per line   Won " + engine::Culture::Current().N0(records[0].payout))
+  EXPECT_EQ(rows[0], "Bet 10,000 per line   Won " +
+                         engine::Culture::Current().N0(static_cast<double>(records[0].payout)))
       << "the newest spin comes first";
   EXPECT_EQ(rows[1], "Bet 10,000 per line   No win");
   EXPECT_EQ(rec.sprites, 30) << "15 small symbols a spin";

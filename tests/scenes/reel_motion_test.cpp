@@ -31,7 +31,7 @@ struct Frames {
   std::vector<std::array<const engine::Sprite*, 15>> pictures;
   std::vector<std::array<float, 15>> alpha;
   std::vector<std::array<bool, 5>> rolling;
-  std::vector<float> balance;  // the shown balance after each frame
+  std::vector<std::int64_t> balance;  // the shown balance after each frame
 };
 
 class ReelMotionTest : public SceneTest {

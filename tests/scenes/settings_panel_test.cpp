@@ -112,7 +112,7 @@ TEST_F(SettingsPanelTest, NothingBeneathTheOpenPanelTakesInput) {
 
 class RealityCheckTest : public SceneTest {
  protected:
-  int SpinsCharged() { return static_cast<int>(Spin()._betsCount / 25.0f + 0.5f); }
+  int SpinsCharged() { return static_cast<int>(Spin()._betsCount / 25); }
   bool Shown() { return Obj("RealityPanel").activeSelf(); }
   // Frames until the reminder shows, at most `seconds` of game time; the time it showed.
   double UntilShown(double seconds) {

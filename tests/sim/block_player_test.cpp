@@ -52,7 +52,8 @@ std::vector<Case> Cases() {
 
 // What the figures see of one spin.
 struct Seen {
-  std::int32_t payout, freeLeftBefore, freeSpinsAwarded, jackpot, collectionAward;
+  std::int64_t payout;
+  std::int32_t freeLeftBefore, freeSpinsAwarded, jackpot, collectionAward;
   bool free;
   bool operator==(const Seen&) const = default;
 };

@@ -421,8 +421,11 @@ TEST_F(SimTool, NoStartingTotalLetsAForgedLogPass) {
       {"--start-won -1e9", 2},
       {"--start-bet inf", 2},
       {"--start-bet 1e39", 2},
-      {"--start-won 3e38 --start-bet 1", 1},
-      {"--start-won 3.4e38 --start-bet 3.4e38", 1},
+      // Totals are whole chips below 2^62: a float's largest figures are none.
+      {"--start-won 3e38 --start-bet 1", 2},
+      {"--start-won 3.4e38 --start-bet 3.4e38", 2},
+      {"--start-won 4e18 --start-bet 1", 1},
+      {"--start-won 4e18 --start-bet 4e18", 1},
   };
   for (const auto& c : cases) {
     const auto r = RunTool(args + " " + c.options);

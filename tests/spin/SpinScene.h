@@ -67,7 +67,7 @@ struct Config {
   bool star = false;
   float spinTime = 3.5f;
   float interval = 0.5f;
-  float balance = 10000000.0f;
+  std::int64_t balance = 10000000;
   std::int32_t betTimes = 0;
   std::string bet = "10000";
 };
@@ -128,7 +128,8 @@ class SpinScene : public ::testing::Test {
   // Builds and loads the scene, the stored account holding the shown balance, and runs the
   // first frame (set-up).
   void Load(const Config& c = {}) {
-    Game::current().lv.balance = c.balance;
+    Level& lv = Game::current().lv;
+    lv.SetChips(c.balance, lv.TotalWon(), lv.BetsCount());
     rt_ = std::make_unique<engine::Runtime>();
     rt_->RegisterScene("Machine", [this, c](engine::Scene& s) {
       Machine& m = m_;
@@ -224,9 +225,9 @@ class SpinScene : public ::testing::Test {
   }
   [[nodiscard]] const Level& Stored() const { return Game::current().lv; }
   void ExpectShownMatchesStored() const {
-    EXPECT_EQ(m_.spin->_totalBalance, Stored().balance);
-    EXPECT_EQ(m_.spin->_wonToday, Stored().totalWon);
-    EXPECT_EQ(m_.spin->_betsCount, Stored().betsCount);
+    EXPECT_EQ(m_.spin->_totalBalance, Stored().Balance());
+    EXPECT_EQ(m_.spin->_wonToday, Stored().TotalWon());
+    EXPECT_EQ(m_.spin->_betsCount, Stored().BetsCount());
   }
   // Temporary files of writes, left in the data folder.
   [[nodiscard]] std::vector<fs::path> TemporaryFiles() const {

@@ -57,29 +57,29 @@ TEST(FreeSpinRules, ScatterCount) {
 TEST_F(SpinAccountingTest, RefusedSpinsChangeNothing) {
   struct Case {
     const char* bet;
-    float balance;
+    std::int64_t balance;
     const char* label;
     const char* logLine;
   };
   const std::string badBet = "Bet must be a whole number from 1 to 85,899,345.";
   const Case cases[] = {
-      {"10000", 249999.0f, "Not enough. Tap below and get free chips!",
+      {"10000", 249999, "Not enough. Tap below and get free chips!",
        "Not enough. Tap below to get free chips!"},
-      {"abc", 1e7f, badBet.c_str(), badBet.c_str()},
-      {"0", 1e7f, badBet.c_str(), badBet.c_str()},
-      {"-5", 1e7f, badBet.c_str(), badBet.c_str()},
-      {"--5", 1e7f, badBet.c_str(), badBet.c_str()},
-      {"-+5", 1e7f, badBet.c_str(), badBet.c_str()},
-      {"+-5", 1e7f, badBet.c_str(), badBet.c_str()},
-      {"++5", 1e7f, badBet.c_str(), badBet.c_str()},
-      {"+ 5", 1e7f, badBet.c_str(), badBet.c_str()},
-      {"5 5", 1e7f, badBet.c_str(), badBet.c_str()},
-      {"5-", 1e7f, badBet.c_str(), badBet.c_str()},
-      {"12.5", 1e7f, badBet.c_str(), badBet.c_str()},
-      {"   ", 1e7f, badBet.c_str(), badBet.c_str()},
-      {"85899346", 3e9f, badBet.c_str(), badBet.c_str()},
-      {"2147483648", 3e9f, badBet.c_str(), badBet.c_str()},
-      {"99999999999999999999", 3e9f, badBet.c_str(), badBet.c_str()},
+      {"abc", 10'000'000, badBet.c_str(), badBet.c_str()},
+      {"0", 10'000'000, badBet.c_str(), badBet.c_str()},
+      {"-5", 10'000'000, badBet.c_str(), badBet.c_str()},
+      {"--5", 10'000'000, badBet.c_str(), badBet.c_str()},
+      {"-+5", 10'000'000, badBet.c_str(), badBet.c_str()},
+      {"+-5", 10'000'000, badBet.c_str(), badBet.c_str()},
+      {"++5", 10'000'000, badBet.c_str(), badBet.c_str()},
+      {"+ 5", 10'000'000, badBet.c_str(), badBet.c_str()},
+      {"5 5", 10'000'000, badBet.c_str(), badBet.c_str()},
+      {"5-", 10'000'000, badBet.c_str(), badBet.c_str()},
+      {"12.5", 10'000'000, badBet.c_str(), badBet.c_str()},
+      {"   ", 10'000'000, badBet.c_str(), badBet.c_str()},
+      {"85899346", 3'000'000'000, badBet.c_str(), badBet.c_str()},
+      {"2147483648", 3'000'000'000, badBet.c_str(), badBet.c_str()},
+      {"99999999999999999999", 3'000'000'000, badBet.c_str(), badBet.c_str()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bet);
@@ -95,9 +95,9 @@ TEST_F(SpinAccountingTest, RefusedSpinsChangeNothing) {
     EXPECT_EQ(m_.betInfo->text, c.label);
     EXPECT_TRUE(engine::Debug::Contains(c.logLine));
     EXPECT_EQ(m_.spin->_totalBalance, c.balance);
-    EXPECT_EQ(m_.spin->_betsCount, 0.0f);
-    EXPECT_EQ(Stored().balance, c.balance);
-    EXPECT_EQ(Stored().betsCount, 0.0f);
+    EXPECT_EQ(m_.spin->_betsCount, 0);
+    EXPECT_EQ(Stored().Balance(), c.balance);
+    EXPECT_EQ(Stored().BetsCount(), 0);
     EXPECT_EQ(Stored().totalWon, 0.0f);
     EXPECT_EQ(m_.spin->_betTimes, 0);
     EXPECT_EQ(m_.spin->outCSV.size(), 0u);
@@ -118,7 +118,7 @@ TEST_F(SpinAccountingTest, AcceptedBetTexts) {
     SCOPED_TRACE(c.text);
     detail::ResetAccountForTests();
     Config cfg;
-    cfg.balance = 3e9f;
+    cfg.balance = 3'000'000'000;
     cfg.bet = c.text;
     Load(cfg);
     m_.rng->QueueGrid(kLose);
@@ -126,8 +126,8 @@ TEST_F(SpinAccountingTest, AcceptedBetTexts) {
     Step();
     EXPECT_EQ(m_.spin->bet, c.bet);
     EXPECT_EQ(m_.input->text(), c.fieldAfter);
-    const float stake = static_cast<float>(c.bet * 25);
-    EXPECT_EQ(Stored().betsCount, stake);
+    const std::int64_t stake = std::int64_t{c.bet} * 25;
+    EXPECT_EQ(Stored().BetsCount(), stake);
     EXPECT_EQ(m_.spin->_betsCount, stake);
     EXPECT_EQ(m_.betInfo->text, "Total bets on 25-Line:  " + SpinBtn::CoinShow(stake));
   }
@@ -140,16 +140,16 @@ TEST_F(SpinAccountingTest, FreeSpinsChargeNothingAndAreLogged) {
   EXPECT_EQ(m_.spin->times_FreeSpin, 7);
   EXPECT_EQ(m_.spin->_freespinCount, 7);
   ExpectShownMatchesStored();
-  const float balance = Stored().balance;
-  const float bets = Stored().betsCount;
+  const std::int64_t balance = Stored().Balance();
+  const std::int64_t bets = Stored().BetsCount();
 
   m_.rng->QueueGrid(kLose);
   Click();
   Step();
   EXPECT_EQ(m_.betInfo->text, "Total bets on 25-Line:  250,000");
   EXPECT_EQ(m_.spin->times_FreeSpin, 6);
-  EXPECT_EQ(Stored().balance, balance);
-  EXPECT_EQ(Stored().betsCount, bets);
+  EXPECT_EQ(Stored().Balance(), balance);
+  EXPECT_EQ(Stored().BetsCount(), bets);
   EXPECT_EQ(m_.spin->_totalBalance, balance);
   EXPECT_EQ(m_.spin->_betsCount, bets);
   RunUntilIdle();
@@ -171,9 +171,9 @@ TEST_F(SpinAccountingTest, FreeSpinsPlayWhateverTheBalance) {
   PlaySpin(kThreeWilds);
   ASSERT_EQ(m_.spin->times_FreeSpin, 7);
   // Too little left for one stake: the free spins still play, then the next paid one is refused.
-  m_.spin->_totalBalance = 1000.0f;
+  m_.spin->_totalBalance = 1000;
   Game::current().lv.balance = 1000.0f;
-  const float bets = Stored().betsCount;
+  const std::int64_t bets = Stored().BetsCount();
   for (int k = 7; k >= 1; --k) {
     SCOPED_TRACE(k);
     PlaySpin(kLose);
@@ -181,9 +181,9 @@ TEST_F(SpinAccountingTest, FreeSpinsPlayWhateverTheBalance) {
     EXPECT_EQ(m_.betInfo->text, "Total bets on 25-Line:  250,000");
   }
   EXPECT_EQ(m_.spin->_betTimes, 8);
-  EXPECT_EQ(m_.spin->_totalBalance, 1000.0f);
-  EXPECT_EQ(Stored().balance, 1000.0f);
-  EXPECT_EQ(Stored().betsCount, bets);
+  EXPECT_EQ(m_.spin->_totalBalance, 1000);
+  EXPECT_EQ(Stored().Balance(), 1000);
+  EXPECT_EQ(Stored().BetsCount(), bets);
   EXPECT_EQ(m_.spin->outCSV[7].freespinText(), "Free Spin:  1");
 
   Click();
@@ -245,7 +245,7 @@ TEST_F(SpinAccountingTest, WinClassesAreCounted) {
   PlaySpin(kLose);
   EXPECT_EQ(m_.spin->_winCount, (std::array<std::int32_t, 3>{0, 0, 0}));
   PlaySpin(kAllSevens);
-  const std::int32_t mp = m_.spin->payout / 250000;
+  const std::int64_t mp = m_.spin->payout / 250000;
   std::array<std::int32_t, 3> expected{0, 0, 0};
   if (WinClass(m_.spin->payout, 250000) >= 0)
     ++expected[static_cast<std::size_t>(WinClass(m_.spin->payout, 250000))];
@@ -260,28 +260,30 @@ TEST_F(SpinAccountingTest, WinClassesAreCounted) {
 TEST_F(SpinAccountingTest, RewardCountUpReachesTheStoredBalance) {
   struct Case {
     const char* what;
-    float start, reward;
+    std::int64_t start, reward;
   };
-  for (const Case& c : {Case{"large gap", 10000000.0f, 50000.0f},
-                        Case{"gap whose 1 % step is lost to float rounding", 10000000.0f, 50.0f}}) {
+  for (const Case& c :
+       {Case{"large gap", 10000000, 50000}, Case{"gap whose 1 % step is below a chip", 10000000, 50},
+        Case{"gap a float cannot step over exactly", 300000001, 12345}}) {
     SCOPED_TRACE(c.what);
     detail::ResetAccountForTests();
     Config cfg;
     cfg.balance = c.start;
     Load(cfg);
-    Game::current().lv.balance += c.reward;
+    Game::current().lv.AddToBalance(c.reward);
     AdManager::IsRewarded = true;
     Step();
     EXPECT_GT(m_.spin->_totalBalance, c.start);
     int frames = 1;
     while (AdManager::IsRewarded && frames < 500) {
-      EXPECT_GE(Stored().balance, m_.spin->_totalBalance - 1.0f);
+      EXPECT_GE(Stored().Balance(), m_.spin->_totalBalance);
       Step();
       ++frames;
     }
     EXPECT_FALSE(AdManager::IsRewarded);
     EXPECT_LE(frames, 102);
-    EXPECT_EQ(m_.spin->_totalBalance, Stored().balance);
+    EXPECT_EQ(m_.spin->_totalBalance, c.start + c.reward);
+    EXPECT_EQ(m_.spin->_totalBalance, Stored().Balance());
     EXPECT_EQ(m_.spin->_delta, 0.0f);
     EXPECT_EQ(m_.balance->text, "Your Chips: " + SpinBtn::CoinShow(m_.spin->_totalBalance));
   }
@@ -292,15 +294,13 @@ TEST_F(SpinAccountingTest, RewardDuringAWinningCycleShowsThePayoutOnce) {
   m_.rng->QueueGrid(kAllSevens);
   Click();
   Step();
-  Game::current().lv.balance += 12345.0f;
+  Game::current().lv.AddToBalance(12345);
   AdManager::IsRewarded = true;
   RunUntilIdle();
   Steps(120);
   EXPECT_FALSE(AdManager::IsRewarded);
-  // Equal up to the rounding of one float step at this size (8 chips above 67,108,864).
-  EXPECT_NEAR(m_.spin->_totalBalance, Stored().balance, 8.0f);
-  EXPECT_NEAR(Stored().balance, 10000000.0f - 250000.0f + static_cast<float>(m_.spin->payout) + 12345.0f,
-              8.0f);
+  EXPECT_EQ(m_.spin->_totalBalance, Stored().Balance());
+  EXPECT_EQ(Stored().Balance(), 10000000 - 250000 + m_.spin->payout + 12345);
 }
 
 TEST_F(SpinAccountingTest, ShownAndStoredAgreeAfterEverySettledSpinWhateverTheInput) {
@@ -309,9 +309,9 @@ TEST_F(SpinAccountingTest, ShownAndStoredAgreeAfterEverySettledSpinWhateverTheIn
   engine::RandomSource script(77);
   const std::array<float, 5> deltas{kDt, 0.031f, 0.009f, 0.022f, 0.05f};
   bool down = false;
-  float expectedBalance = Stored().balance;
-  float expectedBets = 0;
-  float expectedWon = 0;
+  std::int64_t expectedBalance = Stored().Balance();
+  std::int64_t expectedBets = 0;
+  std::int64_t expectedWon = 0;
   int settled = 0;
   for (int frame = 0; frame < 6000; ++frame) {
     if (script.Below(25) == 0) {
@@ -327,25 +327,25 @@ TEST_F(SpinAccountingTest, ShownAndStoredAgreeAfterEverySettledSpinWhateverTheIn
     Step(deltas[script.Below(static_cast<std::uint32_t>(deltas.size()))]);
     if (m_.sfxSpin->playCount() != spins) {
       ASSERT_EQ(m_.sfxSpin->playCount(), spins + 1);
-      expectedBalance = expectedBalance - 250000.0f + static_cast<float>(m_.spin->payout);
-      expectedBets += 250000.0f;
-      expectedWon += static_cast<float>(m_.spin->payout);
-      ASSERT_EQ(Stored().balance, expectedBalance) << "frame " << frame;
-      ASSERT_EQ(Stored().betsCount, expectedBets);
+      expectedBalance = expectedBalance - 250000 + m_.spin->payout;
+      expectedBets += 250000;
+      expectedWon += m_.spin->payout;
+      ASSERT_EQ(Stored().Balance(), expectedBalance) << "frame " << frame;
+      ASSERT_EQ(Stored().BetsCount(), expectedBets);
     }
     if (m_.spin->_betTimes != before) {
       ASSERT_EQ(m_.spin->_betTimes, before + 1);
       ++settled;
-      ASSERT_EQ(m_.spin->_totalBalance, Stored().balance) << "frame " << frame;
-      ASSERT_EQ(m_.spin->_wonToday, Stored().totalWon);
-      ASSERT_EQ(m_.spin->_betsCount, Stored().betsCount);
+      ASSERT_EQ(m_.spin->_totalBalance, Stored().Balance()) << "frame " << frame;
+      ASSERT_EQ(m_.spin->_wonToday, Stored().TotalWon());
+      ASSERT_EQ(m_.spin->_betsCount, Stored().BetsCount());
     }
     // Every accepted spin is settled once, at most one cycle behind.
     ASSERT_GE(m_.sfxSpin->playCount(), m_.spin->_betTimes);
     ASSERT_LE(m_.sfxSpin->playCount(), m_.spin->_betTimes + 1);
   }
   EXPECT_GT(settled, 5);
-  EXPECT_EQ(Stored().totalWon, expectedWon);
+  EXPECT_EQ(Stored().TotalWon(), expectedWon);
 }
 
 TEST_F(SpinAccountingTest, LoadRefreshesTheShownCounters) {

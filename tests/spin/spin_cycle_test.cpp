@@ -239,7 +239,7 @@ TEST_F(SpinCycleTest, StopRequestRightAfterTheSettleDoesNotSettleAgain) {
   Press();
   while (m_.spin->_betTimes == 0) Step();  // auto-spin, first cycle settled in this step
   ASSERT_TRUE(m_.spin->_autoStart);
-  const float balance = m_.spin->_totalBalance;
+  const std::int64_t balance = m_.spin->_totalBalance;
   Click();  // arrives before the next spin starts
   Step();
   Steps(300);

@@ -122,9 +122,9 @@ TEST_F(SpinLogTest, FullLogStillSettlesSpinsAndSaysSoOnce) {
   EXPECT_EQ(m_.spin->outCSV.size(), SpinBtn::OddsLog::kRows);
   EXPECT_EQ(m_.spin->outCSV[SpinBtn::OddsLog::kRows - 1].payout, m_.spin->payout);
   for (int n = 0; n < 2; ++n) {
-    const float before = m_.spin->_totalBalance;
+    const std::int64_t before = m_.spin->_totalBalance;
     PlaySpin(kAllSevens);
-    EXPECT_EQ(m_.spin->_totalBalance, before - 250000.0f + static_cast<float>(m_.spin->payout));
+    EXPECT_EQ(m_.spin->_totalBalance, before - 250000 + m_.spin->payout);
     ExpectShownMatchesStored();
   }
   EXPECT_EQ(m_.spin->_betTimes, static_cast<std::int32_t>(SpinBtn::OddsLog::kRows) + 2);

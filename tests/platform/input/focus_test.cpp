@@ -105,7 +105,7 @@ class KeyboardOnly : public ::testing::Test {
   engine::GameObject* Obj(const std::string& name) const { return rt_.ActiveScene()->Find(name); }
   std::string Scene() const { return rt_.ActiveScene()->name(); }
   const SpinBtn& Spin() const { return *Obj("Spin")->GetComponent<SpinBtn>(); }
-  int SpinsCharged() const { return static_cast<int>(Spin()._betsCount / 25.0f + 0.5f); }
+  int SpinsCharged() const { return static_cast<int>(Spin()._betsCount / 25); }
   std::string Bet() const { return Obj("Bet")->GetComponent<engine::InputField>()->text(); }
 
   slots::testing::TempDir dir_{"focus"};

@@ -130,7 +130,7 @@ class InputLayer : public ::testing::Test {
   // Spins charged at a bet of 1 per line (25 a spin), from the controller's total bet.
   int SpinsCharged() const {
     const SpinBtn* s = Spin();
-    return s ? static_cast<int>(s->_betsCount / 25.0f + 0.5f) : -1;
+    return s ? static_cast<int>(s->_betsCount / 25) : -1;
   }
   std::string BetText() const {
     engine::GameObject* o = Obj("Bet");
