@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "account/AccountFolder.h"
+#include "account/AccountSide.h"
 #include "account/BackBtn.h"
 #include "account/Game.h"
 #include "account/Level.h"
@@ -195,6 +196,85 @@ INSTANTIATE_TEST_SUITE_P(Credits, CreditTest,
                                            CreditCase{"a_quarter_into_level_3", {70000000}, 3, 6, 0.25f},
                                            CreditCase{"just_short_of_level_1", {9999999}, 0, 0, 0.9999999f}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Stakes and payouts are added up as whole chips: a float would give 299,750,016 for the first
+// step and drift further; the save's floats are float(exact) and the side file holds the exact.
+TEST_F(AccountTest, ChipsAreAddedUpExactlyAndTheSaveGetsTheirFloats) {
+  struct Step {
+    std::int32_t stake;
+    std::int64_t payout;
+    std::int64_t balance, won, bets;  // after it
+  };
+  const Step steps[] = {
+      {250000, 0, 299750000, 0, 250000},
+      {250000, 1, 299500001, 1, 500000},
+      {25000025, 1000001, 275499977, 1000002, 25500025},
+      {0, 3000000000, 3275499977, 3001000002, 25500025},  // a payout past 2^31
+      {2147483625, 17, 1128016369, 3001000019, 2172983650},
+  };
+  Level& lv = Game::current().lv;
+  lv.SetChips(300000000, 0, 0);
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.balance);
+    lv.BalanceUpdate(st.stake, st.payout, /*save=*/false);
+    EXPECT_EQ(lv.Balance(), st.balance);
+    EXPECT_EQ(lv.TotalWon(), st.won);
+    EXPECT_EQ(lv.BetsCount(), st.bets);
+    ASSERT_TRUE(SaveLoad::Save());
+    const StoredLevel file = FileRecord();
+    EXPECT_EQ(file.balance, static_cast<float>(st.balance));
+    EXPECT_EQ(file.totalWon, static_cast<float>(st.won));
+    EXPECT_EQ(file.betsCount, static_cast<float>(st.bets));
+    std::string error;
+    const auto side = slots::DecodeSide(ReadBytes(dir_ / "savedGame.side"), error);
+    ASSERT_TRUE(side) << error;
+    EXPECT_EQ(side->account.balance, st.balance);
+    EXPECT_EQ(side->account.totalWon, st.won);
+    EXPECT_EQ(side->account.bets, st.bets);
+  }
+  // A new run reads the exact amounts back: the save agrees with the side file.
+  slots::detail::ResetAccountForTests();
+  SaveLoad::Load();
+  EXPECT_EQ(Game::current().lv.Balance(), steps[4].balance);
+  EXPECT_EQ(Game::current().lv.TotalWon(), steps[4].won);
+  EXPECT_EQ(Game::current().lv.BetsCount(), steps[4].bets);
+}
+
+// Levels are reached by the exact total won against the table's thresholds (total - threshold
+// >= 0): one chip short stays below, where the total as a float would already reach it.
+TEST_F(AccountTest, ThresholdsCompareTheExactTotal) {
+  struct Case {
+    std::int64_t won;
+    std::int32_t lv, exp;
+  };
+  for (const Case& c : {Case{29999999, 1, 1}, Case{30000000, 2, 3}, Case{59999999, 2, 3},
+                        Case{60000000, 3, 6}, Case{12750000127, 49, 1225}, Case{12750000128, 50, 1275}}) {
+    SCOPED_TRACE(c.won);
+    slots::detail::ResetAccountForTests();
+    Level& lv = Game::current().lv;
+    lv.BalanceUpdate(0, c.won, /*save=*/false);
+    EXPECT_EQ(lv.lv_current, c.lv);
+    EXPECT_EQ(lv.exp_current, c.exp);
+    EXPECT_EQ(lv.TotalWon(), c.won);
+    EXPECT_LE(lv.exp_percent, 1.0f);
+  }
+}
+
+// A float written straight into the record (an older caller, a test) stands for its whole chips;
+// the exact amounts are the record's own only while its floats agree with them.
+TEST_F(AccountTest, AFloatWrittenDirectlyGivesItsWholeChips) {
+  Level& lv = Game::current().lv;
+  lv.SetChips(300000001, 16777217, 5);
+  EXPECT_EQ(lv.Balance(), 300000001);
+  EXPECT_EQ(lv.balance, 300000000.0f);
+  lv.balance = 1000.0f;
+  lv.totalWon = 2.5f;
+  EXPECT_EQ(lv.Balance(), 1000);
+  EXPECT_EQ(lv.TotalWon(), 3);
+  EXPECT_EQ(lv.BetsCount(), 5);
+  lv.AddToBalance(300000000);
+  EXPECT_EQ(lv.Balance(), 300001000);
+}
 
 TEST_F(AccountTest, ChargeAndCreditInOneCallBothCount) {
   Level& lv = Game::current().lv;

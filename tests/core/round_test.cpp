@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "core/Detail.h"
 #include "core/Evaluate.h"
 #include "core/FreeSpins.h"
 
@@ -104,7 +108,7 @@ TEST(RoundSteps, TakenOneByOneTheyGiveWhatPlayRoundGives) {
     for (const Grid& g : grids) {
       const RoundOutcome want = PlayRound(g, m, simState, simLeft, 40);
       Round round;
-      ASSERT_NE(round.Begin(gameLeft, 1e9f, 40 * 25), Charge::Refused);
+      ASSERT_NE(round.Begin(gameLeft, 1000000000, 40 * 25), Charge::Refused);
       round.Pay(Evaluate_25(g, m, gameState, 40), gameState, m.flags);
       if (m.flags.IsScatter) round.Award(gameLeft, CountScatters(g, m.flags.ScatterIndex), m.flags.IsStar);
       const RoundOutcome& got = round.outcome();
@@ -122,11 +126,52 @@ TEST(RoundSteps, TakenOneByOneTheyGiveWhatPlayRoundGives) {
 TEST(RoundSteps, ARefusedRoundTakesNothing) {
   Round round;
   std::int32_t left = 0;
-  EXPECT_EQ(round.Begin(left, 30.0f, 25), Charge::Paid);
-  EXPECT_EQ(round.Begin(left, 10.0f, 250), Charge::Refused);
+  EXPECT_EQ(round.Begin(left, 30, 25), Charge::Paid);
+  EXPECT_EQ(round.Begin(left, 10, 250), Charge::Refused);
   EXPECT_EQ(left, 0);
   EXPECT_FALSE(round.outcome().free);
   EXPECT_EQ(round.outcome().payout, 0);
+}
+
+// bets x multiplier in single precision, truncated, paid in 64 bits: no cap at the int range.
+TEST(RoundPay, APayoutIsTheFloatProductPaidInFull) {
+  struct Case {
+    const char* name;
+    std::int32_t bets;
+    float mp;
+    Chips want;
+  };
+  const Case cases[] = {
+      {"a small win", 10000, 36, 360000},
+      {"truncated toward zero", 3, 0.5f, 1},
+      {"just below 2^31", 1, 2147483520.0f, 2147483520},
+      {"2^31 itself", 1, 2147483648.0f, 2147483648},
+      {"the largest bet on a high line", 85899345, 18000, 1546188226560},  // float(bet) = 85,899,344
+      {"a bet past the stake's range", 2147483647, 18000, 38654705664000},
+      {"nothing for a NaN", 100, std::numeric_limits<float>::quiet_NaN(), 0},
+      {"past 64 bits is held at its end", 85899345, 3e38f, std::numeric_limits<Chips>::max()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(detail::Pay(c.bets, c.mp), c.want);
+  }
+}
+
+TEST(RoundPay, TheEvaluationAndTheRoundCarryAPayoutPastTheIntRange) {
+  MachineFlags f;
+  f.IsMultiJackpot = true;
+  f.IsCollection = true;
+  const Machine m = MakeMachine(f);
+  // Two lines of five 2s: the Collosal jackpot on top of the lines.
+  constexpr Grid kTwoLinesOf2{0, 2, 7, 11, 2, 13, 17, 2, 2, 19, 2, 7, 11, 2, 13, 17};
+  constexpr std::int32_t kBets = 85899345;
+  FeatureState s;
+  const Chips paid = Evaluate_25(kTwoLinesOf2, m, s, kBets);
+  EXPECT_GT(paid, Chips{std::numeric_limits<std::int32_t>::max()});
+  EXPECT_EQ(paid, detail::Pay(kBets, s._sumMP) + (s._sumMP > 0 ? s._countCollection : 0));
+  FeatureState again;
+  std::int32_t left = 0;
+  EXPECT_EQ(PlayRound(kTwoLinesOf2, m, again, left, kBets).payout, paid);
 }
 
 }  // namespace

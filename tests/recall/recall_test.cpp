@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "account/AccountSide.h"
+#include "account/Game.h"
+#include "account/Nrbf.h"
 #include "account/SaveLoad.h"
 #include "ads/AdManager.h"
 #include "engine/Application.h"
@@ -118,6 +121,36 @@ TEST(RecallFormat, TheFirstVersionIsStillReadWithoutTheAccount) {
     expected.level = expected.exp = 0;
     expected.exactBalance = expected.totalWon = expected.bets = 0;
     EXPECT_EQ(d.data->records[i], expected) << "record " << i;
+  }
+}
+
+// The payout and the shown balance are whole chips in 64 bits: past a float's 2^24 and the int
+// range they read back as written. The second version held them as i32 and f32; it is still read.
+TEST(RecallFormat, ChipsPastTheFloatAndIntRangesReadBackExactly) {
+  struct Case {
+    std::int64_t payout, balance;
+    std::int64_t payoutV2, balanceV2;  // as a file of the second version holds them
+  };
+  const Case cases[] = {
+      {16'777'217, 300'000'001, 16'777'217, 300'000'000},
+      {2'147'483'647, 16'777'217, 2'147'483'647, 16'777'216},
+      {3'000'000'000, 1'547'040'742'937, 2'147'483'647, 1'547'040'718'848},
+      {1'546'188'226'560, -3'000'000'001, 2'147'483'647, -3'000'000'000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.payout);
+    SpinRecord r = Sample(1'800'000'000);
+    r.payout = c.payout;
+    r.balance = c.balance;
+    r.exactBalance = c.balance;
+    const RecallDecode d = DecodeRecall(EncodeRecall("Evening", std::vector{r}));
+    ASSERT_TRUE(d.data) << d.error;
+    EXPECT_EQ(d.data->records.front(), r);
+    const RecallDecode v2 = DecodeRecall(EncodeRecall("Evening", std::vector{r}, 2));
+    ASSERT_TRUE(v2.data) << v2.error;
+    EXPECT_EQ(v2.data->records.front().payout, c.payoutV2);
+    EXPECT_EQ(v2.data->records.front().balance, c.balanceV2);
+    EXPECT_EQ(v2.data->records.front().exactBalance, c.balance) << "its account fields were 64 bits";
   }
 }
 
@@ -413,6 +446,82 @@ TEST_F(RecallScene, UnwritableFileIsReportedAndTheSpinStillSettles) {
   slots::storage::SetFileOpsForTests(nullptr);
   EXPECT_EQ(Recall().log().size(), 1u) << "the spin stays in this run's history";
   EXPECT_EQ(Obj("Spin").GetComponent<SpinBtn>()->_betTimes, 1);
+}
+
+// "1,234,567": the chips as the labels show them in the English culture.
+std::string Grouped(std::int64_t v) {
+  std::string digits = std::to_string(v < 0 ? -v : v), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return v < 0 ? "-" + out : out;
+}
+
+// From a balance of 300,000,000 every spin's record, the counters and the files hold the chips
+// exactly: a float balance would record 299,750,016 for the first losing spin and drift on.
+TEST_F(RecallScene, ChipsStayExactFromABalanceAFloatCannotHold) {
+  Level& lv = Game::current().lv;
+  lv.SetChips(300'000'000, 0, 0);
+  ASSERT_TRUE(SaveLoad::Save());
+  Load("Evening");
+  const SpinBtn& spin = *Obj("Spin").GetComponent<SpinBtn>();
+  ASSERT_EQ(spin._totalBalance, 300'000'000);
+  const std::vector<Grid> grids{kLose, kThree19, kThree19, kLose, kThree19, kLose, kThree19, kThree19};
+  std::int64_t balance = 300'000'000, won = 0, bets = 0;
+  for (const Grid& g : grids) {
+    SpinOn(g);
+    const SpinRecord& r = Recall().log().records().front();
+    balance += r.payout - 250'000;
+    won += r.payout;
+    bets += 250'000;
+    EXPECT_EQ(r.exactBalance, balance);
+    EXPECT_EQ(r.balance, balance) << "the shown balance";
+    EXPECT_EQ(r.totalWon, won);
+    EXPECT_EQ(r.bets, bets);
+    EXPECT_EQ(spin._totalBalance, balance);
+    EXPECT_EQ(Obj("Balance").GetComponent<engine::Text>()->text, "Your Chips: " + Grouped(balance));
+    EXPECT_EQ(Obj("WonTotal").GetComponent<engine::Text>()->text, "Won Total: " + Grouped(won));
+  }
+  EXPECT_EQ(Recall().log().records().back().exactBalance, 299'750'000) << "the first spin lost its stake";
+  EXPECT_GT(won, 0) << "some spins paid";
+  std::string error;
+  const auto side = DecodeSide(Slurp(dir_ / "savedGame.side"), error);
+  ASSERT_TRUE(side) << error;
+  EXPECT_EQ(side->account.balance, balance);
+  EXPECT_EQ(side->account.totalWon, won);
+  EXPECT_EQ(side->account.bets, bets);
+  const auto save = detail::DecodeSave(Slurp(dir_ / "savedGame.gd"));
+  ASSERT_TRUE(save.level) << save.error;
+  EXPECT_EQ(save.level->balance, static_cast<float>(balance));
+  EXPECT_EQ(save.level->totalWon, static_cast<float>(won));
+  EXPECT_EQ(save.level->betsCount, static_cast<float>(bets));
+  // A restart takes the exact chips back.
+  detail::ResetAccountForTests();
+  SaveLoad::Load();
+  EXPECT_EQ(Game::current().lv.Balance(), balance);
+}
+
+// The largest bet on Evening's Collosal jackpot pays 18,000 times float(85,899,345), far past the
+// int range, in full: in the record, the spin log, the balance and its label.
+TEST_F(RecallScene, APayoutPastTheIntRangeIsPaidInFull) {
+  Level& lv = Game::current().lv;
+  lv.SetChips(3'000'000'001, 0, 0);
+  ASSERT_TRUE(SaveLoad::Save());
+  Load("Evening");
+  Obj("Bet").GetComponent<engine::InputField>()->SetText("85899345");
+  constexpr Grid kTwoLinesOf2{0, 2, 7, 11, 2, 13, 17, 2, 2, 19, 2, 7, 11, 2, 13, 17};
+  SpinOn(kTwoLinesOf2);
+  const SpinBtn& spin = *Obj("Spin").GetComponent<SpinBtn>();
+  constexpr std::int64_t kPaid = 1'546'188'226'560, kAfter = 3'000'000'001 - 2'147'483'625 + kPaid;
+  EXPECT_EQ(spin.payout, kPaid);
+  EXPECT_EQ(spin.outCSV[0].payout, kPaid);
+  const SpinRecord& r = Recall().log().records().front();
+  EXPECT_EQ(r.payout, kPaid);
+  EXPECT_EQ(r.exactBalance, kAfter);
+  EXPECT_EQ(Game::current().lv.Balance(), kAfter);
+  EXPECT_EQ(Game::current().lv.TotalWon(), kPaid);
+  EXPECT_EQ(Obj("Balance").GetComponent<engine::Text>()->text, "Your Chips: 1,547,040,742,936");
 }
 
 }  // namespace

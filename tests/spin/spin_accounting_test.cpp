@@ -133,6 +133,36 @@ TEST_F(SpinAccountingTest, AcceptedBetTexts) {
   }
 }
 
+// The labels show the exact chips: through a float, a stake of 25,000,025 reads 25,000,024 and a
+// balance of 274,999,975 reads 274,999,968.
+TEST_F(SpinAccountingTest, LabelsShowTheExactChips) {
+  struct Case {
+    const char* bet;
+    std::int64_t balance;
+    const char* betInfo;
+    const char* balanceAfter;
+  };
+  for (const Case& c :
+       {Case{"1000001", 300'000'000, "Total bets on 25-Line:  25,000,025", "Your Chips: 274,999,975"},
+        Case{"85899345", 3'000'000'001, "Total bets on 25-Line:  2,147,483,625", "Your Chips: 852,516,376"},
+        Case{"671089", 16'777'226, "Total bets on 25-Line:  16,777,225", "Your Chips: 1"}}) {
+    SCOPED_TRACE(c.bet);
+    detail::ResetAccountForTests();
+    Config cfg;
+    cfg.balance = c.balance;
+    cfg.bet = c.bet;
+    Load(cfg);
+    m_.rng->QueueGrid(kLose);
+    Click();
+    Step();
+    EXPECT_EQ(m_.betInfo->text, c.betInfo);
+    EXPECT_EQ(m_.balance->text, c.balanceAfter);
+    RunUntilIdle();
+    EXPECT_EQ(m_.balance->text, c.balanceAfter);
+    ExpectShownMatchesStored();
+  }
+}
+
 TEST_F(SpinAccountingTest, FreeSpinsChargeNothingAndAreLogged) {
   Load(Night());
   PlaySpin(kThreeWilds);
