@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Draw.h"
+#include "core/Round.h"
 #include "e2e/Shell.h"
 #include "sim/Audit.h"
 #include "sim/Report.h"
@@ -234,6 +235,29 @@ TEST(SpinLogRead, ReplaysTheRunningRtpAsTheGameComputesIt) {
   EXPECT_EQ(s.hits, 3u);
   EXPECT_EQ(s.jackpots[3], 1u);
   EXPECT_EQ(s.commonBet, 10);
+}
+
+// The game adds its shown totals exactly and pays past the int range: a log of large stakes and
+// payouts above 2^31 follows from its rows, each running RTP from the exact totals.
+TEST(SpinLogRead, ReplaysExactTotalsWithPayoutsPastTheIntRange) {
+  std::string text = "No,Bet,Payout,RTP(Till now)\n";
+  std::int64_t won = 0, bets = 0, sum = 0;
+  constexpr std::int32_t kBet = 1'000'001;  // a stake of 25,000,025, which no float holds
+  for (int i = 0; i < 400; ++i) {
+    const std::int64_t payout = i % 7 == 0 ? 3'000'000'000LL + i : i % 3 == 0 ? 0 : 12'345'677LL * (i % 5);
+    bets += std::int64_t{kBet} * 25;
+    won += payout;
+    sum += payout;
+    char rtp[64];
+    std::snprintf(rtp, sizeof rtp, "%.2f%%", static_cast<double>(core::ReturnToPlayer(won, bets)) * 100.0);
+    text += std::to_string(i) + "," + std::to_string(kBet) + "," + std::to_string(payout) + "," + rtp +
+            ",1.000,,\n";
+  }
+  const auto r = ReadText(text);
+  ASSERT_TRUE(r.summary) << r.error;
+  EXPECT_EQ(r.summary->inconsistentRows, 0u) << r.summary->firstInconsistency;
+  EXPECT_EQ(r.summary->totalWon, sum);
+  EXPECT_EQ(r.summary->totalBet, bets);
 }
 
 TEST(SpinLogRead, FlagsRowsThatDoNotFollowFromTheRowsBefore) {
