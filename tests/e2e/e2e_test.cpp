@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "Shell.h"
+#include "account/AccountSide.h"
 #include "machine/Registry.h"
+#include "recall/RecallFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -160,6 +162,41 @@ TEST_F(EndToEnd, TheGamesExportPassesTheAuditAndATamperedCopyFailsIt) {
   std::ofstream(dir_ / "tampered.csv") << out.str();
   const Result bad = Cli("audit tampered.csv --machine Evening --sim-spins 200000");
   EXPECT_EQ(bad.status, 1) << bad.out << bad.err;
+}
+
+// From a balance a float cannot step through by stakes (300,000,000), eight spins of the real game
+// keep every chip: each recalled balance follows from the one before, the side file holds the
+// newest exactly, the save holds float(exact), and the export passes the audit against the save.
+TEST_F(EndToEnd, FromALargeBalanceEveryChipIsKeptExactly) {
+  ASSERT_EQ(Cli("save write data/savedGame.gd balance=300000000").status, 0);
+  const Result r =
+      Game("0.5 press Spin\n2.5 release Spin\n30 tap Spin\n38 tap Export\n38.5 quit\n", "--scene Evening");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const fs::path data = dir_ / "data";
+  const slots::recall::RecallRead read =
+      slots::recall::ReadRecall(slots::recall::RecallPath(data.string(), "Evening"), "Evening", false);
+  ASSERT_TRUE(read.error.empty()) << read.error;
+  const auto& rows = read.log.records();  // newest first
+  ASSERT_GE(rows.size(), 7u);
+  std::int64_t balance = 300'000'000, won = 0;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    balance += it->payout - std::int64_t{it->bet} * 25;
+    won += it->payout;
+    EXPECT_EQ(it->exactBalance, balance) << "spin " << (it - rows.rbegin());
+    EXPECT_EQ(it->balance, balance) << "as shown";
+    EXPECT_EQ(it->totalWon, won);
+  }
+  EXPECT_EQ(rows.back().exactBalance, 300'000'000 - 250'000 + rows.back().payout) << "the first spin";
+  std::string error;
+  const std::string sideText = ReadAll(data / "savedGame.side");
+  const auto side = slots::DecodeSide(std::vector<std::uint8_t>(sideText.begin(), sideText.end()), error);
+  ASSERT_TRUE(side) << error;
+  EXPECT_EQ(side->account.balance, balance);
+  EXPECT_EQ(side->account.totalWon, won);
+  EXPECT_EQ(SavedField("balance"), static_cast<double>(static_cast<float>(balance)));
+  const Result audit =
+      Cli("audit data/Saved_CSV.csv --machine Evening --sim-spins 200000 --save data/savedGame.gd");
+  EXPECT_EQ(audit.status, 0) << audit.out << audit.err;
 }
 
 // A returning player's log: its running RTP goes on from the account's earlier spins, which the
