@@ -19,10 +19,10 @@ struct SpinRecord {
   std::array<std::int32_t, 15> cells{};  // symbol codes of grid cells 1..15, reel 1 first
   std::uint32_t lines = 0;               // bit i set: pay line i won
   std::int32_t hits = 0;                 // cells of each winning line; 0 without a win
-  std::int64_t payout = 0;               // paid in full, past the int range too
-  std::string jackpot;                   // "Mini", "Mega", "Monster", "Collosal" or empty
-  std::int64_t balance = 0;              // the balance shown after the spin, in whole chips
-  core::CarriedState before;             // evaluator state before the draw, for replaying it
+  std::int64_t payout = 0;
+  std::string jackpot;        // "Mini", "Mega", "Monster", "Collosal" or empty
+  std::int64_t balance = 0;   // balance after the spin, in whole chips
+  core::CarriedState before;  // evaluator state before the draw, for replaying it
   // The whole account after the spin and the generation of the commit that wrote it; all 0 in a
   // record of the first file version, which did not hold them.
   std::uint64_t generation = 0;

@@ -36,6 +36,7 @@ class SpinBtn : public engine::Component, private SpinCycle::Steps {
  public:
   using Odds = spinlog::Odds;
   using OddsLog = spinlog::OddsLog;
+  using Chips = core::Chips;  // whole chips in 64 bits
 
   // Scene fields.
   engine::Text*& _wontoday = counters_.wonTotal;
@@ -51,24 +52,24 @@ class SpinBtn : public engine::Component, private SpinCycle::Steps {
   engine::RadialProgress*& ProgressBar = counters_.progressBar;
   std::array<std::int32_t, 3>& _winCount = counters_.winCount;  // spins per win class
   float& _spinTime = cycle_.spinTime;
-  std::int64_t& _totalBalance = counters_.balance;    // balance shown, in whole chips
+  Chips& _totalBalance = counters_.balance;           // balance shown, in whole chips
   std::int32_t& _freespinCount = freeSpins_.awarded;  // free spins awarded in this scene
   float& _reelStopInterval = cycle_.reelStopInterval;
   std::array<engine::Image*, 15>& _imgs = reels_.imgs;  // reel cells, three per reel, reel 1 first
 
   // Cycle state.
-  float& _timer = cycle_.timer;                     // time left in the running cycle
-  bool& _autoStart = cycle_.autoStart;              // a spin is to start on the next step
-  bool& _timerON = cycle_.timerON;                  // a run is under way
-  bool& _timerDelay = cycle_.timerDelay;            // stop requested: the run ends with the current cycle
-  std::int64_t& _wonToday = counters_.shown.won;    // total won, as shown
-  std::int64_t& _betsCount = counters_.shown.bets;  // total bet, as shown
-  std::int32_t& _betTimes = log_.betTimes;          // spins completed in this scene; the log row being filled
-  float& _delta = counters_.delta;                  // step of the balance count-up after a reward
-  bool& _btnTimerON = cycle_.btnTimerON;            // the button is held
+  float& _timer = cycle_.timer;              // time left in the running cycle
+  bool& _autoStart = cycle_.autoStart;       // a spin is to start on the next step
+  bool& _timerON = cycle_.timerON;           // a run is under way
+  bool& _timerDelay = cycle_.timerDelay;     // stop requested: the run ends with the current cycle
+  Chips& _wonToday = counters_.shown.won;    // total won, as shown
+  Chips& _betsCount = counters_.shown.bets;  // total bet, as shown
+  std::int32_t& _betTimes = log_.betTimes;   // spins completed in this scene; the log row being filled
+  float& _delta = counters_.delta;           // step of the balance count-up after a reward
+  bool& _btnTimerON = cycle_.btnTimerON;     // the button is held
   float& _btnPressedCount = cycle_.btnPressedCount;  // how long it has been held
   std::int32_t bet = 0;                              // bet per line of the current spin
-  std::int64_t payout = 0;                           // payout of the current spin, never capped
+  Chips payout = 0;                                  // payout of the current spin, never capped
   std::int32_t& _scatterIndex = freeSpins_.scatterIndex;
   Grid& generated = freeSpins_.generated;
   std::int32_t& numScatter = freeSpins_.numScatter;
@@ -111,7 +112,7 @@ class SpinBtn : public engine::Component, private SpinCycle::Steps {
   // Leaves the scene through `leave`: at once, or, when a spin's reels were rolling, after they
   // were stopped and its result was on screen for a second (no spin starts meanwhile).
   void LeaveAfterRoll(std::function<void()> leave);
-  [[nodiscard]] static std::string CoinShow(std::int64_t amount) { return SpinCounters::CoinShow(amount); }
+  [[nodiscard]] static std::string CoinShow(Chips amount) { return SpinCounters::CoinShow(amount); }
   [[nodiscard]] static std::string CoinShow(float amount) { return SpinCounters::CoinShow(amount); }
 
   void ShowRandom(std::int32_t reelindex) { reels_.ShowRandom(reelindex); }
@@ -122,7 +123,7 @@ class SpinBtn : public engine::Component, private SpinCycle::Steps {
 
   // The end of a cycle: the counters, the log row and the free spins take the settled spin.
   void UpdatePayoutUI();
-  void CountWin(std::int64_t mp) { counters_.CountWin(mp); }
+  void CountWin(Chips mp) { counters_.CountWin(mp); }
   void UpdateUIFromLoad() { counters_.FromLoad(); }
 
   // Writes the header and every completed row to getPath(), atomically, with numbers in the
