@@ -146,12 +146,18 @@ class SaveNotices : public engine::Component {
   SaveNotice notice_;
 };
 
-// Lays the children of its object out in one row, centred, each a square of `size`.
+// Lays the children of its object out in one row, centred, each a square.
 class RowLayout : public engine::Component {
  public:
-  float size = 80.0f;
+  float size = 80.0f;  // the squares' side, where the row fits its rectangle; smaller where not
   float gap = 10.0f;
   void Start() override;
+  // Again whenever the layout moves the row.
+  void Update() override;
+  void Apply();
+
+ private:
+  engine::Rect laidOut_;
 };
 
 // The collection machine's quests: each symbol group's running sum against the sum that pays
