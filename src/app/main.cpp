@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
       ->check([](const std::string& v) {
         int w = 0, h = 0;
         char x = 0, rest = 0;
-        return std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w > 0 &&
-                       h > 0 && w <= 16384 && h <= 16384
+        return std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') &&
+                       w > 0 && h > 0 && w <= 16384 && h <= 16384
                    ? std::string()
                    : "the size is WIDTHxHEIGHT in pixels, each 1 to 16384 (e.g. 844x390)";
       });

@@ -20,7 +20,8 @@ State& Shared() noexcept {
   return s;
 }
 
-float Along(float base, float& size, float safeStart, float safeLen, float baseLen, float whole, Pin p) noexcept {
+float Along(float base, float& size, float safeStart, float safeLen, float baseLen, float whole,
+            Pin p) noexcept {
   switch (p) {
     case Pin::Start:
       return safeStart + base;
@@ -67,7 +68,8 @@ Rect BaseReelWindow(const Screen& s) noexcept {
 
 // The background picture scaled to cover the whole canvas, its middle in the middle.
 Rect Cover(const Screen& s) noexcept {
-  const float bw = static_cast<float>(render::kBackgroundWidth), bh = static_cast<float>(render::kBackgroundHeight);
+  const float bw = static_cast<float>(render::kBackgroundWidth),
+              bh = static_cast<float>(render::kBackgroundHeight);
   const float k = std::max(s.w / bw, s.h / bh);
   return {(s.w - bw * k) / 2, (s.h - bh * k) / 2, bw * k, bh * k};
 }
@@ -76,7 +78,8 @@ Rect Cover(const Screen& s) noexcept {
 void Common(const Screen& s, Spots& out) {
   // The cover rectangle is in canvas units already: pinned to the safe area's start, less it.
   const Rect cover = Cover(s);
-  out.push_back({"Background", {cover.x - s.safe.x, cover.y - s.safe.y, cover.w, cover.h}, Pin::Start, Pin::Start});
+  out.push_back(
+      {"Background", {cover.x - s.safe.x, cover.y - s.safe.y, cover.w, cover.h}, Pin::Start, Pin::Start});
   const Spots panel = SettingsSpots(s);
   out.insert(out.end(), panel.begin(), panel.end());
 }
@@ -93,7 +96,9 @@ Screen ScreenFor(float viewportW, float viewportH, Insets in) noexcept {
   if (!(viewportW > 0) || !(viewportH > 0)) return s;
   s.landscape = viewportW > viewportH;
   const engine::Vec2 base = s.Base();
-  const auto clampInset = [](float v, float len) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, len / 4); };
+  const auto clampInset = [](float v, float len) {
+    return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, len / 4);
+  };
   in.top = clampInset(in.top, viewportH);
   in.bottom = clampInset(in.bottom, viewportH);
   in.left = clampInset(in.left, viewportW);
@@ -234,7 +239,8 @@ Spots AboutSpots(const Screen& s, const std::vector<std::string>& measured) {
     out.push_back({"RtpHeading", {872, 116, 372, 100}});
     const float step = n > 1 ? std::min(78.0f, 400.0f / static_cast<float>(n - 1)) : 78.0f;
     for (std::size_t i = 0; i < n; ++i)
-      out.push_back({measured[i] + "Rtp", {872, 236 + step * static_cast<float>(i), 372, std::min(70.0f, step)}});
+      out.push_back(
+          {measured[i] + "Rtp", {872, 236 + step * static_cast<float>(i), 372, std::min(70.0f, step)}});
     return out;
   }
   out.push_back({"Back", {20, 16, 140, 88}, Pin::Middle, Pin::Start});
@@ -246,7 +252,8 @@ Spots AboutSpots(const Screen& s, const std::vector<std::string>& measured) {
   out.push_back({"RtpHeading", {52, 832, 616, 56}});
   const float step = n > 1 ? std::min(78.0f, 180.0f / static_cast<float>(n - 1)) : 78.0f;
   for (std::size_t i = 0; i < n; ++i)
-    out.push_back({measured[i] + "Rtp", {60, 900 + step * static_cast<float>(i), 600, std::min(70.0f, step)}});
+    out.push_back(
+        {measured[i] + "Rtp", {60, 900 + step * static_cast<float>(i), 600, std::min(70.0f, step)}});
   return out;
 }
 
@@ -409,7 +416,8 @@ void Arranger::Arrange() {
   if (after) after();
 }
 
-Arranger& AddArranger(engine::Scene& s, std::function<Spots(const Screen&)> spots, std::function<void()> after) {
+Arranger& AddArranger(engine::Scene& s, std::function<Spots(const Screen&)> spots,
+                      std::function<void()> after) {
   auto& a = s.CreateObject("Layout").AddComponent<Arranger>();
   a.spots = std::move(spots);
   a.after = std::move(after);

@@ -37,10 +37,10 @@ struct Insets {
 
 // The screen the scenes are arranged for.
 struct Screen {
-  float w = kCanvasW, h = kCanvasH;          // the canvas, in units
+  float w = kCanvasW, h = kCanvasH;             // the canvas, in units
   engine::Rect safe{0, 0, kCanvasW, kCanvasH};  // where controls and texts go
-  bool landscape = false;                    // the viewport is wider than tall
-  float unitsPerPixel = 1.0f;                // canvas units per viewport pixel
+  bool landscape = false;                       // the viewport is wider than tall
+  float unitsPerPixel = 1.0f;                   // canvas units per viewport pixel
   [[nodiscard]] engine::Rect Whole() const noexcept { return {0, 0, w, h}; }
   // The base box: 720x1280, or 1280x720 in landscape.
   [[nodiscard]] engine::Vec2 Base() const noexcept {

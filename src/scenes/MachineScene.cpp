@@ -6,12 +6,12 @@
 
 #include "account/BackBtn.h"
 #include "ads/AdManager.h"
+#include "core/Draw.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
-#include "core/Draw.h"
 #include "engine/Debug.h"
-#include "engine/Random.h"
 #include "engine/LineRenderer.h"
+#include "engine/Random.h"
 #include "engine/UI.h"
 #include "machine/Registry.h"
 #include "navigation/SceneControl.h"
@@ -115,8 +115,7 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
       go();
   };
   ui::AddLabel(s, "Title", {}, 44, art.accent, engine::TextAlign::Center, true, title);
-  auto& settings =
-      ui::AddSettings(s, {}, Look(art, 38), art.accent, ui::WithAlpha(art.panel, 248));
+  auto& settings = ui::AddSettings(s, {}, Look(art, 38), art.accent, ui::WithAlpha(art.panel, 248));
   auto& history = ui::AddButton(s, "History", {}, "\u21BA", Look(art, 38), 3);
   history.label = "History";
   history.GetComponent<ui::ButtonFace>()->round = true;
@@ -155,20 +154,15 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   auto& ring = ringObj.AddComponent<engine::RadialProgress>();
   ring.width = 12;
   ring.fill = art.accent;
-  auto& level =
-      ui::AddLabel(s, "LevelNumber", {}, 48, kWhite, engine::TextAlign::Center, true);
-  ui::AddLabel(s, "LevelCaption", {}, 24, art.text, engine::TextAlign::Center, false,
-               "LEVEL");
-  auto& balance =
-      ui::AddLabel(s, "Balance", {}, 34, art.accent, engine::TextAlign::Left, true);
+  auto& level = ui::AddLabel(s, "LevelNumber", {}, 48, kWhite, engine::TextAlign::Center, true);
+  ui::AddLabel(s, "LevelCaption", {}, 24, art.text, engine::TextAlign::Center, false, "LEVEL");
+  auto& balance = ui::AddLabel(s, "Balance", {}, 34, art.accent, engine::TextAlign::Left, true);
   auto& won = ui::AddLabel(s, "WonTotal", {}, 26, kWhite, engine::TextAlign::Left, false);
   auto& rtp = ui::AddLabel(s, "RTP", {}, 24, art.text, engine::TextAlign::Left, false);
-  auto& progress =
-      ui::AddLabel(s, "Progress", {}, 24, art.text, engine::TextAlign::Left, false);
+  auto& progress = ui::AddLabel(s, "Progress", {}, 24, art.text, engine::TextAlign::Left, false);
 
   // The won amount of the spin just stopped.
-  auto& wonText =
-      ui::AddLabel(s, "WonAmount", {}, 68, art.accent, engine::TextAlign::Center, true);
+  auto& wonText = ui::AddLabel(s, "WonAmount", {}, 68, art.accent, engine::TextAlign::Center, true);
 
   // The reel window and its 15 cells.
   auto& frame = ui::AddPanel(s, "ReelFrame", {}, ui::WithAlpha(art.panel, 235), 26);
@@ -212,8 +206,7 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   ui::AddPanel(s, "BetInfoBack", {}, engine::Color{0, 0, 0, 140}, 20);
   auto& betInfo = ui::AddLabel(s, "BetInfo", {}, 28, kWhite, engine::TextAlign::Center, true,
                                "25 lines - a spin costs 25 x your bet");
-  ui::AddLabel(s, "BetCaption", {}, 24, art.text, engine::TextAlign::Center, true,
-               "BET PER LINE");
+  ui::AddLabel(s, "BetCaption", {}, 24, art.text, engine::TextAlign::Center, true, "BET PER LINE");
   auto& betObj = s.CreateObject("Bet");
   betObj.sortOrder = 3;
   auto& bet = betObj.AddComponent<engine::InputField>();
@@ -290,13 +283,12 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   video.label = "Free chips: watch a video";
   auto& adObj = s.CreateObject("AdManager");
   auto& ads = adObj.AddComponent<AdManager>();
-  auto& reward = ui::AddLabel(s, "RewardText", {}, 24, art.accent, engine::TextAlign::Center,
-                              true, "Watch a video for chips");
+  auto& reward = ui::AddLabel(s, "RewardText", {}, 24, art.accent, engine::TextAlign::Center, true,
+                              "Watch a video for chips");
   ads._rewardText = &reward;
   video.onClick.push_back([&ads] { ads.ShowAd(); });
 
-  auto& noticeLabel =
-      ui::AddLabel(s, "Notice", {}, 24, kWhite, engine::TextAlign::Center, false);
+  auto& noticeLabel = ui::AddLabel(s, "Notice", {}, 24, kWhite, engine::TextAlign::Center, false);
   auto& notice = s.CreateObject("NoticeTimer").AddComponent<ui::Notice>();
   notice.label = &noticeLabel;
   notice.seconds = 4.0f;

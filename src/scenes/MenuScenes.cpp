@@ -69,7 +69,7 @@ class TitleView : public engine::Component {
     const auto a = static_cast<std::uint8_t>(255.0f * ease);
     b.DrawText("LUCKY", {box.x, box.y, box.w, box.h * 0.42f}, 76, ui::WithAlpha(kSoft, a),
                engine::TextAlign::Center, true);
-    b.DrawText("SLOTS", {box.x + 4, box.y + box.h * 0.38f + 6, box.w, box.h * 0.6f}, 150,
+    b.DrawText("SLOTS", {box.x + 8, box.y + box.h * 0.38f + 6, box.w - 8, box.h * 0.6f}, 150,
                engine::Color{90, 30, 0, a}, engine::TextAlign::Center, true);
     b.DrawText("SLOTS", {box.x, box.y + box.h * 0.38f, box.w, box.h * 0.6f}, 150, ui::WithAlpha(kGold, a),
                engine::TextAlign::Center, true);
@@ -157,8 +157,8 @@ void BuildStart(engine::Scene& s, const MachineRegistry& machines) {
   about.label = "How to play";
   about.onClick.push_back([&sc] { sc.LoadAbout(); });
   ui::AddNarrator(s, "Lucky Slots, title screen");
-  ui::AddLabel(s, "Footer", {}, 24, engine::Color{200, 190, 230, 180},
-               engine::TextAlign::Center, false, "Play for fun - chips have no cash value");
+  ui::AddLabel(s, "Footer", {}, 24, engine::Color{200, 190, 230, 180}, engine::TextAlign::Center, false,
+               "Play for fun - chips have no cash value");
   layout::AddArranger(s, [names = MachineNames(machines)](const layout::Screen& screen) {
     return layout::StartSpots(screen, names);
   });
@@ -170,8 +170,7 @@ void BuildSelect(engine::Scene& s, const MachineRegistry& machines) {
   auto& sc = AddSceneControl(s);
   AddMusic(s, render::MusicClip("Menu"));
   AddBack(s, sc, &SceneControl::LoadStart);
-  ui::AddLabel(s, "Heading", {}, 40, kGold, engine::TextAlign::Center, true,
-               "CHOOSE A MACHINE");
+  ui::AddLabel(s, "Heading", {}, 40, kGold, engine::TextAlign::Center, true, "CHOOSE A MACHINE");
 
   // The player's account: level ring with its number, and the chips.
   ui::AddPanel(s, "AccountPanel", {}, engine::Color{0, 0, 0, 130}, 26);
@@ -206,19 +205,18 @@ void BuildSelect(engine::Scene& s, const MachineRegistry& machines) {
     card.onClick.push_back([&sc, name = m.name] { sc.LoadMachine(name); });
     const std::string& n = m.name;
     std::vector<engine::GameObject*> objects{&card.gameObject()};
-    objects.push_back(&ui::AddLabel(s, n + "Title", {}, 48, theme.accent,
-                                    engine::TextAlign::Left, true, m.title)
-                           .gameObject());
-    objects.push_back(&ui::AddLabel(s, n + "Tagline", {}, 26, theme.text,
-                                    engine::TextAlign::Left, false, m.tagline)
-                           .gameObject());
+    objects.push_back(
+        &ui::AddLabel(s, n + "Title", {}, 48, theme.accent, engine::TextAlign::Left, true, m.title)
+             .gameObject());
+    objects.push_back(
+        &ui::AddLabel(s, n + "Tagline", {}, 26, theme.text, engine::TextAlign::Left, false, m.tagline)
+             .gameObject());
     const auto& sym = theme.symbols;
-    AddPreview(s, n + "Icons", {}, {sym[1], sym[2], sym[3], sym[4], sym[5], sym[8]}, 96,
-               2);
+    AddPreview(s, n + "Icons", {}, {sym[1], sym[2], sym[3], sym[4], sym[5], sym[8]}, 96, 2);
     objects.push_back(s.Find(n + "Icons"));
-    objects.push_back(&ui::AddLabel(s, n + "Go", {}, 28, theme.accent,
-                                    engine::TextAlign::Right, true, "PLAY >")
-                           .gameObject());
+    objects.push_back(
+        &ui::AddLabel(s, n + "Go", {}, 28, theme.accent, engine::TextAlign::Right, true, "PLAY >")
+             .gameObject());
     if (i % kCardsPerPage == 0) pager.pages.emplace_back();
     auto& page = pager.pages.back();
     page.insert(page.end(), objects.begin(), objects.end());
@@ -263,8 +261,7 @@ void BuildAbout(engine::Scene& s, const MachineRegistry& machines) {
 
   // Long-run return of each machine.
   ui::AddPanel(s, "RtpPanel", {}, engine::Color{0, 0, 0, 140}, 26);
-  ui::AddLabel(s, "RtpHeading", {}, 32, kGold, engine::TextAlign::Left, true,
-               "LONG-RUN RETURN TO PLAYER");
+  ui::AddLabel(s, "RtpHeading", {}, 32, kGold, engine::TextAlign::Left, true, "LONG-RUN RETURN TO PLAYER");
   // A row for each machine whose file gives its return, the rows sharing the panel's room.
   std::vector<const MachineEntry*> measured;
   for (const auto& m : machines.machines())

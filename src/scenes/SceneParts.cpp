@@ -204,8 +204,9 @@ void PaytableView::Render(engine::IRenderBackend& b) const {
   const float top = card.y + (wide ? 72 : 84);
   float y = top;
   const engine::Rect column = wide ? engine::Rect{card.x, top, card.w / 2, card.h} : card;
-  const float rowH = wide ? std::min(64.0f, (card.y + card.h - 56 - top) / static_cast<float>(rows.size() + 1))
-                          : (rows.size() > 9 ? 58.0f : 64.0f);
+  const float rowH = wide
+                         ? std::min(64.0f, (card.y + card.h - 56 - top) / static_cast<float>(rows.size() + 1))
+                         : (rows.size() > 9 ? 58.0f : 64.0f);
   const engine::Color white{255, 255, 255, 255};
   if (symbols.size() > 1 && symbols[1]) {
     b.DrawSprite(*symbols[1], {column.x + 28, y, rowH - 6, rowH - 6}, 1);
@@ -340,8 +341,7 @@ void RowLayout::Apply() {
   const auto& kids = o.children();
   const float n = static_cast<float>(kids.size());
   // As large as asked, smaller where the row would not fit its rectangle.
-  const float side = n > 0 ? std::min({size, (o.rect.w - std::max(0.0f, n - 1) * gap) / n, o.rect.h})
-                           : size;
+  const float side = n > 0 ? std::min({size, (o.rect.w - std::max(0.0f, n - 1) * gap) / n, o.rect.h}) : size;
   const float total = n * side + std::max(0.0f, n - 1) * gap;
   float x = o.rect.x + (o.rect.w - total) / 2;
   const float y = o.rect.y + (o.rect.h - side) / 2;

@@ -80,8 +80,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
       return 2;
     }
   }
-  const layout::Screen screen = layout::ScreenFor(static_cast<float>(options.width),
-                                                  static_cast<float>(options.height));
+  const layout::Screen screen =
+      layout::ScreenFor(static_cast<float>(options.width), static_cast<float>(options.height));
   layout::SetScreen(screen);
   HeadlessFrontend frontend(screen);
   GameHost host(frontend, options.host);
