@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "a11y/Announcer.h"
 #include "engine/Culture.h"
 #include "recall/GameRecall.h"
 #include "scenes/Layout.h"
@@ -78,6 +79,21 @@ void HistoryView::RenderGrid(engine::IRenderBackend& b, const recall::SpinRecord
     }
   }
 }
+
+void HistoryView::Update() {
+  a11y::Readable readable{"History", {}};
+  if (const auto* records = recall ? &recall->log().records() : nullptr; records && !records->empty()) {
+    for (const recall::SpinRecord& r : *records) {
+      const auto t = RowTexts(r);
+      readable.lines.push_back(t[0] + ". " + t[1] + ". " + t[2]);
+    }
+  } else {
+    readable.lines.push_back("No spins yet on this machine");
+  }
+  a11y::ReadablePanel::Show(std::move(readable));
+}
+
+void HistoryView::OnDisable() { a11y::ReadablePanel::Hide("History"); }
 
 void HistoryView::Render(engine::IRenderBackend& b) const {
   b.DrawRect(gameObject().rect, engine::Color{0, 0, 0, 170}, 0, 0);

@@ -308,6 +308,7 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   narrator.balance = &balance;
   narrator.rewardText = &reward;
   narrator.spin = &spin;
+  narrator.level = &level;
   recorders.recorders = {&recall, &check, &narrator};
 
   auto& exportBtn = ui::AddButton(s, "Export", {}, "EXPORT LOG", Look(art, 24), 3);

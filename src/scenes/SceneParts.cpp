@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "a11y/Announcer.h"
 #include "account/Game.h"
 #include "account/SaveLoad.h"
 #include "ads/AdManager.h"
@@ -189,6 +190,22 @@ std::vector<std::string> PaytableView::Features() const {
   f.push_back("Wins multiply the bet per line; only the longest winning length pays");
   return f;
 }
+
+std::vector<std::string> PaytableView::SpokenLines() const {
+  static constexpr const char* kNames[] = {"Collosal symbol", "Monster symbol", "Mega symbol",
+                                           "Symbol 7",        "Symbol 11",      "Symbol 13",
+                                           "Symbol 17",       "Symbol 19",      "Symbol 23"};
+  std::vector<std::string> out{"Wild: stands for every symbol"};
+  const auto rows = Rows();
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    out.push_back(k < std::size(kNames) && rows[k].starts_with("5x") ? std::string(kNames[k]) + ": " + rows[k]
+                                                                     : rows[k]);
+  for (auto& f : Features()) out.push_back(std::move(f));
+  return out;
+}
+
+void PaytableView::OnEnable() { a11y::ReadablePanel::Show({"Pay table", SpokenLines()}); }
+void PaytableView::OnDisable() { a11y::ReadablePanel::Hide("Pay table"); }
 
 void PaytableView::Render(engine::IRenderBackend& b) const {
   b.DrawRect(gameObject().rect, engine::Color{0, 0, 0, 170}, 0, 0);

@@ -81,6 +81,11 @@ class PaytableView : public engine::Component {
   // The text lines of the overlay (symbol rows first); empty until the evaluator is set up.
   [[nodiscard]] std::vector<std::string> Rows() const;
   [[nodiscard]] std::vector<std::string> Features() const;
+  // What a screen reader reads while the table is open: each symbol's row with its name, then
+  // the features.
+  [[nodiscard]] std::vector<std::string> SpokenLines() const;
+  void OnEnable() override;
+  void OnDisable() override;
   void Render(engine::IRenderBackend& b) const override;
 };
 
