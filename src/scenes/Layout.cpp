@@ -303,7 +303,7 @@ Spots MachineSpots(const Screen& s, bool collection) {
     out.push_back({"Spin", {1024, 304, 216, 216}});
     out.push_back({"SpinCaption", {1024, 304, 216, 216}});
     out.push_back({"Video", {700, 540, 270, 92}});
-    out.push_back({"RewardText", {700, 636, 270, 40}});
+    out.push_back({"RewardText", {700, 634, 270, 60}});  // two lines: it wraps instead of shrinking
     out.push_back({"Export", {984, 540, 136, 92}});
     out.push_back({"ClearLog", {1128, 540, 136, 92}});
     out.push_back({"CloseVideo", {1176, 112, 88, 88}, E, S});
