@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "render/Canvas.h"
+#include "settings/Settings.h"
 #include "support/TempDir.h"
 
 namespace slots::platform {
@@ -270,6 +271,20 @@ TEST_F(Window, TappingTheFieldFocusesItForTyping) {
   Run({{0, Mouse(SDL_MOUSEBUTTONDOWN, 200, 640)}, {1, Mouse(SDL_MOUSEBUTTONDOWN, 400, 400)}, {2, Text("9")}});
   EXPECT_FALSE(betFocused) << "a tap elsewhere ends typing";
   EXPECT_EQ(betText, "5");
+}
+
+// The window opens at the size the player gave it (kept in the settings), not the default: a
+// window left wider than tall opens in landscape.
+TEST_F(Window, OpensAtTheSizeThePlayerLeftIt) {
+  Settings kept;
+  kept.windowWidth = 844;
+  kept.windowHeight = 390;
+  std::string error;
+  ASSERT_TRUE(WriteSettings((dataDir_.path() / "settings.cfg").string(), kept, error)) << error;
+  Run({}, 720, 1280, 3);
+  EXPECT_EQ(canvasW, 1558);
+  EXPECT_EQ(canvasH, 720);
+  PlayerSettings::ResetForTests();
 }
 
 TEST_F(Window, ClosingTheWindowEndsTheLoop) {
