@@ -174,3 +174,27 @@ test('turning the phone re-arranges the machine in place, and the safe areas kee
     await p.context.close();
   }
 });
+
+for (const o of ORIENTATIONS) {
+  test(`the panels of a machine ${o.name}: settings, pay table and history keep the floors`, async () => {
+    const p = await L.phone(browser, { viewport: o.viewport });
+    try {
+      await L.open(p.page, '?seed=1&scene=Night');
+      await L.waitScene(p.page, 'Night');
+      await L.tap(p.page, 'Spin');
+      await L.waitText(p.page, 'Balance', (t) => L.chips(t) !== 10000000);
+      await p.page.waitForTimeout(2500);  // the spin has settled and is in the history
+      for (const [open, close] of [['Settings', 'SettingsDone'], ['Paytable', 'PaytableOverlay'],
+                                   ['History', 'HistoryOverlay']]) {
+        await L.tap(p.page, open);
+        await p.page.waitForFunction((c) => slotsTest.rect(c) !== null, close);
+        await checkLayout(p.page, `${open} ${o.name}`, o.viewport);
+        await L.tap(p.page, close);
+        await p.page.waitForFunction((c) => slotsTest.rect(c) === null, close);
+      }
+      assert.deepEqual(p.problems, []);
+    } finally {
+      await p.context.close();
+    }
+  });
+}
