@@ -59,10 +59,13 @@ int main(int argc, char** argv) {
       ->check([](const std::string& v) {
         int w = 0, h = 0;
         char x = 0, rest = 0;
+        // Sides up to 16384 and neither over four times the other: the canvas covers the screen
+        // with 720 units on its short side, so a thinner screen would need gigabytes.
         return std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') &&
-                       w > 0 && h > 0 && w <= 16384 && h <= 16384
+                       w > 0 && h > 0 && w <= 16384 && h <= 16384 && w <= 4 * h && h <= 4 * w
                    ? std::string()
-                   : "the size is WIDTHxHEIGHT in pixels, each 1 to 16384 (e.g. 844x390)";
+                   : "the size is WIDTHxHEIGHT in pixels, each 1 to 16384 and neither more than four times "
+                     "the other (e.g. 844x390)";
       });
   try {
     app.parse(argc, argv);
