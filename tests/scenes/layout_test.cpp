@@ -12,14 +12,18 @@
 #include <vector>
 
 #include "SceneTest.h"
+#include "core/Draw.h"
 #include "engine/Backend.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 #include "machine/Registry.h"
+#include "presentation/IconPool.h"
 #include "presentation/RewardLineDraw.h"
 #include "render/Canvas.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
+#include "spin/SpinBtn.h"
 
 namespace slots {
 namespace {
@@ -196,6 +200,26 @@ TEST_F(Layout, AScreenTurnedOnItsSideRearrangesTheSceneInPlace) {
     EXPECT_EQ(layout::CellRect(i).Center().x, cell.x);
   }
   EXPECT_EQ(rt_.focusBounds.w, layout::Current().w) << "the focus ring keeps to the new canvas";
+}
+
+// Before the first spin the reels show a grid of the machine's own draw (from the source of what
+// is only shown), not a pattern.
+TEST_F(Layout, TheReelsBeforeTheFirstSpinShowAGridOfTheMachinesDraw) {
+  for (const std::string& machine : MachineScenes()) {
+    SCOPED_TRACE(machine);
+    engine::Random::InitState(21);
+    const auto expected = core::DrawGrid(engine::Random::Display());
+    engine::Random::InitState(21);
+    Enter(machine);
+    const auto& gold = Comp<IconPool>("IconPool").Gold;
+    for (int i = 0; i < 15; ++i) {
+      const auto sprite = SpinBtn::TranRNGIndex(expected[static_cast<std::size_t>(i + 1)]);
+      ASSERT_GE(sprite, 0);
+      const auto& img =
+          Comp<engine::Image>("Reel" + std::to_string(i / 3 + 1) + "_" + std::to_string(i % 3 + 1));
+      EXPECT_EQ(img.sprite, gold[static_cast<std::size_t>(sprite)]) << "cell " << i + 1;
+    }
+  }
 }
 
 // The shine of a round button stays inside its circle: nothing is drawn outside the plate and
