@@ -21,7 +21,35 @@ std::string_view Trim(std::string_view s) noexcept {
   return s;
 }
 
+struct Panel {
+  std::optional<Readable> current;
+  std::uint64_t version = 0;
+};
+Panel& Shared() noexcept {
+  static Panel p;
+  return p;
+}
+
 }  // namespace
+
+void ReadablePanel::Show(Readable panel) {
+  Panel& p = Shared();
+  if (p.current && *p.current == panel) return;
+  p.current = std::move(panel);
+  ++p.version;
+}
+
+void ReadablePanel::Hide(const std::string& title) {
+  Panel& p = Shared();
+  if (!p.current || p.current->title != title) return;
+  p.current.reset();
+  ++p.version;
+}
+
+const std::optional<Readable>& ReadablePanel::Current() noexcept { return Shared().current; }
+std::uint64_t ReadablePanel::Version() noexcept { return Shared().version; }
+
+std::string LevelUpText(std::int32_t level) { return "Level up: level " + std::to_string(level); }
 
 void Announcer::Say(std::string text) {
   if (text.empty()) return;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,28 @@ class Announcer {
   [[nodiscard]] static std::vector<std::string> Take();
   static void Clear() noexcept;
 };
+
+// The text of the panel open now that a screen reader reads through line by line (the pay table,
+// the spin history): a front-end with a screen reader puts it in its page while it is open.
+struct Readable {
+  std::string title;
+  std::vector<std::string> lines;
+  friend bool operator==(const Readable&, const Readable&) = default;
+};
+class ReadablePanel {
+ public:
+  ReadablePanel() = delete;
+  // The panel opened or its text changed; the same text again changes nothing.
+  static void Show(Readable panel);
+  // The panel with this title closed (another's stays).
+  static void Hide(const std::string& title);
+  [[nodiscard]] static const std::optional<Readable>& Current() noexcept;
+  // Changes with every Show or Hide that changed something: a front-end compares it.
+  [[nodiscard]] static std::uint64_t Version() noexcept;
+};
+
+// "Level up: level 7".
+[[nodiscard]] std::string LevelUpText(std::int32_t level);
 
 // "won 20,000 on 2 lines", "won 500" (a win on no line, such as a quest award) or "no win",
 // after "free spin 3 of 7" for a free spin, with the jackpot and then the balance shown:

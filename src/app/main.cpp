@@ -1,6 +1,7 @@
 // slots: the game. Opens the window, or runs headless from a script of timed input.
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   std::string scene = "Start";
   std::uint64_t seed = 0;
   long benchFrames = 0;
+  std::string size;
   bool verbose = false;
   app.add_flag("--headless", headless, "run without a window, driven by --script");
   app.add_flag("--verbose", verbose, "print the debug log on the terminal too (it is kept in slots.log)");
@@ -53,6 +55,18 @@ int main(int argc, char** argv) {
   app.add_option("--script", script, "headless: the script of timed commands");
   app.add_option("--bench-frames", benchFrames, "headless: frames to time while auto-spin runs")
       ->check(CLI::PositiveNumber);
+  app.add_option("--size", size, "headless: the screen in pixels, WIDTHxHEIGHT (wider than tall: landscape)")
+      ->check([](const std::string& v) {
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        // Sides up to 16384 and neither over four times the other: the canvas covers the screen
+        // with 720 units on its short side, so a thinner screen would need gigabytes.
+        return std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') &&
+                       w > 0 && h > 0 && w <= 16384 && h <= 16384 && w <= 4 * h && h <= 4 * w
+                   ? std::string()
+                   : "the size is WIDTHxHEIGHT in pixels, each 1 to 16384 and neither more than four times "
+                     "the other (e.g. 844x390)";
+      });
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -85,6 +99,10 @@ int main(int argc, char** argv) {
     o.scene = scene;
     o.scriptFile = script;
     o.benchFrames = benchFrames;
+    if (!size.empty()) {
+      char x = 0;
+      (void)std::sscanf(size.c_str(), "%d%c%d", &o.width, &x, &o.height);
+    }
     return slots::platform::RunHeadless(o, std::cout, std::cerr);
   }
   if (!DisplayNamed() || !slots::platform::DisplayAvailable()) {

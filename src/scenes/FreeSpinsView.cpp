@@ -2,6 +2,7 @@
 
 #include "engine/Culture.h"
 #include "engine/Runtime.h"
+#include "scenes/Layout.h"
 #include "scenes/Widgets.h"
 #include "spin/SpinBtn.h"
 
@@ -46,8 +47,9 @@ std::string FreeSpinsView::CountText() const {
 
 void FreeSpinsView::Render(engine::IRenderBackend& b) const {
   if (const std::string award = AwardText(); !award.empty())
-    b.DrawText(award, awardRect, 56, accent, engine::TextAlign::Center, true);
+    b.DrawText(award, layout::FreeSpinAward(), 56, accent, engine::TextAlign::Center, true);
   if (const std::string count = CountText(); !count.empty()) {
+    const engine::Rect badgeRect = layout::FreeSpinBadge();
     b.DrawRect(badgeRect, panel, badgeRect.h / 2, 0);
     b.DrawRect(badgeRect, accent, badgeRect.h / 2, 3);
     b.DrawText(count, {badgeRect.x + 12, badgeRect.y, badgeRect.w - 24, badgeRect.h}, 24, accent,

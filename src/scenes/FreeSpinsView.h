@@ -20,8 +20,6 @@ class FreeSpinsView : public engine::Component {
  public:
   const SpinBtn* spin = nullptr;
   const engine::Text* wonAmount = nullptr;  // the award waits while a won amount is shown
-  engine::Rect awardRect{40, 276, 640, 96};
-  engine::Rect badgeRect{220, 352, 280, 38};
   engine::Color accent{255, 200, 60, 255};
   engine::Color panel{20, 20, 40, 240};
   float awardSeconds = 2.5f;

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "a11y/Announcer.h"
 #include "engine/Culture.h"
 #include "recall/GameRecall.h"
 #include "scenes/Layout.h"
@@ -10,9 +11,8 @@
 namespace slots::ui {
 namespace {
 
-constexpr engine::Rect kCard{24, 96, 672, 1088};
 constexpr float kRowH = 94;
-constexpr float kMiniCell = 26;
+constexpr float kMiniCell = 22;
 constexpr float kMiniGap = 2;
 const engine::Color kWhite{255, 255, 255, 255};
 const engine::Color kGrey{200, 200, 200, 255};
@@ -80,8 +80,28 @@ void HistoryView::RenderGrid(engine::IRenderBackend& b, const recall::SpinRecord
   }
 }
 
+void HistoryView::Update() {
+  a11y::Readable readable{"History", {}};
+  if (const auto* records = recall ? &recall->log().records() : nullptr; records && !records->empty()) {
+    for (const recall::SpinRecord& r : *records) {
+      const auto t = RowTexts(r);
+      readable.lines.push_back(t[0] + ". " + t[1] + ". " + t[2]);
+    }
+  } else {
+    readable.lines.push_back("No spins yet on this machine");
+  }
+  a11y::ReadablePanel::Show(std::move(readable));
+}
+
+void HistoryView::OnDisable() { a11y::ReadablePanel::Hide("History"); }
+
 void HistoryView::Render(engine::IRenderBackend& b) const {
-  b.DrawRect({0, 0, layout::kCanvasW, layout::kCanvasH}, engine::Color{0, 0, 0, 170}, 0, 0);
+  b.DrawRect(gameObject().rect, engine::Color{0, 0, 0, 170}, 0, 0);
+  // One column of ten spins in portrait, two of five in landscape.
+  const engine::Rect kCard = layout::OverlayCard();
+  const bool wide = kCard.w > kCard.h;
+  const std::size_t perColumn = wide ? 5 : 10;
+  const float columnW = wide ? kCard.w / 2 : kCard.w;
   b.DrawRect(kCard, panel, 30, 0);
   b.DrawRect(kCard, accent, 30, 4);
   b.DrawText("HISTORY" + (title.empty() ? std::string() : "  -  " + title),
@@ -91,21 +111,22 @@ void HistoryView::Render(engine::IRenderBackend& b) const {
     b.DrawText("No spins yet on this machine", {kCard.x, kCard.y + 440, kCard.w, 60}, 30, kWhite,
                engine::TextAlign::Center, false);
   } else {
-    float y = kCard.y + 84;
-    for (std::size_t i = 0; i < records->size(); ++i, y += kRowH) {
+    for (std::size_t i = 0; i < records->size(); ++i) {
       const recall::SpinRecord& r = (*records)[i];
-      b.DrawRect({kCard.x + 14, y, kCard.w - 28, kRowH - 6},
+      const float left = kCard.x + static_cast<float>(i / perColumn) * columnW;
+      const float y = kCard.y + (wide ? 72 : 84) + static_cast<float>(i % perColumn) * kRowH;
+      b.DrawRect({left + 14, y, columnW - 28, kRowH - 6},
                  engine::Color{255, 255, 255, static_cast<std::uint8_t>(i % 2 ? 10 : 22)}, 12, 0);
-      RenderGrid(b, r, {kCard.x + 26, y + 5, 0, 0});
+      RenderGrid(b, r, {left + 26, y + 12, 0, 0});
       const auto texts = RowTexts(r);
-      const float x = kCard.x + 190, w = kCard.w - 204;
-      b.DrawText(texts[0], {x, y + 4, w, 28}, 21, r.free() ? accent : kWhite, engine::TextAlign::Left, true);
-      b.DrawText(texts[1], {x, y + 33, w, 28}, 21, r.payout > 0 ? accent : kWhite, engine::TextAlign::Left,
+      const float x = left + 156, w = columnW - 168;
+      b.DrawText(texts[0], {x, y + 2, w, 28}, 24, r.free() ? accent : kWhite, engine::TextAlign::Left, false);
+      b.DrawText(texts[1], {x, y + 31, w, 28}, 24, r.payout > 0 ? accent : kWhite, engine::TextAlign::Left,
                  r.payout > 0);
-      b.DrawText(texts[2], {x, y + 61, w, 26}, 19, kGrey, engine::TextAlign::Left, false);
+      b.DrawText(texts[2], {x, y + 60, w, 28}, 24, kGrey, engine::TextAlign::Left, false);
     }
   }
-  b.DrawText("newest first  -  tap anywhere to close", {kCard.x, kCard.y + kCard.h - 50, kCard.w, 36}, 22,
+  b.DrawText("newest first  -  tap anywhere to close", {kCard.x, kCard.y + kCard.h - 48, kCard.w, 36}, 24,
              kGrey, engine::TextAlign::Center, false);
 }
 

@@ -27,6 +27,9 @@ class HistoryView : public engine::Component {
 
   // The three text lines of a record's row, in the current culture.
   [[nodiscard]] static std::array<std::string, 3> RowTexts(const recall::SpinRecord& r);
+  // While open, the rows are the page's text for a screen reader, newest first.
+  void Update() override;
+  void OnDisable() override;
   void Render(engine::IRenderBackend& b) const override;
 
  private:

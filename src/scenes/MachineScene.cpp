@@ -1,14 +1,17 @@
 // A machine scene: the hub with the machine file's flags, the evaluator and the draw, the spin
 // controller with its 15 reel images and counters, the win presentation, free spins, sound, the rewarded
 // video, the spin log buttons, the pay table and the way back.
+#include <algorithm>
 #include <memory>
 
 #include "account/BackBtn.h"
 #include "ads/AdManager.h"
+#include "core/Draw.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Debug.h"
 #include "engine/LineRenderer.h"
+#include "engine/Random.h"
 #include "engine/UI.h"
 #include "machine/Registry.h"
 #include "navigation/SceneControl.h"
@@ -95,8 +98,8 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   pool.Sound = {render::SoundOnSprite(), render::SoundOffSprite()};
 
   // Top bar: back, title, settings, history, pay table, sound.
-  ui::AddPanel(s, "TopBar", {0, 0, 720, 104}, ui::WithAlpha(art.panel, 220), 0);
-  auto& back = ui::AddButton(s, "Back", {16, 20, 132, 64}, "BACK", Look(art, 26));
+  ui::AddPanel(s, "TopBar", {}, ui::WithAlpha(art.panel, 220), 0);
+  auto& back = ui::AddButton(s, "Back", {}, "BACK", Look(art, 26));
   back.label = "Back to the machines";
   auto& backBtn = back.gameObject().AddComponent<BackBtn>();
   // Leaving during a roll first stops the reels and shows the spin (it is already kept).
@@ -111,17 +114,15 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
     else
       go();
   };
-  ui::AddLabel(s, "Title", {156, 18, 232, 68}, 44, art.accent, engine::TextAlign::Center, true, title);
-  auto& settings =
-      ui::AddSettings(s, {396, 20, 64, 64}, Look(art, 38), art.accent, ui::WithAlpha(art.panel, 248));
-  auto& history = ui::AddButton(s, "History", {476, 20, 64, 64}, "\u21BA", Look(art, 38), 3);
+  ui::AddLabel(s, "Title", {}, 44, art.accent, engine::TextAlign::Center, true, title);
+  auto& settings = ui::AddSettings(s, {}, Look(art, 38), art.accent, ui::WithAlpha(art.panel, 248));
+  auto& history = ui::AddButton(s, "History", {}, "\u21BA", Look(art, 38), 3);
   history.label = "History";
   history.GetComponent<ui::ButtonFace>()->round = true;
-  auto& paytable = ui::AddButton(s, "Paytable", {556, 20, 64, 64}, "i", Look(art, 36), 3);
+  auto& paytable = ui::AddButton(s, "Paytable", {}, "i", Look(art, 36), 3);
   paytable.label = "Pay table";
   paytable.GetComponent<ui::ButtonFace>()->round = true;
   auto& soundObj = s.CreateObject("Sound");
-  soundObj.rect = {636, 20, 64, 64};
   soundObj.sortOrder = 3;
   auto& sound = soundObj.AddComponent<engine::Button>();
   const auto soundLabel = [] {
@@ -147,41 +148,37 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   settings.soundSwitch = switchSound;
 
   // Account strip: level ring, chips, total won, return to player and feature progress.
-  ui::AddPanel(s, "InfoPanel", {16, 114, 688, 152}, engine::Color{0, 0, 0, 150}, 24);
+  ui::AddPanel(s, "InfoPanel", {}, engine::Color{0, 0, 0, 150}, 24);
   auto& ringObj = s.CreateObject("ProgressBar");
-  ringObj.rect = {30, 124, 132, 132};
   ringObj.sortOrder = 2;
   auto& ring = ringObj.AddComponent<engine::RadialProgress>();
   ring.width = 12;
   ring.fill = art.accent;
-  auto& level =
-      ui::AddLabel(s, "LevelNumber", {30, 146, 132, 64}, 48, kWhite, engine::TextAlign::Center, true);
-  ui::AddLabel(s, "LevelCaption", {30, 204, 132, 26}, 18, art.text, engine::TextAlign::Center, false,
-               "LEVEL");
-  auto& balance =
-      ui::AddLabel(s, "Balance", {178, 122, 516, 50}, 34, art.accent, engine::TextAlign::Left, true);
-  auto& won = ui::AddLabel(s, "WonTotal", {178, 170, 516, 38}, 26, kWhite, engine::TextAlign::Left, false);
-  auto& rtp = ui::AddLabel(s, "RTP", {178, 212, 250, 38}, 24, art.text, engine::TextAlign::Left, false);
-  auto& progress =
-      ui::AddLabel(s, "Progress", {436, 212, 258, 38}, 24, art.text, engine::TextAlign::Left, false);
+  auto& level = ui::AddLabel(s, "LevelNumber", {}, 48, kWhite, engine::TextAlign::Center, true);
+  ui::AddLabel(s, "LevelCaption", {}, 24, art.text, engine::TextAlign::Center, false, "LEVEL");
+  auto& balance = ui::AddLabel(s, "Balance", {}, 34, art.accent, engine::TextAlign::Left, true);
+  auto& won = ui::AddLabel(s, "WonTotal", {}, 26, kWhite, engine::TextAlign::Left, false);
+  auto& rtp = ui::AddLabel(s, "RTP", {}, 24, art.text, engine::TextAlign::Left, false);
+  auto& progress = ui::AddLabel(s, "Progress", {}, 24, art.text, engine::TextAlign::Left, false);
 
   // The won amount of the spin just stopped.
-  auto& wonText =
-      ui::AddLabel(s, "WonAmount", {16, 276, 688, 96}, 68, art.accent, engine::TextAlign::Center, true);
+  auto& wonText = ui::AddLabel(s, "WonAmount", {}, 68, art.accent, engine::TextAlign::Center, true);
 
   // The reel window and its 15 cells.
-  auto& frame = ui::AddPanel(s, "ReelFrame", layout::kReelWindow, ui::WithAlpha(art.panel, 235), 26);
+  auto& frame = ui::AddPanel(s, "ReelFrame", {}, ui::WithAlpha(art.panel, 235), 26);
   frame.border = art.accent;
   frame.borderWidth = 5;
+  // Before the first spin the reels show a grid of the machine's own draw, from the source of
+  // what is only shown (the outcomes' source is not touched).
+  const auto shown = core::DrawGrid(engine::Random::Display());
   std::array<engine::Image*, 15> cells{};
   for (int i = 0; i < 15; ++i) {
-    const engine::Rect r = layout::CellRect(i);
-    ui::AddPanel(s, "CellBack" + std::to_string(i), r, engine::Color{255, 255, 255, 34}, 16, 1);
+    ui::AddPanel(s, "CellBack" + std::to_string(i), {}, engine::Color{255, 255, 255, 34}, 16, 1);
     auto& cell = s.CreateObject("Reel" + std::to_string(i / 3 + 1) + "_" + std::to_string(i % 3 + 1));
-    cell.rect = {r.x + 4, r.y + 4, r.w - 8, r.h - 8};
     cell.sortOrder = 2;
     auto& img = cell.AddComponent<engine::Image>();
-    img.sprite = art.symbols[static_cast<std::size_t>(2 + (i * 7) % 9)];
+    const std::int32_t sprite = SpinBtn::TranRNGIndex(shown[static_cast<std::size_t>(i + 1)]);
+    img.sprite = art.symbols[static_cast<std::size_t>(std::max(sprite, 0))];
     cells[static_cast<std::size_t>(i)] = &img;
   }
 
@@ -204,19 +201,13 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   auto& lineDraw = lineObj.AddComponent<RewardLineDraw>();
   lineDraw.AnimatedLine = &renderer;
   for (int i = 0; i < 25; ++i) lineDraw.dashes.push_back(layout::LineDash(i));
-  for (int i = 0; i < 15; ++i) {
-    const auto c = layout::CellRect(i).Center();
-    lineDraw.SetIconCoord(i, c.x, c.y);
-  }
 
   // Total bet line or refusal, bet field, spin button with caption and hint.
-  ui::AddPanel(s, "BetInfoBack", {16, 816, 688, 48}, engine::Color{0, 0, 0, 140}, 20);
-  auto& betInfo = ui::AddLabel(s, "BetInfo", {16, 818, 688, 44}, 28, kWhite, engine::TextAlign::Center, true,
+  ui::AddPanel(s, "BetInfoBack", {}, engine::Color{0, 0, 0, 140}, 20);
+  auto& betInfo = ui::AddLabel(s, "BetInfo", {}, 28, kWhite, engine::TextAlign::Center, true,
                                "25 lines - a spin costs 25 x your bet");
-  ui::AddLabel(s, "BetCaption", {32, 880, 300, 32}, 22, art.text, engine::TextAlign::Center, true,
-               "BET PER LINE");
+  ui::AddLabel(s, "BetCaption", {}, 24, art.text, engine::TextAlign::Center, true, "BET PER LINE");
   auto& betObj = s.CreateObject("Bet");
-  betObj.rect = {32, 916, 300, 88};
   betObj.sortOrder = 3;
   auto& bet = betObj.AddComponent<engine::InputField>();
   bet.contentType = engine::InputField::ContentType::IntegerNumber;
@@ -226,20 +217,20 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   bet.color = art.accent;
   bet.SetText("10000");
   bet.label = "Bet per line";
-  auto& hint = ui::AddLabel(s, "Hint", {32, 1012, 300, 60}, 22, art.text, engine::TextAlign::Center, false,
+  auto& hint = ui::AddLabel(s, "Hint", {}, 24, art.text, engine::TextAlign::Center, false,
                             "Click to spin, hold for auto.");
 
   ui::ButtonLook spinLook = Look(art, 0);
   spinLook.fill = art.accent;
   spinLook.border = kWhite;
   spinLook.round = true;
-  auto& spinButton = ui::AddButton(s, "Spin", {420, 860, 220, 220}, "", spinLook, 3);
+  auto& spinButton = ui::AddButton(s, "Spin", {}, "", spinLook, 3);
   spinButton.label = "Spin";
   auto& spin = spinButton.gameObject().AddComponent<SpinBtn>();
   *rolling = &spin;
   // Reduced motion works on the pictures the controller has just drawn: created after it.
   s.CreateObject("ReelMotion").AddComponent<ui::ReelMotion>().spin = &spin;
-  auto& caption = ui::AddLabel(s, "SpinCaption", {420, 860, 220, 220}, 54, engine::Color{40, 20, 0, 255},
+  auto& caption = ui::AddLabel(s, "SpinCaption", {}, 54, engine::Color{40, 20, 0, 255},
                                engine::TextAlign::Center, true, "SPIN", 4);
   spinButton.onPointerDown.push_back([&spin] { spin.SetDownState(); });
   spinButton.onPointerUp.push_back([&spin] { spin.SetUpState(); });
@@ -260,7 +251,6 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
 
   // The banner of a big win, in the won amount's row: the lit cells below it stay in sight.
   auto& bannerObj = s.CreateObject("TextAnim");
-  bannerObj.rect = {40, 270, 640, 104};
   bannerObj.sortOrder = 8;
   auto& bannerAnimator = bannerObj.AddComponent<engine::Animator>();
   auto& textAnim = bannerObj.AddComponent<TextAnim>();
@@ -289,21 +279,20 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   watcher.winSound = hub.SFX_Win;
 
   // Rewarded video, spin log buttons and a notice line.
-  auto& video = ui::AddButton(s, "Video", {16, 1096, 330, 92}, "FREE CHIPS", Look(art, 30), 3);
+  auto& video = ui::AddButton(s, "Video", {}, "FREE CHIPS", Look(art, 30), 3);
   video.label = "Free chips: watch a video";
   auto& adObj = s.CreateObject("AdManager");
   auto& ads = adObj.AddComponent<AdManager>();
-  auto& reward = ui::AddLabel(s, "RewardText", {16, 1192, 330, 36}, 22, art.accent, engine::TextAlign::Center,
-                              true, "Watch a video for chips");
+  auto& reward = ui::AddLabel(s, "RewardText", {}, 24, art.accent, engine::TextAlign::Center, true,
+                              "Watch a video for chips");
   ads._rewardText = &reward;
   video.onClick.push_back([&ads] { ads.ShowAd(); });
 
-  auto& noticeLabel =
-      ui::AddLabel(s, "Notice", {16, 1232, 688, 40}, 20, kWhite, engine::TextAlign::Center, false);
+  auto& noticeLabel = ui::AddLabel(s, "Notice", {}, 24, kWhite, engine::TextAlign::Center, false);
   auto& notice = s.CreateObject("NoticeTimer").AddComponent<ui::Notice>();
   notice.label = &noticeLabel;
   notice.seconds = 4.0f;
-  AddSaveNotices(s, {20, 278, 680, 130}, art.accent);
+  AddSaveNotices(s, {}, art.accent);
 
   // The last spins of this machine, kept across runs.
   auto& recallObj = s.CreateObject("GameRecall");
@@ -319,16 +308,17 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   narrator.balance = &balance;
   narrator.rewardText = &reward;
   narrator.spin = &spin;
+  narrator.level = &level;
   recorders.recorders = {&recall, &check, &narrator};
 
-  auto& exportBtn = ui::AddButton(s, "Export", {362, 1096, 166, 92}, "EXPORT LOG", Look(art, 22), 3);
+  auto& exportBtn = ui::AddButton(s, "Export", {}, "EXPORT LOG", Look(art, 24), 3);
   exportBtn.label = "Export spin log";
   exportBtn.onClick.push_back([&spin, &notice, logExported] {
     const bool written = spin.SaveToFile();
     notice.Show(written ? "Spin log written: " + SpinBtn::getPath() : "The spin log could not be written");
     if (written && logExported) logExported(SpinBtn::getPath());
   });
-  auto& clearBtn = ui::AddButton(s, "ClearLog", {538, 1096, 166, 92}, "CLEAR LOG", Look(art, 22), 3);
+  auto& clearBtn = ui::AddButton(s, "ClearLog", {}, "CLEAR LOG", Look(art, 24), 3);
   clearBtn.label = "Clear spin log";
   clearBtn.onClick.push_back([&csv, &notice] {
     notice.Show(csv.SaveToFile() ? "Spin log cleared" : "The spin log could not be cleared");
@@ -336,7 +326,6 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
 
   // The pay table overlay, shown and hidden by the "i" button or a tap on it.
   auto& tableObj = s.CreateObject("PaytableOverlay");
-  tableObj.rect = {0, 0, 720, 1280};
   tableObj.sortOrder = 20;
   auto& table = tableObj.AddComponent<ui::PaytableView>();
   table.payout = &payout;
@@ -353,7 +342,6 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
 
   // The spin history overlay, opened and closed like the pay table; one overlay at a time.
   auto& historyObj = s.CreateObject("HistoryOverlay");
-  historyObj.rect = {0, 0, 720, 1280};
   historyObj.sortOrder = 20;
   auto& historyView = historyObj.AddComponent<ui::HistoryView>();
   historyView.recall = &recall;
@@ -390,7 +378,7 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   ui::ButtonLook closeLook = Look(art, 40);
   closeLook.round = true;
   // Below the top bar, clear of every control beneath, so a tap meant for one never ends the video.
-  auto& close = ui::AddButton(s, "CloseVideo", {620, 120, 76, 76}, "X", closeLook, 31);
+  auto& close = ui::AddButton(s, "CloseVideo", {}, "X", closeLook, 31);
   close.label = "Close video";
   close.onClick.push_back([] { Ads().Close(); });
   close.gameObject().SetActive(false);
@@ -406,15 +394,25 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
 
   // A collection machine shows its quests under a smaller won amount.
   if (hub.IsCollection) {
-    wonText.gameObject().rect = {16, 268, 688, 64};
     wonText.fontSize = 54;
     auto& questObj = s.CreateObject("Quests");
-    questObj.rect = {24, 334, 672, 32};
     auto& bars = questObj.AddComponent<ui::QuestBars>();
     bars.payout = &payout;
     bars.spin = &spin;
     bars.fill = art.accent;
   }
+
+  // Everything placed for the screen, now and whenever it changes; the pay lines run through the
+  // cells' centres.
+  const bool collection = hub.IsCollection;
+  layout::AddArranger(
+      s, [collection](const layout::Screen& screen) { return layout::MachineSpots(screen, collection); },
+      [&lineDraw] {
+        for (int i = 0; i < 15; ++i) {
+          const auto c = layout::CellRect(i).Center();
+          lineDraw.SetIconCoord(i, c.x, c.y);
+        }
+      });
 }
 
 }  // namespace slots::scenes

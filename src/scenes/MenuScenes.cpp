@@ -16,6 +16,7 @@
 #include "presentation/IconPreview.h"
 #include "render/Sounds.h"
 #include "scenes/Common.h"
+#include "scenes/Layout.h"
 #include "scenes/Narrator.h"
 #include "scenes/SceneParts.h"
 #include "scenes/SettingsPanel.h"
@@ -48,7 +49,7 @@ ui::ButtonLook PlainButton(float fontSize = 30) {
 }
 
 engine::Button& AddBack(engine::Scene& s, SceneControl& sc, void (SceneControl::*target)()) {
-  auto& b = ui::AddButton(s, "Back", {20, 24, 140, 64}, "BACK", PlainButton(26));
+  auto& b = ui::AddButton(s, "Back", {}, "BACK", PlainButton(26));
   b.label = "Back";
   b.onClick.push_back([&sc, target] { (sc.*target)(); });
   return b;
@@ -68,7 +69,7 @@ class TitleView : public engine::Component {
     const auto a = static_cast<std::uint8_t>(255.0f * ease);
     b.DrawText("LUCKY", {box.x, box.y, box.w, box.h * 0.42f}, 76, ui::WithAlpha(kSoft, a),
                engine::TextAlign::Center, true);
-    b.DrawText("SLOTS", {box.x + 4, box.y + box.h * 0.38f + 6, box.w, box.h * 0.6f}, 150,
+    b.DrawText("SLOTS", {box.x + 8, box.y + box.h * 0.38f + 6, box.w - 8, box.h * 0.6f}, 150,
                engine::Color{90, 30, 0, a}, engine::TextAlign::Center, true);
     b.DrawText("SLOTS", {box.x, box.y + box.h * 0.38f, box.w, box.h * 0.6f}, 150, ui::WithAlpha(kGold, a),
                engine::TextAlign::Center, true);
@@ -118,6 +119,12 @@ class Pager : public engine::Component {
   std::size_t page_ = 0;
 };
 
+std::vector<std::string> MachineNames(const MachineRegistry& machines) {
+  std::vector<std::string> names;
+  for (const auto& m : machines.machines()) names.push_back(m.name);
+  return names;
+}
+
 }  // namespace
 
 void BuildStart(engine::Scene& s, const MachineRegistry& machines) {
@@ -127,35 +134,34 @@ void BuildStart(engine::Scene& s, const MachineRegistry& machines) {
   AddMusic(s, render::MusicClip("Menu"));
 
   auto& title = s.CreateObject("Title");
-  title.rect = {0, 170, 720, 300};
   title.sortOrder = 2;
   auto& anim = title.AddComponent<engine::Animator>();
   title.AddComponent<TitleView>().anim = &anim;
   title.AddComponent<SampleControl>().gameOverMenuAnimator = &anim;
 
   const std::size_t count = machines.machines().size();
-  ui::AddLabel(s, "Subtitle", {40, 480, 640, 50}, 30, kSoft, engine::TextAlign::Center, false,
+  ui::AddLabel(s, "Subtitle", {}, 30, kSoft, engine::TextAlign::Center, false,
                CountOf(count, "machine") + " - 25 lines - big jackpots");
   // The jackpot symbols of each machine, in rows that share the room above the play button.
   const float step = count > 0 ? std::min(104.0f, 336.0f / static_cast<float>(count)) : 104.0f;
-  float y = 560;
   for (const auto& m : machines.machines()) {
     const auto& sym = render::ArtFor(m.theme).symbols;
-    AddPreview(s, m.name + "Preview", {60, y, 600, step - 8}, {sym[1], sym[2], sym[3], sym[4], sym[5]},
-               step - 16, 2);
-    y += step;
+    AddPreview(s, m.name + "Preview", {}, {sym[1], sym[2], sym[3], sym[4], sym[5]}, step - 16, 2);
   }
 
-  ui::AddSettings(s, {616, 28, 76, 76}, PlainButton(40), kGold, engine::Color{40, 24, 80, 248});
-  auto& play = ui::AddButton(s, "Play", {150, 900, 420, 120}, "PLAY", GoldButton(52));
+  ui::AddSettings(s, {}, PlainButton(40), kGold, engine::Color{40, 24, 80, 248});
+  auto& play = ui::AddButton(s, "Play", {}, "PLAY", GoldButton(52));
   play.label = "Play";
   play.onClick.push_back([&sc] { sc.LoadSelect(); });
-  auto& about = ui::AddButton(s, "About", {200, 1050, 320, 84}, "ABOUT", PlainButton(32));
+  auto& about = ui::AddButton(s, "About", {}, "ABOUT", PlainButton(32));
   about.label = "How to play";
   about.onClick.push_back([&sc] { sc.LoadAbout(); });
   ui::AddNarrator(s, "Lucky Slots, title screen");
-  ui::AddLabel(s, "Footer", {0, 1200, 720, 40}, 20, engine::Color{200, 190, 230, 180},
-               engine::TextAlign::Center, false, "Play for fun - chips have no cash value");
+  ui::AddLabel(s, "Footer", {}, 24, engine::Color{200, 190, 230, 180}, engine::TextAlign::Center, false,
+               "Play for fun - chips have no cash value");
+  layout::AddArranger(s, [names = MachineNames(machines)](const layout::Screen& screen) {
+    return layout::StartSpots(screen, names);
+  });
 }
 
 void BuildSelect(engine::Scene& s, const MachineRegistry& machines) {
@@ -164,20 +170,18 @@ void BuildSelect(engine::Scene& s, const MachineRegistry& machines) {
   auto& sc = AddSceneControl(s);
   AddMusic(s, render::MusicClip("Menu"));
   AddBack(s, sc, &SceneControl::LoadStart);
-  ui::AddLabel(s, "Heading", {170, 24, 500, 64}, 40, kGold, engine::TextAlign::Center, true,
-               "CHOOSE A MACHINE");
+  ui::AddLabel(s, "Heading", {}, 40, kGold, engine::TextAlign::Center, true, "CHOOSE A MACHINE");
 
   // The player's account: level ring with its number, and the chips.
-  ui::AddPanel(s, "AccountPanel", {20, 110, 680, 130}, engine::Color{0, 0, 0, 130}, 26);
+  ui::AddPanel(s, "AccountPanel", {}, engine::Color{0, 0, 0, 130}, 26);
   auto& ringObj = s.CreateObject("LevelRing");
-  ringObj.rect = {40, 120, 110, 110};
   ringObj.sortOrder = 2;
   auto& ring = ringObj.AddComponent<engine::RadialProgress>();
   ring.width = 10;
-  auto& level = ui::AddLabel(s, "Level", {40, 138, 110, 60}, 44, kWhite, engine::TextAlign::Center, true);
-  ui::AddLabel(s, "LevelCaption", {40, 190, 110, 24}, 18, kSoft, engine::TextAlign::Center, false, "LEVEL");
-  auto& balance = ui::AddLabel(s, "Balance", {170, 128, 510, 56}, 36, kGold, engine::TextAlign::Left, true);
-  ui::AddLabel(s, "AccountHint", {170, 184, 510, 40}, 22, kSoft, engine::TextAlign::Left, false,
+  auto& level = ui::AddLabel(s, "Level", {}, 44, kWhite, engine::TextAlign::Center, true);
+  ui::AddLabel(s, "LevelCaption", {}, 24, kSoft, engine::TextAlign::Center, false, "LEVEL");
+  auto& balance = ui::AddLabel(s, "Balance", {}, 36, kGold, engine::TextAlign::Left, true);
+  ui::AddLabel(s, "AccountHint", {}, 24, kSoft, engine::TextAlign::Left, false,
                "Your progress is kept between machines");
   auto& view = s.CreateObject("AccountView").AddComponent<ui::AccountView>();
   view.balance = &balance;
@@ -191,44 +195,45 @@ void BuildSelect(engine::Scene& s, const MachineRegistry& machines) {
   const auto& list = machines.machines();
   for (std::size_t i = 0; i < list.size(); ++i) {
     const MachineEntry& m = list[i];
-    const float y = 262 + 326 * static_cast<float>(i % kCardsPerPage);
     const auto& theme = render::ArtFor(m.theme);
     ui::ButtonLook look;
     look.fill = ui::WithAlpha(theme.panel, 235);
     look.border = theme.accent;
     look.radius = 30;
-    auto& card = ui::AddButton(s, m.name, {30, y, 660, 310}, "", look, 1);
+    auto& card = ui::AddButton(s, m.name, {}, "", look, 1);
     card.label = "Play " + m.spoken + ": " + m.tagline;
     card.onClick.push_back([&sc, name = m.name] { sc.LoadMachine(name); });
     const std::string& n = m.name;
     std::vector<engine::GameObject*> objects{&card.gameObject()};
-    objects.push_back(&ui::AddLabel(s, n + "Title", {60, y + 18, 600, 64}, 48, theme.accent,
-                                    engine::TextAlign::Left, true, m.title)
-                           .gameObject());
-    objects.push_back(&ui::AddLabel(s, n + "Tagline", {60, y + 80, 600, 40}, 26, theme.text,
-                                    engine::TextAlign::Left, false, m.tagline)
-                           .gameObject());
+    objects.push_back(
+        &ui::AddLabel(s, n + "Title", {}, 48, theme.accent, engine::TextAlign::Left, true, m.title)
+             .gameObject());
+    objects.push_back(
+        &ui::AddLabel(s, n + "Tagline", {}, 26, theme.text, engine::TextAlign::Left, false, m.tagline)
+             .gameObject());
     const auto& sym = theme.symbols;
-    AddPreview(s, n + "Icons", {50, y + 130, 620, 104}, {sym[1], sym[2], sym[3], sym[4], sym[5], sym[8]}, 96,
-               2);
+    AddPreview(s, n + "Icons", {}, {sym[1], sym[2], sym[3], sym[4], sym[5], sym[8]}, 96, 2);
     objects.push_back(s.Find(n + "Icons"));
-    objects.push_back(&ui::AddLabel(s, n + "Go", {60, y + 246, 600, 44}, 28, theme.accent,
-                                    engine::TextAlign::Right, true, "PLAY >")
-                           .gameObject());
+    objects.push_back(
+        &ui::AddLabel(s, n + "Go", {}, 28, theme.accent, engine::TextAlign::Right, true, "PLAY >")
+             .gameObject());
     if (i % kCardsPerPage == 0) pager.pages.emplace_back();
     auto& page = pager.pages.back();
     page.insert(page.end(), objects.begin(), objects.end());
   }
   if (pager.pages.size() > 1) {
-    auto& prev = ui::AddButton(s, "PrevPage", {30, 1232, 150, 44}, "<", PlainButton(28));
+    auto& prev = ui::AddButton(s, "PrevPage", {}, "<", PlainButton(28));
     prev.label = "Previous machines";
     prev.onClick.push_back([&pager] { pager.Turn(-1); });
-    pager.label = &ui::AddLabel(s, "Page", {200, 1232, 320, 44}, 26, kSoft, engine::TextAlign::Center, true);
-    auto& next = ui::AddButton(s, "NextPage", {540, 1232, 150, 44}, ">", PlainButton(28));
+    pager.label = &ui::AddLabel(s, "Page", {}, 26, kSoft, engine::TextAlign::Center, true);
+    auto& next = ui::AddButton(s, "NextPage", {}, ">", PlainButton(28));
     next.label = "More machines";
     next.onClick.push_back([&pager] { pager.Turn(1); });
   }
   pager.Show(0);
+  layout::AddArranger(s, [names = MachineNames(machines)](const layout::Screen& screen) {
+    return layout::SelectSpots(screen, names);
+  });
 }
 
 void BuildAbout(engine::Scene& s, const MachineRegistry& machines) {
@@ -238,9 +243,9 @@ void BuildAbout(engine::Scene& s, const MachineRegistry& machines) {
   AddMusic(s, render::MusicClip("Menu"));
   AddBack(s, sc, &SceneControl::LoadStart);
   ui::AddNarrator(s, "How to play");
-  ui::AddLabel(s, "Heading", {170, 24, 500, 64}, 40, kGold, engine::TextAlign::Center, true, "HOW TO PLAY");
+  ui::AddLabel(s, "Heading", {}, 40, kGold, engine::TextAlign::Center, true, "HOW TO PLAY");
 
-  ui::AddPanel(s, "RulesPanel", {24, 110, 672, 690}, engine::Color{0, 0, 0, 140}, 26);
+  ui::AddPanel(s, "RulesPanel", {}, engine::Color{0, 0, 0, 140}, 26);
   const char* kRules[] = {
       "Tap SPIN for one spin. Hold it for 1.5 s to start auto-spin; tap again to stop.",
       "Type your bet per line in the BET field. Every spin plays all 25 lines: it costs 25 x the bet.",
@@ -251,31 +256,26 @@ void BuildAbout(engine::Scene& s, const MachineRegistry& machines) {
       "Night: three or more wilds give free spins. Day RPG: wins fill three quests that pay chips when full.",
       "Out of chips? Watch a short video for free chips. Tap i on a machine for its pay table.",
   };
-  float y = 126;
-  for (std::size_t i = 0; i < std::size(kRules); ++i) {
-    ui::AddLabel(s, "Rule" + std::to_string(i), {52, y, 616, 106}, 26, kWhite, engine::TextAlign::Left, false,
-                 kRules[i]);
-    y += 112;
-  }
+  for (std::size_t i = 0; i < std::size(kRules); ++i)
+    ui::AddLabel(s, "Rule" + std::to_string(i), {}, 26, kWhite, engine::TextAlign::Left, false, kRules[i]);
 
   // Long-run return of each machine.
-  ui::AddPanel(s, "RtpPanel", {24, 820, 672, 330}, engine::Color{0, 0, 0, 140}, 26);
-  ui::AddLabel(s, "RtpHeading", {52, 832, 616, 56}, 32, kGold, engine::TextAlign::Left, true,
-               "LONG-RUN RETURN TO PLAYER");
+  ui::AddPanel(s, "RtpPanel", {}, engine::Color{0, 0, 0, 140}, 26);
+  ui::AddLabel(s, "RtpHeading", {}, 32, kGold, engine::TextAlign::Left, true, "LONG-RUN RETURN TO PLAYER");
   // A row for each machine whose file gives its return, the rows sharing the panel's room.
   std::vector<const MachineEntry*> measured;
   for (const auto& m : machines.machines())
     if (m.rtp) measured.push_back(&m);
   const float step =
       measured.size() > 1 ? std::min(78.0f, 180.0f / static_cast<float>(measured.size() - 1)) : 78.0f;
-  y = 900;
+  std::vector<std::string> names;
   for (const MachineEntry* m : measured) {
     const auto& theme = render::ArtFor(m->theme);
-    ui::AddLabel(s, m->name + "Rtp", {60, y, 600, std::min(70.0f, step)}, std::min(36.0f, step / 2),
-                 theme.accent, engine::TextAlign::Left, true,
-                 m->title + "   " + engine::Culture::Current().P2(*m->rtp));
-    y += step;
+    ui::AddLabel(s, m->name + "Rtp", {}, std::max(layout::kMinText, std::min(36.0f, step / 2)), theme.accent,
+                 engine::TextAlign::Left, true, m->title + "   " + engine::Culture::Current().P2(*m->rtp));
+    names.push_back(m->name);
   }
+  layout::AddArranger(s, [names](const layout::Screen& screen) { return layout::AboutSpots(screen, names); });
 }
 
 }  // namespace slots::scenes

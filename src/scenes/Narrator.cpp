@@ -32,6 +32,19 @@ void Narrator::Update() {
     a11y::Announcer::Say(text);
     if (spin) freeSpinsSeen_ = spin->_freespinCount;
     rewarded_ = AdManager::IsRewarded;
+    if (level) levelSeen_ = level->text;
+  }
+  if (level && level->text != levelSeen_) {
+    // The label shows the level as a number once the account is shown; a reload that lowers it
+    // is no level-up.
+    const auto number = [](const std::string& t) {
+      return !t.empty() && t.size() < 4 && t.find_first_not_of("0123456789") == std::string::npos
+                 ? std::stoi(t)
+                 : -1;
+    };
+    const int now = number(level->text), before = number(levelSeen_);
+    if (now > before && before >= 0) a11y::Announcer::Say(a11y::LevelUpText(now));
+    levelSeen_ = level->text;
   }
   if (AdManager::IsRewarded && !rewarded_ && rewardText && !rewardText->text.empty())
     a11y::Announcer::Say(a11y::RewardText(rewardText->text));

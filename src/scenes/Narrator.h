@@ -1,7 +1,7 @@
 // Tells the announcer what a sighted player sees change in a scene: the scene on arrival (with
 // the balance in a machine), each settled spin, a refused spin, a reward credited, free spins
-// won, and the control the keyboard moves to (again when its name changes, as a switch does).
-// Also fans the spin controller's reports out to every recorder of the scene.
+// won, a level reached, and the control the keyboard moves to (again when its name changes, as a switch
+// does). Also fans the spin controller's reports out to every recorder of the scene.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,7 @@ class Narrator : public engine::Component, public SpinRecorder {
   const engine::Text* balance = nullptr;     // said after the arrival, when set
   const engine::Text* rewardText = nullptr;  // the label a credited reward is shown in
   const SpinBtn* spin = nullptr;             // whose free-spin awards are said
+  const engine::Text* level = nullptr;       // the level label: a higher level is said
 
   void Update() override;
   void SpinSettled(const SettledSpin& spin) override;
@@ -45,6 +46,7 @@ class Narrator : public engine::Component, public SpinRecorder {
   bool arrived_ = false;
   bool rewarded_ = false;
   std::int32_t freeSpinsSeen_ = 0;
+  std::string levelSeen_;
   std::string focus_;  // the focused control and its name as last said
   std::string focusName_;
 };

@@ -3,17 +3,15 @@
 #include "a11y/Announcer.h"
 #include "engine/Culture.h"
 #include "engine/Runtime.h"
+#include "scenes/Layout.h"
 #include "settings/RealityCheck.h"
 #include "settings/Settings.h"
 #include "spin/SpinBtn.h"
 
 namespace slots::ui {
-namespace {
-constexpr engine::Rect kCard{60, 340, 600, 600};
-}
-
 void RealityPanel::Render(engine::IRenderBackend& b) const {
-  b.DrawRect({0, 0, 720, 1280}, engine::Color{0, 0, 0, 200}, 0, 0);
+  const engine::Rect kCard = layout::RealityCard();
+  b.DrawRect(gameObject().rect, engine::Color{0, 0, 0, 200}, 0, 0);
   b.DrawRect(kCard, panel, 30, 0);
   b.DrawRect(kCard, accent, 30, 4);
   b.DrawText("REALITY CHECK", {kCard.x, kCard.y + 28, kCard.w, 64}, 46, accent, engine::TextAlign::Center,
@@ -67,7 +65,6 @@ void RealityCheck::Leave() {
 RealityCheck& AddRealityCheck(engine::Scene& s, const SpinBtn& spin, const ButtonLook& look,
                               engine::Color accent, engine::Color panel, std::function<void()> leave) {
   auto& o = s.CreateObject("RealityPanel");
-  o.rect = {0, 0, 720, 1280};
   o.sortOrder = 45;
   auto& view = o.AddComponent<RealityPanel>();
   view.accent = accent;
@@ -78,11 +75,11 @@ RealityCheck& AddRealityCheck(engine::Scene& s, const SpinBtn& spin, const Butto
   check.leave = std::move(leave);
   ButtonLook big = look;
   big.fontSize = 30;
-  auto& keep = AddButton(s, "KeepPlaying", {100, kCard.y + kCard.h - 150, 250, 100}, "Keep playing", big, 46);
+  auto& keep = AddButton(s, "KeepPlaying", {}, "Keep playing", big, 46);
   keep.label = "Keep playing";
   keep.onClick.push_back([&check] { check.KeepPlaying(); });
   keep.gameObject().SetParent(&o);
-  auto& leaveButton = AddButton(s, "Leave", {370, kCard.y + kCard.h - 150, 250, 100}, "Leave", big, 46);
+  auto& leaveButton = AddButton(s, "Leave", {}, "Leave", big, 46);
   leaveButton.label = "Leave";
   leaveButton.onClick.push_back([&check] { check.Leave(); });
   leaveButton.gameObject().SetParent(&o);

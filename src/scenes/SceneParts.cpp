@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "a11y/Announcer.h"
 #include "account/Game.h"
 #include "account/SaveLoad.h"
 #include "ads/AdManager.h"
@@ -190,44 +191,68 @@ std::vector<std::string> PaytableView::Features() const {
   return f;
 }
 
+std::vector<std::string> PaytableView::SpokenLines() const {
+  static constexpr const char* kNames[] = {"Collosal symbol", "Monster symbol", "Mega symbol",
+                                           "Symbol 7",        "Symbol 11",      "Symbol 13",
+                                           "Symbol 17",       "Symbol 19",      "Symbol 23"};
+  std::vector<std::string> out{"Wild: stands for every symbol"};
+  const auto rows = Rows();
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    out.push_back(k < std::size(kNames) && rows[k].starts_with("5x") ? std::string(kNames[k]) + ": " + rows[k]
+                                                                     : rows[k]);
+  for (auto& f : Features()) out.push_back(std::move(f));
+  return out;
+}
+
+void PaytableView::OnEnable() { a11y::ReadablePanel::Show({"Pay table", SpokenLines()}); }
+void PaytableView::OnDisable() { a11y::ReadablePanel::Hide("Pay table"); }
+
 void PaytableView::Render(engine::IRenderBackend& b) const {
-  const engine::Rect screen{0, 0, layout::kCanvasW, layout::kCanvasH};
-  b.DrawRect(screen, engine::Color{0, 0, 0, 170}, 0, 0);
-  const engine::Rect card{24, 96, 672, 1088};
+  b.DrawRect(gameObject().rect, engine::Color{0, 0, 0, 170}, 0, 0);
+  // Tall in portrait: the symbols' rows, then the features. Wide in landscape: the rows on the
+  // left, the features on the right.
+  const engine::Rect card = layout::OverlayCard();
+  const bool wide = card.w > card.h;
   b.DrawRect(card, panel, 30, 0);
   b.DrawRect(card, accent, 30, 4);
   b.DrawText("PAY TABLE" + (title.empty() ? std::string() : "  -  " + title),
-             {card.x, card.y + 16, card.w, 56}, 40, accent, engine::TextAlign::Center, true);
+             {card.x, card.y + (wide ? 10 : 16), card.w, 56}, 40, accent, engine::TextAlign::Center, true);
   const auto rows = Rows();
-  float y = card.y + 84;
-  const float rowH = rows.size() > 9 ? 58 : 64;
+  const float top = card.y + (wide ? 72 : 84);
+  float y = top;
+  const engine::Rect column = wide ? engine::Rect{card.x, top, card.w / 2, card.h} : card;
+  const float rowH = wide
+                         ? std::min(64.0f, (card.y + card.h - 56 - top) / static_cast<float>(rows.size() + 1))
+                         : (rows.size() > 9 ? 58.0f : 64.0f);
   const engine::Color white{255, 255, 255, 255};
   if (symbols.size() > 1 && symbols[1]) {
-    b.DrawSprite(*symbols[1], {card.x + 28, y, rowH - 6, rowH - 6}, 1);
-    b.DrawText("WILD: stands for every symbol", {card.x + 28 + rowH + 8, y, card.w - rowH - 64, rowH - 6}, 26,
-               white, engine::TextAlign::Left, true);
+    b.DrawSprite(*symbols[1], {column.x + 28, y, rowH - 6, rowH - 6}, 1);
+    b.DrawText("WILD: stands for every symbol", {column.x + 28 + rowH + 8, y, column.w - rowH - 64, rowH - 6},
+               26, white, engine::TextAlign::Left, true);
     y += rowH;
   }
   std::size_t shown = 0;
   for (std::size_t i = 0; i < payout->mp_Hit5.size() && shown < rows.size(); ++i) {
     const auto at = [&](const std::vector<std::int32_t>& t) { return i < t.size() ? t[i] : 0; };
     if (i >= 9 && at(payout->mp_Hit5) == 0 && at(payout->mp_Hit4) == 0 && at(payout->mp_Hit3) == 0) continue;
-    b.DrawRect({card.x + 20, y - 2, card.w - 40, rowH - 2},
+    b.DrawRect({column.x + 20, y - 2, column.w - 40, rowH - 2},
                engine::Color{255, 255, 255, static_cast<std::uint8_t>(shown % 2 ? 10 : 22)}, 12, 0);
     const std::size_t sprite = i + 2;
     if (i < 9 && sprite < symbols.size() && symbols[sprite])
-      b.DrawSprite(*symbols[sprite], {card.x + 28, y, rowH - 6, rowH - 6}, 1);
-    b.DrawText(rows[shown], {card.x + 28 + rowH + 8, y, card.w - rowH - 64, rowH - 6}, 28, white,
+      b.DrawSprite(*symbols[sprite], {column.x + 28, y, rowH - 6, rowH - 6}, 1);
+    b.DrawText(rows[shown], {column.x + 28 + rowH + 8, y, column.w - rowH - 64, rowH - 6}, 28, white,
                engine::TextAlign::Left, i < 3);
     y += rowH;
     ++shown;
   }
-  y += 12;
+  // Each feature in a box two lines tall, so a long one wraps instead of shrinking.
+  const engine::Rect notes = wide ? engine::Rect{card.x + card.w / 2, top, card.w / 2, card.h} : card;
+  y = wide ? top : y + 10;
   for (const auto& line : Features()) {
-    b.DrawText(line, {card.x + 32, y, card.w - 64, 52}, 22, accent, engine::TextAlign::Left, false);
-    y += 54;
+    b.DrawText(line, {notes.x + 32, y, notes.w - 64, 60}, 24, accent, engine::TextAlign::Left, false);
+    y += wide ? 74 : 60;
   }
-  b.DrawText("tap anywhere to close", {card.x, card.y + card.h - 50, card.w, 36}, 22,
+  b.DrawText("tap anywhere to close", {card.x, card.y + card.h - 48, card.w, 36}, 24,
              engine::Color{200, 200, 200, 255}, engine::TextAlign::Center, false);
 }
 
@@ -251,9 +276,9 @@ bool VideoOverlay::Blocking() const { return OwnVideo().playing; }
 
 void VideoOverlay::Render(engine::IRenderBackend& b) const {
   if (!playing_) return;
-  const engine::Rect screen{0, 0, layout::kCanvasW, layout::kCanvasH};
+  const engine::Rect screen = layout::Current().Whole();
   b.DrawRect(screen, engine::Color{8, 8, 16, 248}, 0, 0);
-  const engine::Rect player{40, 300, 640, 460};
+  const engine::Rect player = layout::VideoPicture();
   b.DrawRect(player, engine::Color{30, 34, 60, 255}, 24, 0);
   b.DrawRect(player, accent, 24, 3);
   // A play mark and a sweeping progress ring, so the stand-in video visibly runs.
@@ -266,7 +291,7 @@ void VideoOverlay::Render(engine::IRenderBackend& b) const {
   b.DrawText("Rewarded video - free chips at the end", {player.x, player.y + player.h - 90, player.w, 50}, 28,
              engine::Color{255, 255, 255, 255}, engine::TextAlign::Center, false);
   const int secs = static_cast<int>(std::ceil(std::max(0.0f, left_)));
-  b.DrawText("Reward in " + std::to_string(secs) + " s", {0, 800, layout::kCanvasW, 70}, 44, accent,
+  b.DrawText("Reward in " + std::to_string(secs) + " s", layout::VideoCountdown(), 44, accent,
              engine::TextAlign::Center, true);
 }
 
@@ -320,17 +345,27 @@ void SaveNotices::Render(engine::IRenderBackend& b) const {
              engine::TextAlign::Center, false);
 }
 
-void RowLayout::Start() {
+void RowLayout::Start() { Apply(); }
+
+void RowLayout::Update() {
+  const engine::Rect r = gameObject().rect;
+  if (r.x != laidOut_.x || r.y != laidOut_.y || r.w != laidOut_.w || r.h != laidOut_.h) Apply();
+}
+
+void RowLayout::Apply() {
   auto& o = gameObject();
+  laidOut_ = o.rect;
   const auto& kids = o.children();
   const float n = static_cast<float>(kids.size());
-  const float total = n * size + std::max(0.0f, n - 1) * gap;
+  // As large as asked, smaller where the row would not fit its rectangle.
+  const float side = n > 0 ? std::min({size, (o.rect.w - std::max(0.0f, n - 1) * gap) / n, o.rect.h}) : size;
+  const float total = n * side + std::max(0.0f, n - 1) * gap;
   float x = o.rect.x + (o.rect.w - total) / 2;
-  const float y = o.rect.y + (o.rect.h - size) / 2;
+  const float y = o.rect.y + (o.rect.h - side) / 2;
   for (auto* k : kids) {
-    k->rect = {x, y, size, size};
+    k->rect = {x, y, side, side};
     k->sortOrder = o.sortOrder;
-    x += size + gap;
+    x += side + gap;
   }
 }
 

@@ -81,6 +81,11 @@ class PaytableView : public engine::Component {
   // The text lines of the overlay (symbol rows first); empty until the evaluator is set up.
   [[nodiscard]] std::vector<std::string> Rows() const;
   [[nodiscard]] std::vector<std::string> Features() const;
+  // What a screen reader reads while the table is open: each symbol's row with its name, then
+  // the features.
+  [[nodiscard]] std::vector<std::string> SpokenLines() const;
+  void OnEnable() override;
+  void OnDisable() override;
   void Render(engine::IRenderBackend& b) const override;
 };
 
@@ -146,12 +151,18 @@ class SaveNotices : public engine::Component {
   SaveNotice notice_;
 };
 
-// Lays the children of its object out in one row, centred, each a square of `size`.
+// Lays the children of its object out in one row, centred, each a square.
 class RowLayout : public engine::Component {
  public:
-  float size = 80.0f;
+  float size = 80.0f;  // the squares' side, where the row fits its rectangle; smaller where not
   float gap = 10.0f;
   void Start() override;
+  // Again whenever the layout moves the row.
+  void Update() override;
+  void Apply();
+
+ private:
+  engine::Rect laidOut_;
 };
 
 // The collection machine's quests: each symbol group's running sum against the sum that pays

@@ -79,8 +79,7 @@ SceneControl& AddSceneControl(engine::Scene& s) {
 }
 
 void AddBackground(engine::Scene& s, const render::MachineArt& art) {
-  auto& o = s.CreateObject("Background");
-  o.rect = {0, 0, 720, 1280};
+  auto& o = s.CreateObject("Background");  // placed by the scene's layout to cover the screen
   o.sortOrder = -100;
   auto& bg = o.AddComponent<engine::Image>();
   bg.sprite = art.background;

@@ -2,17 +2,15 @@
 
 #include "a11y/Announcer.h"
 #include "engine/Audio.h"
+#include "scenes/Layout.h"
 #include "settings/Settings.h"
 
 namespace slots::ui {
 namespace {
 
-constexpr engine::Rect kCard{60, 280, 600, 700};
-constexpr float kRowX = 100, kRowW = 520, kRowH = 100;
-
-engine::Button& AddRow(engine::Scene& s, engine::GameObject& parent, const std::string& name, float y,
+engine::Button& AddRow(engine::Scene& s, engine::GameObject& parent, const std::string& name,
                        const ButtonLook& look, const std::function<void()>& action) {
-  auto& b = AddButton(s, name, {kRowX, y, kRowW, kRowH}, "", look, 41);
+  auto& b = AddButton(s, name, {}, "", look, 41);
   b.gameObject().SetParent(&parent);
   b.onClick.push_back(action);
   return b;
@@ -86,14 +84,16 @@ void SettingsPanel::Update() {
 }
 
 void SettingsPanel::Render(engine::IRenderBackend& b) const {
-  b.DrawRect({0, 0, 720, 1280}, engine::Color{0, 0, 0, 190}, 0, 0);
-  b.DrawRect(kCard, panel, 30, 0);
-  b.DrawRect(kCard, accent, 30, 4);
-  b.DrawText("SETTINGS", {kCard.x, kCard.y + 24, kCard.w, 64}, 46, accent, engine::TextAlign::Center, true);
-  b.DrawText("A reminder of the time played, the spins and the net result", {kRowX, kCard.y + 474, kRowW, 70},
-             24, engine::Color{230, 230, 240, 255}, engine::TextAlign::Center, false);
+  const engine::Rect card = layout::SettingsCard();
+  b.DrawRect(gameObject().rect, engine::Color{0, 0, 0, 190}, 0, 0);
+  b.DrawRect(card, panel, 30, 0);
+  b.DrawRect(card, accent, 30, 4);
+  b.DrawText("SETTINGS", {card.x, card.y + 20, card.w, 64}, 46, accent, engine::TextAlign::Center, true);
+  b.DrawText("A reminder of the time played, the spins and the net result",
+             {card.x + 40, card.y + 418, card.w - 80, 70}, 24, engine::Color{230, 230, 240, 255},
+             engine::TextAlign::Center, false);
   if (const std::string& problem = PlayerSettings::SaveProblem(); !problem.empty())
-    b.DrawText(problem, {kCard.x, kCard.y + kCard.h + 16, kCard.w, 70}, 24, accent, engine::TextAlign::Center,
+    b.DrawText(problem, {card.x + 20, card.y + 492, card.w - 40, 96}, 24, accent, engine::TextAlign::Center,
                false);
 }
 
@@ -105,7 +105,6 @@ SettingsPanel& AddSettings(engine::Scene& s, engine::Rect at, const ButtonLook& 
   open.label = "Settings";
 
   auto& o = s.CreateObject("SettingsPanel");
-  o.rect = {0, 0, 720, 1280};
   o.sortOrder = 40;
   auto& p = o.AddComponent<SettingsPanel>();
   p.accent = accent;
@@ -116,10 +115,10 @@ SettingsPanel& AddSettings(engine::Scene& s, engine::Rect at, const ButtonLook& 
   row.round = false;
   row.fontSize = 34;
   row.radius = 24;
-  p.sound = &AddRow(s, o, "SettingsSound", kCard.y + 110, row, [&p] { p.ToggleSound(); });
-  p.motion = &AddRow(s, o, "SettingsMotion", kCard.y + 230, row, [&p] { p.ToggleMotion(); });
-  p.reminder = &AddRow(s, o, "SettingsReminder", kCard.y + 350, row, [&p] { p.NextReminder(); });
-  auto& done = AddButton(s, "SettingsDone", {220, kCard.y + kCard.h - 130, 280, 96}, "DONE", look, 41);
+  p.sound = &AddRow(s, o, "SettingsSound", row, [&p] { p.ToggleSound(); });
+  p.motion = &AddRow(s, o, "SettingsMotion", row, [&p] { p.ToggleMotion(); });
+  p.reminder = &AddRow(s, o, "SettingsReminder", row, [&p] { p.NextReminder(); });
+  auto& done = AddButton(s, "SettingsDone", {}, "DONE", look, 41);
   done.gameObject().SetParent(&o);
   done.label = "Close settings";
   done.onClick.push_back([&p] { p.Close(); });

@@ -38,8 +38,17 @@ void ButtonFace::Render(engine::IRenderBackend& b) const {
   // A drop shadow, the plate, a shine on its upper half and the rim.
   b.DrawRect({r.x, r.y + 5, r.w, r.h}, engine::Color{0, 0, 0, 90}, rad, 0.0f);
   b.DrawRect(plate, base, rad, 0.0f);
-  b.DrawRect({plate.x + 4, plate.y + 4, plate.w - 8, plate.h * 0.42f}, engine::Color{255, 255, 255, 45},
-             std::max(0.0f, rad - 4), 0.0f);
+  if (round) {
+    // On a circle the shine is a capsule across its upper part, whose ends stay well inside
+    // the rim (a band as wide as the plate would stick out at its corners).
+    const float r0 = std::min(plate.w, plate.h) / 2;
+    const engine::Vec2 c = plate.Center();
+    b.DrawRect({c.x - 0.6f * r0, c.y - 0.88f * r0, 1.2f * r0, 0.7f * r0}, engine::Color{255, 255, 255, 45},
+               0.35f * r0, 0.0f);
+  } else {
+    b.DrawRect({plate.x + 4, plate.y + 4, plate.w - 8, plate.h * 0.42f}, engine::Color{255, 255, 255, 45},
+               std::max(0.0f, rad - 4), 0.0f);
+  }
   b.DrawRect(plate, border, rad, 2.5f);
   engine::Rect textBox = plate;
   if (icon) {

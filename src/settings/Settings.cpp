@@ -85,6 +85,13 @@ std::string EncodeSettings(const Settings& s) {
   text.append("reminder ")
       .append(std::to_string(IsReminderChoice(s.reminderMinutes) ? s.reminderMinutes : 60));
   text.push_back('\n');
+  const auto side = [](std::int32_t v) { return v >= kMinWindowSide && v <= kMaxWindowSide; };
+  if (side(s.windowWidth) && side(s.windowHeight))
+    text.append("window ")
+        .append(std::to_string(s.windowWidth))
+        .append("x")
+        .append(std::to_string(s.windowHeight))
+        .push_back('\n');
   const std::string check = Hex8(Checksum(text));
   text.append("check ").append(check).push_back('\n');
   return text;
@@ -104,12 +111,14 @@ SettingsDecode DecodeSettings(std::string_view text) {
     lines.push_back(text.substr(at, end - at));
     at = end + 1;
   }
-  if (lines.size() != 5) return fail(std::to_string(lines.size()) + " lines where 5 were written");
+  if (lines.size() != 5 && lines.size() != 6)
+    return fail(std::to_string(lines.size()) + " lines where 5 or 6 were written");
   if (lines[0] != kHeader) return fail("the first line is not \"" + std::string(kHeader) + "\"");
 
+  const std::string_view last = lines.back();
   std::string_view check;
-  if (!Field(lines[4], "check", check)) return fail("the checksum line is missing");
-  const std::size_t checked = static_cast<std::size_t>(lines[4].data() - text.data());
+  if (!Field(last, "check", check)) return fail("the checksum line is missing");
+  const std::size_t checked = static_cast<std::size_t>(last.data() - text.data());
   if (check != Hex8(Checksum(text.substr(0, checked)))) return fail("the checksum does not match");
 
   Settings s;
@@ -127,6 +136,21 @@ SettingsDecode DecodeSettings(std::string_view text) {
                                [v](std::int32_t c) { return std::to_string(c) == v; });
   if (r == kReminderChoices.end()) return fail("reminder interval \"" + std::string(v) + "\" is not offered");
   s.reminderMinutes = *r;
+  if (lines.size() == 6) {
+    // "window WIDTHxHEIGHT", each side in the range the writer keeps.
+    if (!Field(lines[4], "window", v)) return fail("line 5 is not the window size");
+    const std::size_t x = v.find('x');
+    const auto number = [](std::string_view d, std::int32_t& side) {
+      if (d.empty() || d.size() > 5 || d.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+      side = std::stoi(std::string(d));
+      return side >= kMinWindowSide && side <= kMaxWindowSide && std::to_string(side) == d;
+    };
+    if (x == std::string_view::npos || !number(v.substr(0, x), s.windowWidth) ||
+        !number(v.substr(x + 1), s.windowHeight))
+      return fail("window size \"" + std::string(v) + "\" is not WIDTHxHEIGHT from " +
+                  std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide));
+  }
   out.settings = s;
   return out;
 }

@@ -1,4 +1,5 @@
-// The player's own settings: the sound switch, reduced motion and the reality-check reminder.
+// The player's own settings: the sound switch, reduced motion, the reality-check reminder and the
+// size the player gave the game's window.
 // Kept in a small text file of their own beside the save file (the save file stays as it is),
 // written atomically and read defensively: a damaged file is set aside and the defaults hold.
 #pragma once
@@ -18,6 +19,8 @@ struct Settings {
   bool sound = true;
   Motion motion = Motion::System;
   std::int32_t reminderMinutes = 60;  // 0: no reminder
+  // The window's size in screen points as the player left it; 0 x 0: never resized (the default).
+  std::int32_t windowWidth = 0, windowHeight = 0;
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };
@@ -30,6 +33,8 @@ inline constexpr std::array<std::int32_t, 4> kReminderChoices{0, 15, 30, 60};
 
 // The file's text, and reading it back. A file is read only when every line is as written:
 // the header, each key once, the values the game offers, and a checksum over the lines above.
+// The window's line is written only once the player has sized the window, so older files read.
+inline constexpr std::int32_t kMinWindowSide = 200, kMaxWindowSide = 16384;
 [[nodiscard]] std::string EncodeSettings(const Settings& s);
 struct SettingsDecode {
   std::optional<Settings> settings;

@@ -325,6 +325,9 @@ TEST_F(EndToEnd, BadScriptsAndOptionsStopWithStatusTwoAndSayWhy) {
       {"0.5 key F9\n", "", "script line 1: the key \"F9\" does nothing in scene \"Start\""},
       {"soon tap Play\n", "", "script line 1"},
       {"0.5 quit\n", "--scene Casino", "unknown scene \"Casino\""},
+      {"0.5 quit\n", "--size 844", "the size is WIDTHxHEIGHT in pixels"},
+      {"0.5 quit\n", "--size 0x390", "the size is WIDTHxHEIGHT in pixels"},
+      {"0.5 quit\n", "--size 100x16384", "neither more than four times the other"},
   };
   for (const auto& [script, args, why] : kCases) {
     const Result r = Game(script, args);

@@ -17,6 +17,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
+#include "scenes/Layout.h"
 #include "scenes/Scenes.h"
 #include "settings/RealityCheck.h"
 #include "settings/Settings.h"
@@ -40,6 +41,7 @@ class SceneTest : public ::testing::Test {
     AdManager::IsRewarded = false;
     engine::Debug::Clear();
     a11y::Announcer::Clear();
+    layout::SetScreen(layout::Screen{});  // the portrait canvas of 720x1280
     RegisterScenes(rt_, ScenesOptions{SLOTS_MACHINES_DIR});
   }
   void TearDown() override {

@@ -92,5 +92,50 @@ TEST_F(NarratorTest, TheFocusedControlIsSaidAndSaidAgainWhenItsNameChanges) {
             (Texts{"Back to the machines", "Bet per line, 10000", "Sound: On", "Sound: Off"}));
 }
 
+// A spin that lifts the level says so after its result; spins that do not say nothing of it.
+TEST_F(NarratorTest, ALevelReachedIsSaid) {
+  Enter("Evening");
+  const std::string before = Label("LevelNumber");
+  const Texts said = SpinOn(kAllSevens);  // 62,500 x the bet: far past the first thresholds
+  const std::string after = Label("LevelNumber");
+  ASSERT_GT(std::stoi(after), std::stoi(before));
+  ASSERT_EQ(said.size(), 2u) << ::testing::PrintToString(said);
+  EXPECT_TRUE(said[0].starts_with("won "));
+  EXPECT_EQ(said[1], "Level up: level " + after);
+  for (const auto& t : SpinOn(kLose)) EXPECT_FALSE(t.starts_with("Level")) << t;
+}
+
+// The pay table and the history are text a screen reader moves through while they are open.
+TEST_F(NarratorTest, ThePayTableAndTheHistoryAreReadableWhileOpen) {
+  Enter("Evening");
+  EXPECT_FALSE(a11y::ReadablePanel::Current());
+  Tap("Paytable");
+  auto panel = a11y::ReadablePanel::Current();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->title, "Pay table");
+  ASSERT_GE(panel->lines.size(), 10u);
+  EXPECT_EQ(panel->lines[0], "Wild: stands for every symbol");
+  EXPECT_TRUE(panel->lines[1].starts_with("Collosal symbol: 5x ")) << panel->lines[1];
+  Tap("PaytableOverlay");
+  EXPECT_FALSE(a11y::ReadablePanel::Current()) << "closed";
+
+  Tap("History");
+  panel = a11y::ReadablePanel::Current();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->lines, Texts{"No spins yet on this machine"});
+  Tap("History");
+  SpinOn(kLose);
+  Tap("History");
+  Steps(1);
+  panel = a11y::ReadablePanel::Current();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->title, "History");
+  ASSERT_EQ(panel->lines.size(), 1u);
+  EXPECT_TRUE(panel->lines[0].ends_with("Paid spin. Bet 10,000 per line   No win. Balance after 9,750,000"))
+      << "\"" << panel->lines[0] << "\"";
+  Load("GameSelect");
+  EXPECT_FALSE(a11y::ReadablePanel::Current()) << "leaving the scene closes it";
+}
+
 }  // namespace
 }  // namespace slots

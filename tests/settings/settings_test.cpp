@@ -50,6 +50,15 @@ TEST(SettingsFormat, EveryChoiceReadsBackAsWritten) {
     EXPECT_EQ(*d.settings, s) << text;
   }
   EXPECT_EQ(EncodeSettings({false, Settings::Motion::Reduced, 15}), Sealed(kGoodBody));
+  // The window's size once the player gave it one; a file without it still reads.
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{450, 800}, {200, 16384}, {1920, 1080}}) {
+    const Settings sized{true, Settings::Motion::Full, 30, w, h};
+    const SettingsDecode d = DecodeSettings(EncodeSettings(sized));
+    ASSERT_TRUE(d.settings) << d.error;
+    EXPECT_EQ(*d.settings, sized);
+  }
+  EXPECT_EQ(EncodeSettings({false, Settings::Motion::Reduced, 15, 844, 390}),
+            Sealed(kGoodBody + "window 844x390\n"));
 }
 
 struct Damage {
@@ -76,6 +85,12 @@ TEST(SettingsFormat, DamagedTextIsRefused) {
       {"an interval with a sign", Sealed("slots-settings 1\nsound on\nmotion full\nreminder +15\n")},
       {"lines out of order", Sealed("slots-settings 1\nmotion full\nsound on\nreminder 15\n")},
       {"a line more", Sealed(kGoodBody + "sound on\n")},
+      {"a window too small", Sealed(kGoodBody + "window 199x800\n")},
+      {"a window too large", Sealed(kGoodBody + "window 800x16385\n")},
+      {"a window with a sign", Sealed(kGoodBody + "window +450x800\n")},
+      {"a window of one number", Sealed(kGoodBody + "window 450\n")},
+      {"a window with a leading zero", Sealed(kGoodBody + "window 0450x800\n")},
+      {"two window lines", Sealed(kGoodBody + "window 450x800\nwindow 450x800\n")},
       {"far too large", good + std::string(kMaxSettingsFile, '\n')},
   };
   for (const auto& c : cases) {

@@ -116,3 +116,38 @@ test('the browser\'s reduced-motion preference reduces the game\'s motion', asyn
     }, '?seed=1', { reducedMotion: preference });
   }
 });
+
+test('the pay table and the history are text in the page while open', async () => {
+  await withPhone(async (page) => {
+    await L.waitScene(page, 'Evening');
+    const panel = () => page.evaluate(() => {
+      const p = document.getElementById('panel');
+      const style = getComputedStyle(p);
+      return { hidden: p.hidden, role: p.getAttribute('role'), shownToReaders: style.display !== 'none' &&
+               style.visibility !== 'hidden' && !p.closest('[aria-hidden="true"]'),
+               title: document.getElementById('panel-title').textContent,
+               lines: [...p.querySelectorAll('li')].map((li) => li.textContent) };
+    });
+    assert.equal((await panel()).hidden, true);
+    await L.tap(page, 'Paytable');
+    await page.waitForFunction(() => !document.getElementById('panel').hidden);
+    let p = await panel();
+    assert.equal(p.role, 'dialog');
+    assert.ok(p.shownToReaders, 'out of sight but not out of the screen reader\'s reach');
+    assert.equal(p.title, 'Pay table');
+    assert.equal(p.lines[0], 'Wild: stands for every symbol');
+    assert.match(p.lines[1], /^Collosal symbol: 5x [\d,]+ {3}4x [\d,]+ {3}3x [\d,]+$/);
+    await L.tap(page, 'PaytableOverlay');
+    await page.waitForFunction(() => document.getElementById('panel').hidden);
+
+    await L.tap(page, 'Spin');
+    await L.waitText(page, 'Balance', (t) => L.chips(t) !== 10000000);
+    await page.waitForTimeout(300);
+    await L.tap(page, 'History');
+    await page.waitForFunction(() => !document.getElementById('panel').hidden);
+    p = await panel();
+    assert.equal(p.title, 'History');
+    assert.equal(p.lines.length, 1);
+    assert.match(p.lines[0], /Paid spin\. Bet 10,000 per line {3}(No win|Won [\d,]+.*)\. Balance after [\d,]+$/);
+  }, '?seed=4&scene=Evening');
+});

@@ -232,7 +232,7 @@ test('a long press opens no menu and selects no text', async () => {
   });
 });
 
-test('in landscape the whole portrait screen stays on view and playable', async () => {
+test('in landscape the whole screen stays on view and playable', async () => {
   const p = await L.phone(browser, { viewport: { width: 844, height: 390 } });
   try {
     await L.open(p.page, '?seed=1');

@@ -11,6 +11,7 @@
 #include "platform/Termination.h"
 #include "platform/host/GameHost.h"
 #include "render/Canvas.h"
+#include "scenes/Layout.h"
 #include "scenes/Scenes.h"
 
 namespace slots::platform {
@@ -49,6 +50,8 @@ int Bench(GameHost& host, const HeadlessOptions& o, std::ostream& out, std::ostr
 // The headless front-end: the software canvas, no sound, no text keyboard.
 class HeadlessFrontend final : public Frontend {
  public:
+  explicit HeadlessFrontend(const layout::Screen& screen)
+      : canvas_(static_cast<int>(screen.w), static_cast<int>(screen.h)) {}
   engine::IRenderBackend& canvas() override { return canvas_; }
   [[nodiscard]] Needs needs() const override {
     Needs n;
@@ -77,7 +80,10 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
       return 2;
     }
   }
-  HeadlessFrontend frontend;
+  const layout::Screen screen =
+      layout::ScreenFor(static_cast<float>(options.width), static_cast<float>(options.height));
+  layout::SetScreen(screen);
+  HeadlessFrontend frontend(screen);
   GameHost host(frontend, options.host);
   if (options.benchFrames > 0) return Bench(host, options, out, err);
   if (!host.Start(options.scene)) {

@@ -16,6 +16,9 @@ struct HeadlessOptions {
   std::string scene = "Start";
   std::string scriptFile;
   long benchFrames = 0;  // > 0: measure frame time while auto-spin runs instead of a script
+  // The screen the game is shown on, in pixels: the canvas covers it, in the arrangement of its
+  // shape (wider than tall: landscape). 0 x 0: the portrait canvas of 720 x 1280.
+  int width = 0, height = 0;
 };
 
 // Runs the script to its end (or to `quit`); 0 on success, 2 on a bad script, with the reason

@@ -86,6 +86,7 @@ struct GameHost::State {
   std::vector<std::string> exported;    // spin logs written during the frame, to hand over
   std::vector<SpokenControl> controls;  // the controls last handed to the front-end
   std::string dataState;                // what the data folder held when last looked at
+  std::uint64_t readable = 0;           // the readable panel's version last handed over
   bool quit = false;
 };
 
@@ -158,6 +159,11 @@ void GameHost::AfterFrame() {
     if (!std::equal(controls.begin(), controls.end(), s.controls.begin(), s.controls.end(), same)) {
       s.controls = std::move(controls);
       f.Controls(s.controls);
+    }
+    if (const std::uint64_t v = a11y::ReadablePanel::Version(); v != s.readable) {
+      s.readable = v;
+      const auto& panel = a11y::ReadablePanel::Current();
+      f.Readable(panel ? panel->title : std::string(), panel ? panel->lines : std::vector<std::string>{});
     }
   }
   for (const std::string& path : std::exchange(s.exported, {})) {

@@ -74,6 +74,9 @@ class Frontend {
   virtual void Say(const std::string& /*text*/) {}
   // The controls the keyboard reaches changed.
   virtual void Controls(const std::vector<SpokenControl>& /*controls*/) {}
+  // The panel a screen reader reads through (the pay table, the history) opened, changed or
+  // closed (an empty title and no lines).
+  virtual void Readable(const std::string& /*title*/, const std::vector<std::string>& /*lines*/) {}
   // A file in the data folder was written: keep it where the folder is not a disk of its own.
   virtual void StorageChanged() {}
 };

@@ -19,6 +19,8 @@
 #include "platform/input/Input.h"
 #include "platform/sdl/SdlAudio.h"
 #include "render/Canvas.h"
+#include "scenes/Layout.h"
+#include "settings/Settings.h"
 
 namespace slots::platform {
 namespace {
@@ -153,6 +155,21 @@ bool FeedEvent(Input& input, const SDL_Event& e, engine::Vec2 canvasSize) {
   return true;
 }
 
+WindowBox PlaceWindow(int w, int h, WindowBox usable, int top, int side) noexcept {
+  w = std::max(1, w);
+  h = std::max(1, h);
+  top = std::max(0, top);
+  side = std::max(0, side);
+  const int availW = std::max(1, usable.w - 2 * side), availH = std::max(1, usable.h - top - side);
+  const double k = std::min({1.0, static_cast<double>(availW) / w, static_cast<double>(availH) / h});
+  WindowBox b;
+  b.w = std::max(1, static_cast<int>(w * k));
+  b.h = std::max(1, static_cast<int>(h * k));
+  b.x = usable.x + side + (availW - b.w) / 2;
+  b.y = usable.y + top + (availH - b.h) / 2;
+  return b;
+}
+
 bool DisplayAvailable() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the front-end's own handlers quit the game
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -167,6 +184,15 @@ SdlWindow::SdlWindow(WindowOptions options)
 }
 
 SdlWindow::~SdlWindow() = default;
+
+bool SdlWindow::FitCanvas(int w, int h) {
+  const layout::Screen screen = layout::ScreenFor(static_cast<float>(w), static_cast<float>(h));
+  layout::SetScreen(screen);
+  const int cw = static_cast<int>(screen.w), ch = static_cast<int>(screen.h);
+  if (canvas_ && canvas_->width() == cw && canvas_->height() == ch) return false;
+  canvas_ = std::make_unique<render::Canvas>(cw, ch);
+  return true;
+}
 
 engine::IRenderBackend& SdlWindow::canvas() { return *canvas_; }
 engine::IAudioBackend* SdlWindow::audio() {
@@ -191,32 +217,55 @@ int SdlWindow::Run(GameHost& host) {
     LogSdl("cannot start the video system");
     return 1;
   }
-  render::Canvas& canvas = *canvas_;
   int status = 0;
   {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // smooth scaling of the canvas
     Window w;
-    w.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(1, options_.width), std::max(1, options_.height),
+    // The size the player last gave the window, else the default; inside the display's usable
+    // area (the screen less its panels), title bar included.
+    const Settings& kept = PlayerSettings::Current();
+    const bool keptSize = kept.windowWidth > 0 && kept.windowHeight > 0;
+    WindowBox placed{0, 0, std::max(1, keptSize ? kept.windowWidth : options_.width),
+                     std::max(1, keptSize ? kept.windowHeight : options_.height)};
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    SDL_Rect usable;
+    if (options_.keepInsideDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      // The frame is not known before the window exists: a usual title bar and border.
+      placed = PlaceWindow(placed.w, placed.h, {usable.x, usable.y, usable.w, usable.h}, 32, 4);
+      x = placed.x;
+      y = placed.y;
+    }
+    w.window = SDL_CreateWindow(options_.title.c_str(), x, y, placed.w, placed.h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w.window) {
       w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
       if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (w.renderer) {
-      SDL_RenderSetLogicalSize(w.renderer, canvas.width(), canvas.height());
-      w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    canvas.width(), canvas.height());
-    }
+    // The canvas takes the window's shape; made again, with its texture, when the window is resized.
+    const auto fit = [&]() -> bool {
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(w.window, &ww, &wh);
+      const bool changed = FitCanvas(ww, wh);
+      if (changed || !w.texture) {
+        host.runtime().SetBackend(canvas_.get());
+        if (w.texture) SDL_DestroyTexture(w.texture);
+        SDL_RenderSetLogicalSize(w.renderer, canvas_->width(), canvas_->height());
+        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      canvas_->width(), canvas_->height());
+        if (w.texture) SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
+      }
+      return changed;
+    };
+    if (w.renderer) (void)fit();
     if (!w.texture) {
       LogSdl("cannot open the game window");
       status = 1;
     } else {
-      SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
       SDL_StopTextInput();  // desktop SDL starts with text input on; a tapped field turns it on
       video_ = true;
       Input& input = host.input();
-      const engine::Vec2 size{static_cast<float>(canvas.width()), static_cast<float>(canvas.height())};
+      engine::Vec2 size{static_cast<float>(canvas_->width()), static_cast<float>(canvas_->height())};
+      bool resized = false;
       const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
       std::uint64_t last = SDL_GetPerformanceCounter();
       std::optional<std::uint64_t> shown;  // hash of the frame in the texture
@@ -229,6 +278,7 @@ int SdlWindow::Run(GameHost& host) {
         auto handle = [&](const SDL_Event& ev) {
           events = true;
           running = FeedEvent(input, ev, size);
+          if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = true;
           // The window was shown, resized or lost its texture: present the frame again.
           if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET ||
               ev.type == SDL_RENDER_DEVICE_RESET)
@@ -237,6 +287,11 @@ int SdlWindow::Run(GameHost& host) {
         if (still >= kStillFrames && SDL_WaitEventTimeout(&e, kIdleWaitMs)) handle(e);
         while (running && SDL_PollEvent(&e)) handle(e);
         if (!running || TerminationRequested()) break;
+        if (std::exchange(resized, false) && fit()) {
+          size = {static_cast<float>(canvas_->width()), static_cast<float>(canvas_->height())};
+          shown.reset();
+        }
+        if (!w.texture) break;
         if (engine::Screen::sleepTimeout == engine::Screen::NeverSleep)
           SDL_DisableScreenSaver();
         else
@@ -246,6 +301,7 @@ int SdlWindow::Run(GameHost& host) {
         const std::uint64_t then = std::exchange(last, now);
         host.Frame(static_cast<float>(static_cast<double>(now - then) / freq));  // renders into the canvas
 
+        render::Canvas& canvas = *canvas_;
         const std::uint64_t hash = canvas.Hash();
         const bool changed = !shown || *shown != hash;
         still = changed || events ? 0 : still + 1;
@@ -260,6 +316,18 @@ int SdlWindow::Run(GameHost& host) {
           SDL_RenderPresent(w.renderer);
         }
         redraw = false;
+      }
+      // A size the player gave the window is kept for the next start.
+      int fw = 0, fh = 0;
+      SDL_GetWindowSize(w.window, &fw, &fh);
+      const Uint32 flags = SDL_GetWindowFlags(w.window);
+      const bool normal =
+          (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) == 0;
+      if (normal && (fw != placed.w || fh != placed.h) && fw >= kMinWindowSide && fh >= kMinWindowSide) {
+        Settings s = PlayerSettings::Current();
+        s.windowWidth = fw;
+        s.windowHeight = fh;
+        (void)PlayerSettings::Apply(s);
       }
       host.Quit();
       video_ = false;

@@ -1,6 +1,8 @@
-// The window front-end: shows the canvas in a resizable SDL2 window (letterboxed to any size and
-// pixel density), plays sound through SDL2_mixer, and feeds mouse, touch, keyboard, text and the
-// window's life (close, minimise, background) to the shared input layer.
+// The window front-end: shows the canvas in a resizable SDL2 window (the canvas takes the window's
+// shape, arranged in landscape when it is wider than tall; any pixel density), opens it inside
+// the display's usable area at the size the player last gave it, plays sound through SDL2_mixer,
+// and feeds mouse, touch, keyboard, text and the window's life (close, minimise, background) to
+// the shared input layer.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +24,11 @@ namespace slots::platform {
 
 struct WindowOptions {
   std::string title = "Slots";
-  int width = 450;  // initial window size in screen points
+  int width = 450;  // initial window size in screen points, unless the settings keep the player's
   int height = 800;
-  bool sound = true;   // play through SDL2_mixer unless another audio backend is already set
-  long maxFrames = 0;  // stop after this many frames (0: run until the window closes)
+  bool keepInsideDisplay = true;  // shrink and move the window into the display's usable area
+  bool sound = true;              // play through SDL2_mixer unless another audio backend is already set
+  long maxFrames = 0;             // stop after this many frames (0: run until the window closes)
 };
 
 class SdlAudio;
@@ -50,6 +53,8 @@ class SdlWindow final : public Frontend {
 
  private:
   WindowOptions options_;
+  // The canvas for the window's size now (points), the screen arranged for it; true when it changed.
+  bool FitCanvas(int w, int h);
   std::unique_ptr<render::Canvas> canvas_;
   std::unique_ptr<SdlAudio> audio_;
   bool video_ = false;  // the video system is up: text input can be switched
@@ -68,6 +73,15 @@ bool FeedEvent(Input& input, const SDL_Event& event, engine::Vec2 canvasSize);
 // The input layer's key for an SDL key code (keypad digits and Enter as the main ones), or
 // Key::Unknown for keys the game has no use for.
 [[nodiscard]] Key KeyFromSdl(std::int32_t sdlKeycode) noexcept;
+
+// A window's place on the screen, in screen points.
+struct WindowBox {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+// Where a window of w x h opens in the display's usable area (the screen less its panels): its
+// shape kept, shrunk until it and its frame (`top` points of title bar, `side` on each other
+// edge) fit, and centred there.
+[[nodiscard]] WindowBox PlaceWindow(int w, int h, WindowBox usable, int top, int side) noexcept;
 
 // Whether a window can be opened at all (a video driver and a display).
 [[nodiscard]] bool DisplayAvailable();

@@ -19,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
+#include "scenes/Layout.h"
 #include "settings/Settings.h"
 
 EM_JS(void, slots_js_sync, (), { Slots.storage.flush(); });
@@ -27,6 +28,8 @@ EM_JS(void, slots_js_field, (int shown, float x, float y, float w, float h, cons
       { Slots.field.place(shown != 0, x, y, w, h, UTF8ToString(text)); });
 EM_JS(void, slots_js_say, (const char* text), { Slots.say(UTF8ToString(text)); });
 EM_JS(void, slots_js_controls, (const char* list), { Slots.controls(UTF8ToString(list)); });
+EM_JS(void, slots_js_readable, (const char* title, const char* lines),
+      { Slots.readable(UTF8ToString(title), UTF8ToString(lines)); });
 EM_JS(void, slots_js_download, (const char* file, const char* type, const char* bytes, int size),
       { Slots.download(UTF8ToString(file), UTF8ToString(type), HEAPU8.slice(bytes, bytes + size)); });
 
@@ -61,6 +64,12 @@ class Page final : public plat::Frontend {
     std::string list;
     for (const auto& c : controls) list += c.name + '\t' + c.spoken + '\n';
     slots_js_controls(list.c_str());
+  }
+  // The lines one to a line of the text.
+  void Readable(const std::string& title, const std::vector<std::string>& lines) override {
+    std::string text;
+    for (const auto& l : lines) text += l + '\n';
+    slots_js_readable(title.c_str(), text.c_str());
   }
   void StorageChanged() override { slots_js_sync(); }
 
@@ -139,6 +148,16 @@ EMSCRIPTEN_KEEPALIVE int slots_key(const char* name, int down, int repeat, int s
 // The browser's prefers-reduced-motion, at start and whenever it changes.
 EMSCRIPTEN_KEEPALIVE void slots_reduced_motion(int reduce) {
   slots::PlayerSettings::SetSystemReducedMotion(reduce != 0);
+}
+
+// The page's viewport in CSS pixels and its safe-area insets: the screen the scenes are arranged
+// for. The canvas's size in units goes to out[0..1].
+EMSCRIPTEN_KEEPALIVE void slots_screen(float w, float h, float top, float right, float bottom, float left,
+                                       float* out) {
+  const slots::layout::Screen s = slots::layout::ScreenFor(w, h, {top, right, bottom, left});
+  slots::layout::SetScreen(s);
+  out[0] = s.w;
+  out[1] = s.h;
 }
 
 // A press and release of the control, from the page's button that stands for it.

@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "render/Canvas.h"
+#include "settings/Settings.h"
 #include "support/TempDir.h"
 
 namespace slots::platform {
@@ -150,11 +151,14 @@ class Window : public ::testing::Test {
     opt.height = h;
     opt.sound = false;
     opt.maxFrames = maxFrames;
+    opt.keepInsideDisplay = false;  // the dummy display is smaller than some windows here
     SdlWindow window(opt);
     GameHost game(window, host);
     EXPECT_TRUE(game.Start("Test"));
     EXPECT_EQ(window.Run(game), 0);
     EXPECT_FALSE(window.pixels().Blank()) << "frames were rendered into the canvas";
+    canvasW = window.pixels().width();
+    canvasH = window.pixels().height();
     betText = bet_->text();
     betFocused = bet_->focused;
     return driver_->frames;
@@ -164,6 +168,7 @@ class Window : public ::testing::Test {
   std::vector<std::string> lifecycle;  // what the runtime was told of the application's life
   std::string betText;
   bool betFocused = false;
+  int canvasW = 0, canvasH = 0;
   engine::InputField* bet_ = nullptr;
   Driver* driver_ = nullptr;
   slots::testing::TempDir dataDir_{"sdl-platform"};
@@ -191,14 +196,17 @@ TEST_F(Window, KeysPressSpinEditTheBetAndTapButtons) {
   EXPECT_EQ(counts.other, 0);
 }
 
-TEST_F(Window, PointerReachesButtonsThroughTheLetterbox) {
+TEST_F(Window, PointerReachesButtonsOnACanvasOfTheWindowsShape) {
   struct Case {
     const char* name;
     int w, h;
     int x, y;  // window point over "Other" (canvas 150, 150)
+    int canvasW, canvasH;
   };
-  for (const Case& k : {Case{"same size", 720, 1280, 150, 150}, Case{"half size", 360, 640, 75, 75},
-                        Case{"wide window, bars left and right", 1440, 1280, 510, 150}}) {
+  // A window wider than tall gets the landscape canvas, of its own shape: no bars anywhere.
+  for (const Case& k :
+       {Case{"same size", 720, 1280, 150, 150, 720, 1280}, Case{"half size", 360, 640, 75, 75, 720, 1280},
+        Case{"wider than tall", 1440, 1280, 169, 169, 1280, 1138}}) {
     SCOPED_TRACE(k.name);
     counts = {};
     Run({{0, Mouse(SDL_MOUSEBUTTONDOWN, k.x, k.y)},
@@ -210,7 +218,36 @@ TEST_F(Window, PointerReachesButtonsThroughTheLetterbox) {
          {5, Finger(SDL_FINGERUP, 0.99f, 0.99f)}},
         k.w, k.h);
     EXPECT_EQ(counts.other, 2) << "a click and a tap";
-    EXPECT_EQ(counts.back, k.w == 1440 ? 0 : 1) << "a corner click is on Back unless it falls in a bar";
+    EXPECT_EQ(counts.back, 1) << "a corner click is on Back";
+    EXPECT_EQ(canvasW, k.canvasW);
+    EXPECT_EQ(canvasH, k.canvasH);
+  }
+}
+
+TEST(WindowPlace, TheWindowOpensInsideTheUsableAreaWithItsShape) {
+  struct Case {
+    const char* name;
+    int w, h;
+    WindowBox usable;
+    WindowBox expected;
+  };
+  const std::vector<Case> cases{
+      // The default portrait window on a 1280x720 screen with a 27-point panel at the top: shrunk
+      // to fit under its 32-point title bar, never above the screen's top.
+      {"tall window, short screen", 450, 800, {0, 27, 1280, 693}, {455, 59, 369, 657}},
+      {"fits as it is", 450, 800, {0, 0, 1920, 1080}, {735, 154, 450, 800}},
+      {"wide window, narrow screen", 2000, 1000, {100, 0, 1024, 768}, {104, 144, 1016, 508}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WindowBox b = PlaceWindow(c.w, c.h, c.usable, 32, 4);
+    EXPECT_EQ(b.x, c.expected.x);
+    EXPECT_EQ(b.y, c.expected.y);
+    EXPECT_EQ(b.w, c.expected.w);
+    EXPECT_EQ(b.h, c.expected.h);
+    EXPECT_GE(b.y - 32, c.usable.y) << "the title bar is on the screen";
+    EXPECT_LE(b.y + b.h, c.usable.y + c.usable.h);
+    EXPECT_NEAR(static_cast<double>(b.w) / b.h, static_cast<double>(c.w) / c.h, 0.01);
   }
 }
 
@@ -234,6 +271,20 @@ TEST_F(Window, TappingTheFieldFocusesItForTyping) {
   Run({{0, Mouse(SDL_MOUSEBUTTONDOWN, 200, 640)}, {1, Mouse(SDL_MOUSEBUTTONDOWN, 400, 400)}, {2, Text("9")}});
   EXPECT_FALSE(betFocused) << "a tap elsewhere ends typing";
   EXPECT_EQ(betText, "5");
+}
+
+// The window opens at the size the player gave it (kept in the settings), not the default: a
+// window left wider than tall opens in landscape.
+TEST_F(Window, OpensAtTheSizeThePlayerLeftIt) {
+  Settings kept;
+  kept.windowWidth = 844;
+  kept.windowHeight = 390;
+  std::string error;
+  ASSERT_TRUE(WriteSettings((dataDir_.path() / "settings.cfg").string(), kept, error)) << error;
+  Run({}, 720, 1280, 3);
+  EXPECT_EQ(canvasW, 1558);
+  EXPECT_EQ(canvasH, 720);
+  PlayerSettings::ResetForTests();
 }
 
 TEST_F(Window, ClosingTheWindowEndsTheLoop) {

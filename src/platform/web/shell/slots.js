@@ -3,7 +3,7 @@
 // window.slotsTest for the browser tests. The game (slots-game.js) calls Slots.main() at start.
 'use strict';
 
-const W = 720, H = 1280;  // the game's logical canvas
+let W = 720, H = 1280;  // the game's logical canvas: the screen's shape, 720 units on its short side
 const params = new URLSearchParams(location.search);
 
 var Module = {
@@ -27,13 +27,28 @@ const Slots = (() => {
   let cssScale = 1;   // CSS pixels per canvas unit
   let cssLeft = 0, cssTop = 0;
 
-  // ---- layout: portrait canvas letterboxed into the window, sharp at any pixel ratio ----
+  // ---- layout: the canvas covers the whole viewport, sharp at any pixel ratio; the game arranges
+  // its scenes for the viewport's shape and keeps controls inside the safe area ----
+  const safe = document.getElementById('safe');
+  function insets() {
+    const cs = getComputedStyle(safe);
+    return ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map((k) => parseFloat(cs[k]) || 0);
+  }
   function fit() {
     const vw = window.innerWidth, vh = window.innerHeight;
-    cssScale = Math.min(vw / W, vh / H);
-    const cw = Math.floor(W * cssScale), ch = Math.floor(H * cssScale);
-    cssLeft = Math.floor((vw - cw) / 2);
-    cssTop = Math.floor((vh - ch) / 2);
+    const out = Module._malloc(8);
+    try {
+      Module.ccall('slots_screen', null, ['number', 'number', 'number', 'number', 'number', 'number', 'number'],
+                   [vw, vh, ...insets(), out]);
+      W = Module.HEAPF32[out >> 2];
+      H = Module.HEAPF32[(out >> 2) + 1];
+    } finally {
+      Module._free(out);
+    }
+    cssScale = vw / W;
+    const cw = vw, ch = vh;
+    cssLeft = 0;
+    cssTop = 0;
     Object.assign(stage.style, {left: cssLeft + 'px', top: cssTop + 'px', width: cw + 'px', height: ch + 'px'});
     Object.assign(screen.style, {width: cw + 'px', height: ch + 'px'});
     const dpr = window.devicePixelRatio || 1;
@@ -71,6 +86,7 @@ const Slots = (() => {
     ctx.arc(x + r, y + r, r, Math.PI, 3 * Math.PI / 2);
     ctx.closePath();
   }
+  const smallest = {px: Infinity, text: ''};  // the smallest text drawn, in CSS pixels, for the tests
   const metricsCache = new Map();
   const advances = new Map();  // font and character -> whole-unit advance
   function advance(ch, size, bold) {
@@ -126,6 +142,7 @@ const Slots = (() => {
     // Glyph by glyph at whole-unit advances: the native canvas lays text out with hinted
     // metrics, each glyph's advance rounded, so lines break and end at the same places.
     text(s, x, y, size, bold, rgba) {
+      if (s.trim() && size * cssScale < smallest.px) Object.assign(smallest, {px: size * cssScale, text: s});
       ctx.font = font(size, bold);
       ctx.fontKerning = 'none';
       ctx.textBaseline = 'alphabetic';
@@ -234,6 +251,19 @@ const Slots = (() => {
     line.textContent = text;
     live.appendChild(line);
     while (live.childElementCount > 8) live.firstElementChild.remove();
+  }
+  // The panel open now (the pay table, the history) as a list a screen reader moves through;
+  // hidden when none is open.
+  const panel = document.getElementById('panel');
+  function readable(title, lines) {
+    document.getElementById('panel-title').textContent = title;
+    const list = document.getElementById('panel-lines');
+    list.replaceChildren(...lines.split('\n').filter((l) => l).map((l) => {
+      const li = document.createElement('li');
+      li.textContent = l;
+      return li;
+    }));
+    panel.hidden = !title;
   }
   // "name<TAB>accessible name" lines: one button each, out of sight and out of the Tab order
   // (Tab is the game's), for a screen reader's own browsing.
@@ -466,7 +496,8 @@ const Slots = (() => {
             part(Infinity, 'infinity', '\u221E')].join('\n');
   }
 
-  return {canvas, audio, storage, field, download, downloads, main, stats, intl, say, controls, spoken,
+  return {canvas, audio, storage, field, download, downloads, main, stats, intl, say, controls, readable, spoken,
+          smallest, fit,
           pendingImages: () => pending};
 })();
 
@@ -496,4 +527,12 @@ window.slotsTest = {
   flushes: () => Slots.storage.flushes,
   spoken: () => Slots.spoken.slice(),
   accessible: (name) => Module.ccall('slots_accessible', 'string', ['string'], [name]),
+  // The smallest text drawn since the last call, in CSS pixels, and the text.
+  smallestText() {
+    const s = {px: Slots.smallest.px, text: Slots.smallest.text};
+    Object.assign(Slots.smallest, {px: Infinity, text: ''});
+    return s;
+  },
+  // The canvas in units and the safe area the game keeps to, in CSS pixels.
+  canvasSize: () => ({w: W, h: H}),
 };
