@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "a11y/Announcer.h"
 #include "account/Game.h"
 #include "account/SaveLoad.h"
 #include "ads/AdManager.h"
@@ -286,6 +287,7 @@ void AccountView::Update() {
 void Notice::Show(const std::string& text) {
   if (label) label->text = text;
   left_ = seconds;
+  a11y::Announcer::Say(text);  // heard as well as seen
 }
 
 void Notice::Update() {
