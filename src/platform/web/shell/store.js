@@ -70,17 +70,19 @@ const SlotsStore = (() => {
   const style = document.createElement('style');
   style.textContent = `
     .slots-notice { position: fixed; left: env(safe-area-inset-left, 0); right: env(safe-area-inset-right, 0);
-      top: env(safe-area-inset-top, 0); z-index: 10; margin: 8px; padding: 8px 12px; border-radius: 8px;
-      background: rgba(20, 20, 28, 0.94); color: #fff; font: 14px/1.3 "DejaVu Sans", sans-serif;
-      display: flex; flex-wrap: wrap; align-items: center; gap: 4px 12px; }
-    .slots-notice p { margin: 0; }
-    .slots-notice-text { font-weight: bold; flex: 1 1 100%; }
-    .slots-notice-reason { flex: 1 1 0; font-size: 13px; color: #ddd; }
-    .slots-notice button { min-width: 88px; min-height: 44px; font: bold 16px "DejaVu Sans", sans-serif;
-      border: 0; border-radius: 8px; background: #ffc83c; color: #000; }
-    .slots-overlay { inset: 0; margin: 0; border-radius: 0; z-index: 20; flex-direction: column;
-      justify-content: center; text-align: center; background: rgba(0, 0, 0, 0.9); font-size: 18px; }
-    .slots-overlay .slots-notice-text, .slots-overlay .slots-notice-reason { flex: 0 0 auto; }`;
+      top: env(safe-area-inset-top, 0); z-index: 10; margin: 4px; padding: 4px 4px 4px 10px; border-radius: 8px;
+      background: rgba(20, 20, 28, 0.94); color: #fff; font: 13px/1.25 "DejaVu Sans", sans-serif;
+      display: grid; grid-template-columns: 1fr auto; align-items: center; column-gap: 8px; }
+    .slots-notice p { margin: 0; grid-column: 1; }
+    .slots-notice-text { font-weight: bold; }
+    .slots-notice-reason { font-size: 12px; color: #ddd; }
+    .slots-notice button { grid-column: 2; grid-row: 1 / span 2; min-width: 76px; min-height: 44px;
+      font: bold 15px "DejaVu Sans", sans-serif; border: 0; border-radius: 8px; background: #ffc83c; color: #000; }
+    .slots-overlay { inset: 0; margin: 0; padding: 24px; border-radius: 0; z-index: 20; display: flex;
+      flex-direction: column; align-items: center; justify-content: center; gap: 16px; text-align: center;
+      background: rgba(0, 0, 0, 0.9); font-size: 18px; }
+    .slots-overlay .slots-notice-reason:empty { display: none; }
+    .slots-overlay button { min-width: 140px; min-height: 48px; font-size: 18px; }`;
   document.head.appendChild(style);
 
   // ---- IndexedDB ----
@@ -216,7 +218,8 @@ const SlotsStore = (() => {
   };
   const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
   function writeJournal() {
-    if (!state.playing || state.standing) return;
+    // Only a tab that plays on what was stored may: a blank account must not come back later.
+    if (!state.playing || state.standing || !state.read) return;
     try {
       const now = local();
       const files = {};
