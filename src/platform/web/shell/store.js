@@ -463,7 +463,11 @@ const SlotsStore = (() => {
   }
   // Asks the playing tab to stand down and waits until it has; a tab that already played reloads
   // to start from what the other wrote.
+  let taking = false;
   async function playHere(reload) {
+    if (taking) return false;  // one request for the game at a time
+    taking = true;
+    if (notices.tab) notices.tab.querySelector('.slots-notice-reason').textContent = 'Waiting for the other tab…';
     const waited = acquire(true);
     if (channel) channel.postMessage({type: 'take'});
     await waited;
@@ -472,6 +476,7 @@ const SlotsStore = (() => {
       location.reload();
       return false;
     }
+    taking = false;
     notices.hideTab();
     return true;
   }
