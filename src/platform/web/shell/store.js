@@ -150,7 +150,19 @@ const SlotsStore = (() => {
 
   // ---- what the folder holds and what is stored of it ----
   const stored = new Map();  // path -> signature of the version IndexedDB holds
-  const signature = (st) => (FS.isDir(st.mode) ? 'd' : 'f' + st.size) + '@' + new Date(st.mtime).getTime();
+  // A file's size and time, and for all but large files a hash of its bytes: the save is
+  // rewritten at the same size, and two writes may fall in one millisecond.
+  const HASHED_MAX = 256 * 1024;
+  function hash(bytes) {
+    let h = 0x811c9dc5;
+    for (let i = 0; i < bytes.length; i++) h = Math.imul(h ^ bytes[i], 0x01000193);
+    return (h >>> 0).toString(16);
+  }
+  function signature(path, st) {
+    const time = '@' + new Date(st.mtime).getTime();
+    if (FS.isDir(st.mode)) return 'd' + time;
+    return 'f' + st.size + time + (st.size <= HASHED_MAX ? '#' + hash(FS.readFile(path)) : '');
+  }
   function local() {
     const out = new Map();
     const walk = (dir) => {
@@ -159,7 +171,7 @@ const SlotsStore = (() => {
         const path = dir + '/' + name;
         if (KEEP_OUT.has(path)) continue;
         const st = FS.stat(path);
-        out.set(path, {st, sig: signature(st)});
+        out.set(path, {st, sig: signature(path, st)});
         if (FS.isDir(st.mode)) walk(path);
       }
     };
@@ -199,7 +211,7 @@ const SlotsStore = (() => {
       }
       FS.chmod(path, v.mode);
       FS.utime(path, t, t);
-      stored.set(path, signature(FS.stat(path)));
+      stored.set(path, signature(path, FS.stat(path)));
     }
     return entries.length;
   }
