@@ -252,6 +252,7 @@ test('a tab never writes its account over a newer one', async () => {
     const newer = await stored(p.page);
     await startSpin(p.page);
     await p.page.waitForFunction(() => document.getElementById('tab-notice'), null, { timeout: 15000 });
+    assert.equal((await notice(p.page, 'tab-notice')).reason, 'A newer game was saved in this browser meanwhile.');
     assert.deepEqual(await stored(p.page), newer, 'nothing was written over the newer account');
     assert.deepEqual(p.problems, []);
   } finally {

@@ -374,7 +374,7 @@ const SlotsStore = (() => {
     } catch (e) {
       if (stale) {
         // Another tab played on and saved: this one must not go on with an older account.
-        standDown(false);
+        standDown(false, 'A newer game was saved in this browser meanwhile.');
         return false;
       }
       failed(reasonOf(e));
@@ -458,7 +458,7 @@ const SlotsStore = (() => {
   }
   // This tab gives up the game: the game writes what it holds, the folder is flushed, and only
   // then is the lock released, so the next tab reads the account as last written.
-  async function standDown(flushFirst = true) {
+  async function standDown(flushFirst = true, why = '') {
     if (state.leaving) return;
     state.leaving = true;
     if (onStandDown) { try { onStandDown(); } catch (e) { console.warn(e); } }
@@ -472,6 +472,7 @@ const SlotsStore = (() => {
     if (controls) controls.inert = true;
     if (document.activeElement && document.activeElement.blur) document.activeElement.blur();
     notices.showTab(() => playHere(true));
+    notices.tab.querySelector('.slots-notice-reason').textContent = why;
   }
   // Asks the playing tab to stand down and waits until it has; a tab that already played reloads
   // to start from what the other wrote.
