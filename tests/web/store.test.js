@@ -182,6 +182,45 @@ test('without IndexedDB the game says so and still plays', async () => {
   }
 });
 
+test('a stored account the start could not read is never replaced; Retry reloads it', async () => {
+  const p = await L.phone(browser);
+  try {
+    await L.open(p.page, '?seed=10');
+    await enterMachine(p.page, 'Night');
+    const saved = await spinOnce(p.page);
+    assert.equal(await flushed(p.page), true);
+    const files = await stored(p.page);
+    // The next start finds IndexedDB failing once, as a browser busy elsewhere may.
+    await p.page.addInitScript(() => {
+      if (sessionStorage.getItem('failed')) return;
+      sessionStorage.setItem('failed', '1');
+      const open = IDBFactory.prototype.open;
+      let first = true;
+      IDBFactory.prototype.open = function (...args) {
+        if (first) { first = false; throw new DOMException('the database is busy', 'UnknownError'); }
+        return open.apply(this, args);
+      };
+    });
+    await p.page.reload();
+    await p.page.waitForFunction(() => window.slotsTest && slotsTest.ready(), null, { timeout: 30000 });
+    assert.match((await notice(p.page, 'storage-notice')).reason, /the database is busy/);
+    await enterMachine(p.page, 'Night');
+    assert.equal(await L.text(p.page, 'Balance'), 'Your Chips: 10,000,000', 'play goes on from a new account');
+    await spinOnce(p.page);
+    await flushed(p.page);
+    assert.match((await notice(p.page, 'storage-notice')).reason, /Retry reloads the page/);
+    assert.deepEqual(await stored(p.page), files, "the player's account was not replaced");
+    await Promise.all([p.page.waitForEvent('load'), press(p.page, 'storage-notice')]);
+    await p.page.waitForFunction(() => window.slotsTest && slotsTest.ready(), null, { timeout: 30000 });
+    assert.equal(await notice(p.page, 'storage-notice'), null);
+    await enterMachine(p.page, 'Night');
+    assert.equal(await L.text(p.page, 'Balance'), saved);
+    assert.deepEqual(p.problems, []);
+  } finally {
+    await p.context.close();
+  }
+});
+
 test('one tab plays at a time: "Play here" hands the account over, both ways', async (t) => {
   for (const [name, setup] of [['Web Locks', null], ['BroadcastChannel', noLocks]]) {
     await t.test(name, async () => {
