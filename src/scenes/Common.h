@@ -28,8 +28,9 @@ engine::Component& AddMusic(engine::Scene& s, const std::string& clip);
 void BuildStart(engine::Scene& s, const MachineRegistry& machines);
 void BuildSelect(engine::Scene& s, const MachineRegistry& machines);
 void BuildAbout(engine::Scene& s, const MachineRegistry& machines);
-// logExported is told the spin log's path after each export that wrote it.
+// logExported is told the spin log's path after each export that wrote it; logDownloaded: the
+// notices name the file as the player's download does.
 void BuildMachine(engine::Scene& s, const MachineEntry& machine,
-                  const std::function<void(const std::string&)>& logExported);
+                  const std::function<void(const std::string&)>& logExported, bool logDownloaded = false);
 
 }  // namespace slots::scenes

@@ -2,6 +2,7 @@
 // controller with its 15 reel images and counters, the win presentation, free spins, sound, the rewarded
 // video, the spin log buttons, the pay table and the way back.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "account/BackBtn.h"
@@ -64,7 +65,7 @@ ui::ButtonLook Look(const render::MachineArt& art, float fontSize, float radius 
 }  // namespace
 
 void BuildMachine(engine::Scene& s, const MachineEntry& machine,
-                  const std::function<void(const std::string&)>& logExported) {
+                  const std::function<void(const std::string&)>& logExported, bool logDownloaded) {
   const std::string& theme = machine.theme;
   const auto& art = render::ArtFor(theme);
   const std::string& title = machine.title;
@@ -313,15 +314,21 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
 
   auto& exportBtn = ui::AddButton(s, "Export", {}, "EXPORT LOG", Look(art, 24), 3);
   exportBtn.label = "Export spin log";
-  exportBtn.onClick.push_back([&spin, &notice, logExported] {
+  // The log as the player knows it: its path, or the name of the download they received.
+  const std::string logShown =
+      logDownloaded ? std::filesystem::path(SpinBtn::getPath()).filename().string() : SpinBtn::getPath();
+  exportBtn.onClick.push_back([&spin, &notice, logExported, logShown] {
     const bool written = spin.SaveToFile();
-    notice.Show(written ? "Spin log written: " + SpinBtn::getPath() : "The spin log could not be written");
+    notice.Show(written ? "Spin log written: " + logShown : "The spin log could not be written");
     if (written && logExported) logExported(SpinBtn::getPath());
   });
   auto& clearBtn = ui::AddButton(s, "ClearLog", {}, "CLEAR LOG", Look(art, 24), 3);
   clearBtn.label = "Clear spin log";
-  clearBtn.onClick.push_back([&csv, &notice] {
-    notice.Show(csv.SaveToFile() ? "Spin log cleared" : "The spin log could not be cleared");
+  // Clearing empties the log's file down to its header; the rows of this visit stay for the
+  // next export.
+  clearBtn.onClick.push_back([&csv, &notice, logShown] {
+    notice.Show(csv.SaveToFile() ? "Spin log cleared: " + logShown + " holds the header line only"
+                                 : "The spin log could not be cleared");
   });
 
   // The pay table overlay, shown and hidden by the "i" button or a tap on it.

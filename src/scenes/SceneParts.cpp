@@ -311,6 +311,7 @@ void AccountView::Update() {
 void Notice::Show(const std::string& text) {
   if (label) label->text = text;
   left_ = seconds;
+  a11y::Announcer::Say(text);  // heard as well as seen
 }
 
 void Notice::Update() {

@@ -66,9 +66,9 @@ void RegisterScenes(engine::Runtime& runtime, const ScenesOptions& options) {
   runtime.RegisterScene("GameSelect", [machines](engine::Scene& s) { scenes::BuildSelect(s, *machines); });
   runtime.RegisterScene("About", [machines](engine::Scene& s) { scenes::BuildAbout(s, *machines); });
   for (const auto& m : machines->machines())
-    runtime.RegisterScene(m.name, [machines, &m, exported = options.logExported](engine::Scene& s) {
-      scenes::BuildMachine(s, m, exported);
-    });
+    runtime.RegisterScene(m.name,
+                          [machines, &m, exported = options.logExported, downloaded = options.logDownloaded](
+                              engine::Scene& s) { scenes::BuildMachine(s, m, exported, downloaded); });
   SaveOnExit(runtime);
 }
 

@@ -20,6 +20,9 @@ struct ScenesOptions {
   // Told the path of the spin log each time the player's export has written it (a front-end
   // hands it over as a download); unset: nobody is told.
   std::function<void(const std::string& path)> logExported = nullptr;
+  // The export is handed to the player as a download (the web page): notices name the file the
+  // player receives, not the path in the game's own folder.
+  bool logDownloaded = false;
 };
 
 // Registers "Start", "GameSelect", "About" and a scene for each machine of the machines folder

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "SceneTest.h"
+#include "a11y/Announcer.h"
 #include "account/Game.h"
 #include "account/Nrbf.h"
 #include "account/SaveLoad.h"
@@ -356,9 +358,12 @@ TEST_F(Scenes, MachineControlsDoTheirJobs) {
   Tap("Export");
   EXPECT_EQ(lines(), 2);
   EXPECT_NE(Label("Notice").find("Spin log written"), std::string::npos);
+  a11y::Announcer::Clear();
   Tap("ClearLog");
   EXPECT_EQ(lines(), 1);
-  EXPECT_EQ(Label("Notice"), "Spin log cleared");
+  EXPECT_EQ(Label("Notice"), "Spin log cleared: " + log.string() + " holds the header line only");
+  const auto heard = a11y::Announcer::Take();  // what the notice says is heard too
+  EXPECT_NE(std::find(heard.begin(), heard.end(), Label("Notice")), heard.end());
 
   // Back saves the account and goes to the selection.
   fs::remove(SaveLoad::SavePath());

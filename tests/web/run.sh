@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 root="$PWD"
 
 # Every one of these must be there: a test file lost in a move fails the run, before the build.
-tests=(game.test.js screens.test.js a11y.test.js measure.js)
+tests=(game.test.js screens.test.js a11y.test.js store.test.js measure.js)
 for t in "${tests[@]}"; do
   if [ ! -f "tests/web/$t" ]; then
     echo "missing test file: tests/web/$t" >&2
@@ -40,6 +40,12 @@ if [ ! -x "$native" ]; then
   cmake --preset debug >/dev/null
   cmake --build --preset debug --target slots
 fi
+# The native tools check what the page stored and exported (recall, audit).
+cli="${SLOTS_CLI:-$root/build/debug/src/cli/slots-cli}"
+if [ ! -x "$cli" ]; then
+  cmake --preset debug >/dev/null
+  cmake --build --preset debug --target slots-cli
+fi
 
 cd tests/web
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1
@@ -54,7 +60,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-export SLOTS_WEB_URL="http://127.0.0.1:$port/" SLOTS_NATIVE="$native" SLOTS_WEB_TEST_OUT="$root/build/web-test"
+export SLOTS_WEB_URL="http://127.0.0.1:$port/" SLOTS_NATIVE="$native" SLOTS_CLI="$cli" SLOTS_WEB_TEST_OUT="$root/build/web-test"
 status=0
 for t in "${tests[@]}"; do
   if [ "$t" = measure.js ]; then

@@ -101,6 +101,7 @@ GameHost::GameHost(Frontend& frontend, HostOptions options)
   } else {
     ScenesOptions scenes{s.options.machinesDir};
     scenes.logExported = [&s](const std::string& path) { s.exported.push_back(path); };
+    scenes.logDownloaded = s.needs.downloads;
     RegisterScenes(s.runtime, scenes);
   }
   InputHooks hooks;

@@ -52,6 +52,7 @@ class Frontend {
     bool textField = false;  // PlaceTextField every frame
     bool narration = false;  // Say and Controls
     bool storage = false;    // StorageChanged after a frame or life event that wrote files
+    bool downloads = false;  // Download hands files to the player: notices name them as received
     // The front-end sends typed text (Input::OnText) while a field is focused; one that does
     // not (a script) has the digit keys typed into the field by the input layer.
     bool sendsText = true;

@@ -48,11 +48,9 @@ class IntlCulture final : public CultureData {
   const Symbols& symbols() const noexcept override { return symbols_; }
 
  private:
-  // ICU's locale ids as the browser's tags: "de_DE" -> "de-DE"; the POSIX form -> "en-US".
-  static std::string Canonical(std::string id) {
-    if (id == "en_US_POSIX" || id.empty()) return "en-US";
-    return id;
-  }
+  // ICU's locale ids as the page takes them; en_US_POSIX, the invariant culture, stays itself
+  // (Slots.intl writes it as en-US without grouping).
+  static std::string Canonical(std::string id) { return id.empty() ? "en-US" : id; }
 
   std::string locale_;
   Symbols symbols_;

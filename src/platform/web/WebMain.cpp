@@ -2,7 +2,7 @@
 // font and the pictures, then calls slots_start and steps one frame per animation frame. Browser
 // events reach the game only through the shared input layer; the page's numeric <input> stands
 // in for the bet field while it has the focus. Every change in the data folder (the save file,
-// the spin log) is flushed to IndexedDB right after the frame that wrote it.
+// the spin log) is flushed to IndexedDB (shell/store.js) right after the frame that wrote it.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -48,7 +48,7 @@ class Page final : public plat::Frontend {
   engine::IAudioBackend* audio() override { return &audio_; }
   [[nodiscard]] Needs needs() const override {
     Needs n;
-    n.textField = n.narration = n.storage = true;
+    n.textField = n.narration = n.storage = n.downloads = true;
     return n;
   }
   void TextInput(bool on) override { slots_js_text_input(on ? 1 : 0); }
@@ -84,7 +84,8 @@ struct Game {
   explicit Game(plat::HostOptions o) : host(page, std::move(o)) {}
 };
 Game* g_game = nullptr;
-std::string g_reply;  // the text of the last query, valid until the next
+bool g_standingDown = false;  // the page gave the game to another tab: no more frames
+std::string g_reply;          // the text of the last query, valid until the next
 
 engine::GameObject* Find(const char* name) {
   if (!g_game || !name) return nullptr;
@@ -118,7 +119,7 @@ EMSCRIPTEN_KEEPALIVE int slots_start(double seed, const char* scene) {
 }
 
 EMSCRIPTEN_KEEPALIVE void slots_frame(double seconds) {
-  if (!g_game) return;
+  if (!g_game || g_standingDown) return;
   const float dt = static_cast<float>(seconds);
   g_game->host.Frame(dt > 0 ? dt : 1.0f / 60.0f);  // a page that gives no time steps one frame
 }
@@ -179,8 +180,16 @@ EMSCRIPTEN_KEEPALIVE void slots_field_text(const char* value) {
 
 // 0 hidden, 1 shown again, 2 leaving the page.
 EMSCRIPTEN_KEEPALIVE void slots_lifecycle(int kind) {
-  if (!g_game) return;
+  if (!g_game || g_standingDown) return;
   g_game->host.OnLifecycle(kind == 1 ? plat::Lifecycle::Foreground : plat::Lifecycle::Background);
+}
+
+// The page gives the game to another tab: the game pauses as when hidden (what it holds is
+// written, then flushed by the page) and steps no further frame.
+EMSCRIPTEN_KEEPALIVE void slots_stand_down() {
+  if (!g_game || g_standingDown) return;
+  g_game->host.OnLifecycle(plat::Lifecycle::Background);
+  g_standingDown = true;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* slots_scene() {

@@ -1,5 +1,5 @@
 // The page around the game: the canvas fitted to the screen, the pictures and the font, the
-// browser's events handed to the game, Web Audio, the persistent storage and downloads, and
+// browser's events handed to the game, Web Audio, downloads (the persistent storage is store.js), and
 // window.slotsTest for the browser tests. The game (slots-game.js) calls Slots.main() at start.
 'use strict';
 
@@ -336,21 +336,8 @@ const Slots = (() => {
     },
   };
 
-  // ---- persistent storage: IndexedDB behind the /data folder ----
-  const storage = {
-    busy: false, again: false, flushes: 0,
-    flush() {
-      if (this.busy) { this.again = true; return; }
-      this.busy = true;
-      FS.syncfs(false, (err) => {
-        this.busy = false;
-        this.flushes++;
-        if (err) console.warn('saving to the browser storage failed: ' + err);
-        if (this.again) { this.again = false; this.flush(); }
-      });
-    },
-    idle() { return !this.busy && !this.again; },
-  };
+  // ---- persistent storage: the /data folder kept in IndexedDB (store.js) ----
+  const storage = SlotsStore;
 
   // ---- the game's calls ----
   const game = {
@@ -446,12 +433,11 @@ const Slots = (() => {
   async function main() {
     fit();
     listen();
-    FS.mkdir('/data');
-    FS.mount(IDBFS, {}, '/data');
-    const mounted = new Promise((resolve) => FS.syncfs(true, (err) => {
-      if (err) console.warn('the browser storage could not be read: ' + err);
-      resolve();
-    }));
+    // Another tab giving the game to this one: the game pauses and writes what it holds.
+    const mounted = storage.open(() => {
+      Module._slots_stand_down();
+      if (audio.ctx) audio.ctx.suspend();
+    });
     const faces = [new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans.woff2)', {weight: 'normal'}),
                    new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans-Bold.woff2)', {weight: 'bold'})];
     const fonts = Promise.all(faces.map((f) => f.load().then((ff) => document.fonts.add(ff))));
@@ -478,10 +464,13 @@ const Slots = (() => {
     const key = locale + '/' + kind;
     let f = formats.get(key);
     if (!f) {
-      // Latin digits everywhere; midpoints away from zero.
-      const options = Object.assign({roundingMode: 'halfExpand', numberingSystem: 'latn'}, numberOptions[kind]);
+      // Latin digits everywhere; midpoints away from zero. The invariant culture (files the tools
+      // read back) groups no digits, as ICU's en_US_POSIX.
+      const invariant = locale === 'en_US_POSIX';
+      const options = Object.assign({roundingMode: 'halfExpand', numberingSystem: 'latn'}, numberOptions[kind],
+                                    invariant ? {useGrouping: false} : {});
       try {
-        f = new Intl.NumberFormat(locale.replace(/_/g, '-'), options);
+        f = new Intl.NumberFormat(invariant ? 'en-US' : locale.replace(/_/g, '-'), options);
       } catch (e) {
         f = new Intl.NumberFormat('en-US', options);
       }
@@ -493,12 +482,12 @@ const Slots = (() => {
       return p ? p.value : fallback;
     };
     return [part(1.5, 'decimal', '.'), part(-1, 'minusSign', '-'), part(NaN, 'nan', 'NaN'),
-            part(Infinity, 'infinity', '\u221E')].join('\n');
+            locale === 'en_US_POSIX' ? 'INF' : part(Infinity, 'infinity', '\u221E')].join('\n');
   }
 
   return {canvas, audio, storage, field, download, downloads, main, stats, intl, say, controls, readable, spoken,
           smallest, fit,
-          pendingImages: () => pending};
+          pendingImages: () => pending, flush: () => storage.flush()};
 })();
 
 // What the browser tests read: the scene, objects' rectangles in CSS pixels and labels' texts.
