@@ -1,5 +1,7 @@
 #include "core/BatchEvaluate.h"
 
+#include <cstddef>
+#include <iterator>
 #include <limits>
 
 namespace slots::core {
@@ -67,11 +69,60 @@ constexpr std::int32_t Classes(int s, bool mixed) {
   return bits;
 }
 
+// The number of fields of an aggregate: the most initialisers it takes.
+struct AnyField {
+  template <class T>
+  constexpr operator T() const noexcept;  // NOLINT: converts to any field's type
+};
+template <class T, class... A>
+constexpr std::size_t FieldCount() {
+  if constexpr (requires { T{A{}..., AnyField{}}; })
+    return FieldCount<T, A..., AnyField>();
+  else
+    return sizeof...(A);
+}
+
+// Every on/off flag of a machine and whether the block evaluation serves a machine that sets
+// it. A flag missing here is refused at compile time (below), so a new one cannot slip through.
+struct FlagRule {
+  bool MachineFlags::*flag;
+  bool batched;
+};
+constexpr FlagRule kFlagRules[] = {
+    {&MachineFlags::IsSingleJackpot, true}, {&MachineFlags::IsMultiJackpot, true},
+    {&MachineFlags::IsLongIcon, false},     {&MachineFlags::IsIcon_9, true},
+    {&MachineFlags::IsIcon_10, true},       {&MachineFlags::IsScatter, true},
+    {&MachineFlags::IsAny, true},           {&MachineFlags::IsCollection, true},
+    {&MachineFlags::IsStar, true},          {&MachineFlags::IsFreeMode, true},
+    {&MachineFlags::IsCountMode, false},
+};
+// The flags' one value field: the scatter symbol, read with IsScatter.
+constexpr std::size_t kValueFields = 1;
+
+constexpr bool EachFlagOnce() {
+  for (std::size_t i = 0; i < std::size(kFlagRules); ++i)
+    for (std::size_t j = i + 1; j < std::size(kFlagRules); ++j)
+      if (kFlagRules[i].flag == kFlagRules[j].flag) return false;
+  return true;
+}
+static_assert(std::size(kFlagRules) + kValueFields == FieldCount<MachineFlags>(),
+              "every machine flag needs a rule: may the block evaluation serve it?");
+static_assert(EachFlagOnce());
+
 }  // namespace
 }  // namespace detail
 
+bool BatchEvaluator::Serves(const MachineFlags& flags) noexcept {
+  // The names themselves: a field added to the flags fails here until it is decided on.
+  [[maybe_unused]] const auto& [single, multi, longIcon, icon9, icon10, scatter, scatterIndex, any,
+                                collection, star, freeMode, countMode] = flags;
+  for (const detail::FlagRule& rule : detail::kFlagRules)
+    if (flags.*rule.flag && !rule.batched) return false;
+  return true;
+}
+
 std::optional<BatchEvaluator> BatchEvaluator::For(const Machine& m) {
-  if (m.flags.IsLongIcon || m.flags.IsCountMode) return std::nullopt;
+  if (!Serves(m.flags)) return std::nullopt;
   BatchEvaluator e;
   detail::BatchTables& t = e.t_;
   const std::size_t entries = m.pay.entries;

@@ -20,6 +20,9 @@ class BatchEvaluator {
   // The evaluation of a machine; none for the long icon and count modes. The scatter count
   // follows the flags' IsScatter and ScatterIndex.
   [[nodiscard]] static std::optional<BatchEvaluator> For(const Machine& machine);
+  // Whether the block evaluation serves a machine with these flags: only flags it is known to
+  // handle, each decided by name.
+  [[nodiscard]] static bool Serves(const MachineFlags& flags) noexcept;
 
   // One result per spin of the block for a bet per line of `bets`. `unit` must be one this
   // processor has; by default the best.

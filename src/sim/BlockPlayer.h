@@ -18,8 +18,10 @@ namespace slots::sim {
 class BlockPlayer {
  public:
   // A player that goes on from the machine's state (free spins pending, collection counters)
-  // and draws from its source; null when its evaluation needs the per-spin path.
-  [[nodiscard]] static std::unique_ptr<BlockPlayer> For(SimMachine& machine);
+  // and draws from its source; null when its evaluation needs the per-spin path. It draws,
+  // evaluates and counts with `unit` (one this processor has).
+  [[nodiscard]] static std::unique_ptr<BlockPlayer> For(SimMachine& machine,
+                                                        core::VectorUnit unit = core::BestVectorUnit());
 
   // Plays `spins` spins with this bet per line, adding their outcomes to `stats`.
   void Play(std::int32_t bet, std::uint64_t spins, Stats& stats);
@@ -34,7 +36,7 @@ class BlockPlayer {
   }
 
  private:
-  BlockPlayer(SimMachine& machine, core::BatchEvaluator evaluator);
+  BlockPlayer(SimMachine& machine, core::BatchEvaluator evaluator, core::VectorUnit unit);
   // Draws, evaluates and settles the next block (at most `spins` spins); returns its spin count.
   int Next(std::int32_t bet, std::uint64_t spins) noexcept;
   // The in-order pass: free spins and the collection carry on from spin to spin.
@@ -46,6 +48,7 @@ class BlockPlayer {
   core::detail::BatchOut out_;
   engine::RandomSource* source_;
   core::BatchEvaluator evaluator_;
+  core::VectorUnit unit_;
   bool isStar_ = false;
   std::int32_t freeSpins_ = 0;
   // The collection: counted hits per group since its last award, the carried excess, and the

@@ -12,6 +12,7 @@
 #include "core/BatchEvaluate.h"
 #include "core/Evaluate.h"
 #include "core/FreeSpins.h"
+#include "support/VectorUnits.h"
 
 namespace slots::core {
 namespace {
@@ -47,13 +48,6 @@ std::vector<Flags> AllFlagSets() {
   return sets;
 }
 
-std::vector<VectorUnit> Units() {
-  std::vector<VectorUnit> units{VectorUnit::Scalar};
-  if (BestVectorUnit() != VectorUnit::Scalar) units.push_back(VectorUnit::Avx2);
-  if (BestVectorUnit() == VectorUnit::Avx512) units.push_back(VectorUnit::Avx512);
-  return units;
-}
-
 // Blocks of grids: drawn ones, then grids whose cells come from a few symbols per spin (so
 // that long lines, mixed lines and jackpots are common), with wilds on any reel.
 std::vector<SpinBlock> TestBlocks() {
@@ -61,7 +55,7 @@ std::vector<SpinBlock> TestBlocks() {
   base::RandomSource draw(17, 4);
   for (int b = 0; b < 16; ++b) {
     SpinBlock block;
-    DrawSpins(draw, block, SpinBlock::kSpins, VectorUnit::Scalar);
+    DrawSpins(draw, block, SpinBlock::kSpins, VectorUnit::Portable);
     blocks.push_back(block);
   }
   base::RandomSource pick(99, 1);
@@ -112,7 +106,7 @@ void ExpectLineItems(const detail::BatchOut& out, int k, const FeatureState& s, 
   EXPECT_EQ(mixed[1], mixedPays ? c[10] : 0) << "spin " << k;
 }
 
-class BatchEvaluation : public testing::TestWithParam<VectorUnit> {};
+class BatchEvaluation : public slots::testing_support::EveryUnit {};
 
 TEST_P(BatchEvaluation, AgreesWithTheLiteralEvaluationForEveryFlagSet) {
   const std::vector<SpinBlock> blocks = TestBlocks();
@@ -167,10 +161,7 @@ TEST_P(BatchEvaluation, AgreesWithTheLiteralEvaluationForEveryFlagSet) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, BatchEvaluation, testing::ValuesIn(Units()),
-                         [](const testing::TestParamInfo<VectorUnit>& p) {
-                           return std::string(VectorUnitName(p.param));
-                         });
+INSTANTIATE_FOR_EVERY_UNIT(BatchEvaluation);
 
 TEST(BatchEvaluator, ServesNeitherTheLongIconNorTheCountMode) {
   for (int mode = 0; mode < 2; ++mode) {
@@ -179,6 +170,41 @@ TEST(BatchEvaluator, ServesNeitherTheLongIconNorTheCountMode) {
     flags.IsCountMode = mode == 1;
     EXPECT_FALSE(BatchEvaluator::For(MakeMachine(flags)).has_value()) << "mode " << mode;
   }
+}
+
+// Each flag alone, and the long icon and count modes together with any other: only the flags
+// the block evaluation handles are served, whatever else is set.
+TEST(BatchEvaluator, ServesOnlyTheFlagsItHandles) {
+  struct Case {
+    const char* name;
+    bool MachineFlags::*flag;
+    bool served;
+  };
+  const Case cases[] = {
+      {"IsSingleJackpot", &MachineFlags::IsSingleJackpot, true},
+      {"IsMultiJackpot", &MachineFlags::IsMultiJackpot, true},
+      {"IsLongIcon", &MachineFlags::IsLongIcon, false},
+      {"IsIcon_9", &MachineFlags::IsIcon_9, true},
+      {"IsIcon_10", &MachineFlags::IsIcon_10, true},
+      {"IsScatter", &MachineFlags::IsScatter, true},
+      {"IsAny", &MachineFlags::IsAny, true},
+      {"IsCollection", &MachineFlags::IsCollection, true},
+      {"IsStar", &MachineFlags::IsStar, true},
+      {"IsFreeMode", &MachineFlags::IsFreeMode, true},
+      {"IsCountMode", &MachineFlags::IsCountMode, false},
+  };
+  for (const Case& c : cases) {
+    MachineFlags alone;
+    alone.*c.flag = true;
+    EXPECT_EQ(BatchEvaluator::Serves(alone), c.served) << c.name;
+    MachineFlags withLongIcon = alone;
+    withLongIcon.IsLongIcon = true;
+    EXPECT_FALSE(BatchEvaluator::Serves(withLongIcon)) << c.name << " with IsLongIcon";
+    MachineFlags withCount = alone;
+    withCount.IsCountMode = true;
+    EXPECT_FALSE(BatchEvaluator::Serves(withCount)) << c.name << " with IsCountMode";
+  }
+  EXPECT_TRUE(BatchEvaluator::Serves(MachineFlags{}));
 }
 
 }  // namespace
