@@ -142,7 +142,7 @@ bool SameFigure(const std::string& want, const std::string& got) {
 std::string RunTool(const std::string& args, int& status) {
   slots::e2e::ShellOptions o;
   o.errIntoOut = true;
-  const auto r = slots::e2e::RunShell(std::string("'") + SLOTS_CLI + "' " + args, o);
+  const auto r = slots::e2e::RunShell(std::string(SLOTS_CLI_RUNNER) + " '" + SLOTS_CLI + "' " + args, o);
   status = r.status;
   return r.out;
 }
