@@ -6,9 +6,18 @@
 #include "core/Round.h"
 
 namespace slots::sim {
+namespace {
+// The covered reels a long-icon reward takes.
+constexpr std::int32_t kLongIconSteps = 6;
+}  // namespace
 
 std::unique_ptr<BlockPlayer> BlockPlayer::For(SimMachine& machine, core::VectorUnit unit) {
-  auto evaluator = core::BatchEvaluator::For(machine.machine());
+  core::Machine m = machine.machine();
+  // A long-icon machine plays as its line evaluation while no reward is due: the draw's pools
+  // hold no long-icon code, so no reel is ever covered and the progress never moves.
+  static_assert(core::kSymbolCode[core::kSymbolLongIcon] == 0);
+  if (m.flags.IsLongIcon && machine.state().Progress < kLongIconSteps) m.flags.IsLongIcon = false;
+  auto evaluator = core::BatchEvaluator::For(m);
   if (!evaluator) return nullptr;
   return std::unique_ptr<BlockPlayer>(new BlockPlayer(machine, *evaluator, unit));
 }

@@ -1,7 +1,9 @@
 // One machine played a block of spins at a time: the batched draw, the block evaluation, and
 // an in-order pass for what carries from spin to spin (pending free spins, the collection
 // counters) that hands each spin's outcome to the figures. The same outcomes, spin for spin,
-// as SimMachine::Spin; machines whose evaluation the block cannot serve are not played here.
+// as SimMachine::Spin; machines whose evaluation the block cannot serve are not played here. A
+// long-icon machine is served: the batched draw comes from the game's pools, which hold no
+// long-icon code, so its spins are those of its line evaluation.
 #pragma once
 
 #include <array>
