@@ -53,7 +53,7 @@ constexpr FlagRule kFlagRules[] = {
     {&MachineFlags::IsIcon_10, true},       {&MachineFlags::IsScatter, true},
     {&MachineFlags::IsAny, true},           {&MachineFlags::IsCollection, true},
     {&MachineFlags::IsStar, true},          {&MachineFlags::IsFreeMode, true},
-    {&MachineFlags::IsCountMode, false},
+    {&MachineFlags::IsCountMode, true},
 };
 // The flags' one value field: the scatter symbol, read with IsScatter.
 constexpr std::size_t kValueFields = 1;
@@ -82,6 +82,11 @@ bool BatchEvaluator::Serves(const MachineFlags& flags) noexcept {
 
 std::optional<BatchEvaluator> BatchEvaluator::For(const Machine& m) {
   if (!Serves(m.flags)) return std::nullopt;
+  // Count pays whose sums stay in the int range, as the lanes add them (15 cells at most).
+  constexpr std::int32_t kCountPayMax = 1 << 26;
+  if (m.flags.IsCountMode)
+    for (const std::int32_t pay : m.iconCountPay)
+      if (pay < 0 || pay > kCountPayMax) return std::nullopt;
   BatchEvaluator e;
   detail::BatchTables& t = e.t_;
   const std::size_t entries = m.pay.entries;
@@ -120,7 +125,12 @@ std::optional<BatchEvaluator> BatchEvaluator::For(const Machine& m) {
   t.star = m.flags.IsStar;
   for (std::size_t n = 1; n <= 3; ++n)
     t.starPay[n] = m.hasStarPay ? static_cast<float>(m.starPay[3 * n - 3]) : 0.0f;
-  t.collection = m.flags.IsCollection;
+  // Count mode runs no line check, so no collection either.
+  t.countMode = m.flags.IsCountMode;
+  t.collection = m.flags.IsCollection && !t.countMode;
+  for (std::size_t i = 0; i < 16; ++i)
+    t.countBit[i] = i >= 1 && i <= 5 ? 1 << (4 * i) : i == kSymbolLongIcon ? 1 << 24 : 0;
+  for (std::size_t i = 0; i < 6; ++i) t.countPay[i] = m.iconCountPay[i];
   t.starSymbol = SymbolOf(23);
   t.scatterSymbol = m.flags.IsScatter ? SymbolOf(m.flags.ScatterIndex) : -1;
   if (m.flags.IsScatter && t.scatterSymbol < 0) t.scatterSymbol = 15;  // no cell holds it: always 0 scatters

@@ -26,7 +26,8 @@ BlockPlayer::BlockPlayer(SimMachine& machine, core::BatchEvaluator evaluator, co
     : source_(&machine.source()),
       evaluator_(evaluator),
       unit_(unit),
-      isStar_(machine.machine().flags.IsStar) {
+      isStar_(machine.machine().flags.IsStar),
+      countMode_(machine.machine().flags.IsCountMode) {
   const core::FeatureState& s = machine.state();
   for (std::size_t g = 0; g < 3; ++g) {
     std::int64_t sum = 0;
@@ -56,6 +57,8 @@ void BlockPlayer::Play(std::int32_t bet, std::uint64_t spins, Stats& stats) {
     b.multiplier = out_.multiplier;
     for (std::size_t r = 0; r < 3; ++r) b.items[r] = out_.items[r];
     if (isStar_) b.stars = out_.stars;
+    if (countMode_)
+      for (std::size_t i = 0; i < 6; ++i) b.countUnits[i] = out_.countPay[i];
     stats.AddBlock(b, unit_);
     spins -= static_cast<std::uint64_t>(count);
   }

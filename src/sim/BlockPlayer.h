@@ -52,6 +52,7 @@ class BlockPlayer {
   core::BatchEvaluator evaluator_;
   core::VectorUnit unit_;
   bool isStar_ = false;
+  bool countMode_ = false;
   std::int32_t freeSpins_ = 0;
   // The collection: counted hits per group since its last award, the carried excess, and the
   // award of the latest check (as the evaluator keeps them).

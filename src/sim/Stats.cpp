@@ -282,6 +282,17 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
       }
     }
   }
+  if (b.countUnits[0]) {
+    for (std::size_t i = 0; i < 6; ++i) {
+      for (int k = 0; k < n; ++k) {
+        const std::int64_t u = b.countUnits[i][k];
+        if (u == 0) continue;
+        ++t_.countHits[i];
+        t_.countUnits[i] += u;
+        t_.countSq[i] += static_cast<Squares>(static_cast<Chips>(u) * u);
+      }
+    }
+  }
   // Trials, in order.
   if (!b.free) {
     // Every spin paid: each spin closes the trial before it and opens its own.

@@ -86,6 +86,8 @@ class Stats {
     const float* multiplier = nullptr;
     const std::int32_t* items[3] = {nullptr, nullptr, nullptr};
     const std::int32_t* stars = nullptr;
+    // Count mode: each entry's multiplier per spin (0 for none); null on other machines.
+    const std::int32_t* countUnits[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     int count = 0;
   };
   // `unit`: the vector unit to count with (one this processor has).

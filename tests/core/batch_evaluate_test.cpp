@@ -163,17 +163,66 @@ TEST_P(BatchEvaluation, AgreesWithTheLiteralEvaluationForEveryFlagSet) {
 
 INSTANTIATE_FOR_EVERY_UNIT(BatchEvaluation);
 
-TEST(BatchEvaluator, ServesNeitherTheLongIconNorTheCountMode) {
-  for (int mode = 0; mode < 2; ++mode) {
-    MachineFlags flags;
-    flags.IsLongIcon = mode == 0;
-    flags.IsCountMode = mode == 1;
-    EXPECT_FALSE(BatchEvaluator::For(MakeMachine(flags)).has_value()) << "mode " << mode;
+TEST(BatchEvaluator, ServesNeitherTheLongIconNorCountPaysBeyondItsSums) {
+  MachineFlags longIcon;
+  longIcon.IsLongIcon = true;
+  EXPECT_FALSE(BatchEvaluator::For(MakeMachine(longIcon)).has_value());
+  MachineFlags count;
+  count.IsCountMode = true;
+  Machine m = MakeMachine(count);
+  EXPECT_TRUE(BatchEvaluator::For(m).has_value());
+  for (const std::int32_t pay : {-1, (1 << 26) + 1}) {
+    m.iconCountPay[3] = pay;
+    EXPECT_FALSE(BatchEvaluator::For(m).has_value()) << pay;
   }
 }
 
-// Each flag alone, and the long icon and count modes together with any other: only the flags
-// the block evaluation handles are served, whatever else is set.
+// Count mode against the literal evaluation: the pay, the multiplier, no jackpot and no line,
+// the scatters, and each entry's multiplier as the par sheet counts it.
+TEST_P(BatchEvaluation, CountModeAgreesWithTheLiteralEvaluation) {
+  const std::vector<SpinBlock> blocks = TestBlocks();
+  for (int set = 0; set < 3; ++set) {
+    SCOPED_TRACE(set);
+    MachineFlags flags;
+    flags.IsCountMode = true;
+    flags.IsScatter = set >= 1;
+    flags.ScatterIndex = set == 1 ? 1 : 23;
+    flags.IsCollection = flags.IsStar = flags.IsMultiJackpot = set == 2;
+    Machine machine = MakeMachine(flags);
+    if (set == 2) machine.iconCountPay = {7, 3, 0, 11, 2, 1 << 26};
+    const auto batch = BatchEvaluator::For(machine);
+    ASSERT_TRUE(batch.has_value());
+    EXPECT_FALSE(batch->collection());
+    for (const std::int32_t bets : {3, 85899345}) {
+      for (const SpinBlock& block : blocks) {
+        detail::BatchOut out;
+        batch->Evaluate(block, bets, out, GetParam());
+        for (int k = 0; k < block.count; ++k) {
+          const Grid g = block.grid(k);
+          FeatureState s;
+          ASSERT_EQ(out.payout[k], LiteralEvaluate_25(g, machine, s, bets))
+              << "spin " << k << " bets " << bets;
+          ASSERT_EQ(out.multiplier[k], s._sumMP) << "spin " << k;
+          ASSERT_EQ(out.jackpot[k], -1) << "spin " << k;
+          for (const auto& row : out.items) {
+            ASSERT_EQ(row[k] & 0xFFFF00FF, 0) << "spin " << k;
+          }
+          if (flags.IsScatter) {
+            ASSERT_EQ(out.scatters[k], CountScatters(g, flags.ScatterIndex)) << "spin " << k;
+          }
+          for (std::size_t i = 0; i < 6; ++i) {
+            const std::int32_t n = s.IconCount_[i];
+            const std::int32_t want = s._sumMP > 0 && n >= (i == 0 ? 1 : 2) ? n * machine.iconCountPay[i] : 0;
+            ASSERT_EQ(out.countPay[i][k], want) << "spin " << k << " entry " << i;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Each flag alone, and the long icon together with any other: only the flags the block
+// evaluation handles are served, whatever else is set.
 TEST(BatchEvaluator, ServesOnlyTheFlagsItHandles) {
   struct Case {
     const char* name;
@@ -191,7 +240,7 @@ TEST(BatchEvaluator, ServesOnlyTheFlagsItHandles) {
       {"IsCollection", &MachineFlags::IsCollection, true},
       {"IsStar", &MachineFlags::IsStar, true},
       {"IsFreeMode", &MachineFlags::IsFreeMode, true},
-      {"IsCountMode", &MachineFlags::IsCountMode, false},
+      {"IsCountMode", &MachineFlags::IsCountMode, true},
   };
   for (const Case& c : cases) {
     MachineFlags alone;
@@ -200,9 +249,6 @@ TEST(BatchEvaluator, ServesOnlyTheFlagsItHandles) {
     MachineFlags withLongIcon = alone;
     withLongIcon.IsLongIcon = true;
     EXPECT_FALSE(BatchEvaluator::Serves(withLongIcon)) << c.name << " with IsLongIcon";
-    MachineFlags withCount = alone;
-    withCount.IsCountMode = true;
-    EXPECT_FALSE(BatchEvaluator::Serves(withCount)) << c.name << " with IsCountMode";
   }
   EXPECT_TRUE(BatchEvaluator::Serves(MachineFlags{}));
 }

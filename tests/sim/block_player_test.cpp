@@ -52,6 +52,16 @@ std::vector<Case> Cases() {
          h.IsScatter = true;
          h.ScatterIndex = 23;
        }},
+      {"CountMode", [](core::MachineFlags& h, core::FeatureState&) { h.IsCountMode = true; }},
+      {"CountModeScatterCollection",
+       [](core::MachineFlags& h, core::FeatureState& p) {
+         h.IsCountMode = true;
+         h.IsScatter = true;
+         h.ScatterIndex = 5;
+         h.IsCollection = true;
+         h.IsStar = true;
+         p.count3[0] = 39;
+       }},
       {"CollectionNearAwards",
        [](core::MachineFlags& h, core::FeatureState& p) {
          h.IsCollection = true;
@@ -145,16 +155,14 @@ INSTANTIATE_TEST_SUITE_P(Machines, BlockPlay, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 // A long icon whose reward is due pays it on its next spin, which the block does not evaluate.
-TEST(BlockPlayer, LeavesADueLongIconRewardAndTheCountModeToThePerSpinPath) {
-  for (const Configure& c :
-       {Configure([](core::MachineFlags&h, core::FeatureState&p) {
-          h.IsLongIcon = true;
-          p.Progress = 6;
-        }),
-        Configure([](core::MachineFlags&h, core::FeatureState&) { h.IsCountMode = true; })}) {
-    SimMachine machine(c, 1, 0);
-    EXPECT_EQ(BlockPlayer::For(machine), nullptr);
-  }
+TEST(BlockPlayer, LeavesADueLongIconRewardToThePerSpinPath) {
+  SimMachine machine(
+      [](core::MachineFlags& h, core::FeatureState& p) {
+        h.IsLongIcon = true;
+        p.Progress = 6;
+      },
+      1, 0);
+  EXPECT_EQ(BlockPlayer::For(machine), nullptr);
 }
 
 }  // namespace
