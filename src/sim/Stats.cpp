@@ -283,14 +283,20 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
     }
   }
   if (b.countUnits[0]) {
+    // Without branches: an entry that paid nothing adds 0 to the sums.
     for (std::size_t i = 0; i < 6; ++i) {
+      std::uint64_t hit = 0;
+      std::int64_t units = 0;
+      Squares sq = 0;
       for (int k = 0; k < n; ++k) {
         const std::int64_t u = b.countUnits[i][k];
-        if (u == 0) continue;
-        ++t_.countHits[i];
-        t_.countUnits[i] += u;
-        t_.countSq[i] += static_cast<Squares>(static_cast<Chips>(u) * u);
+        hit += u != 0 ? 1u : 0u;
+        units += u;
+        sq += static_cast<Squares>(static_cast<Chips>(u) * u);
       }
+      t_.countHits[i] += hit;
+      t_.countUnits[i] += units;
+      t_.countSq[i] += sq;
     }
   }
   // Trials, in order.
