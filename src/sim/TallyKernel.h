@@ -15,12 +15,15 @@ inline __attribute__((always_inline)) void SumPayoutsWith(const std::int32_t* pa
   using I = typename V::I;
   // p >= threshold as p > threshold - 1; a threshold beyond the int range is never reached.
   I limit[7];
+#pragma GCC unroll 7
   for (int t = 0; t < 7; ++t)
     limit[t] =
         V::Set(thresholds[t] <= 2147483647LL ? static_cast<std::int32_t>(thresholds[t] - 1) : 2147483647);
   const I zero = V::Zero(), none = V::Set(-1), lane = V::Iota();
   I most = V::Set(sums.max), paying = zero, atLeast[7], jackpots[4];
+#pragma GCC unroll 7
   for (auto& a : atLeast) a = zero;
+#pragma GCC unroll 4
   for (auto& j : jackpots) j = zero;
   // The arrays hold a block's 64 entries: lanes beyond n are read and left out.
   for (int at = 0; at < n; at += V::kLanes) {
