@@ -163,7 +163,7 @@ void Stats::Add(const SpinOutcome& o, const SpinSources* src) noexcept {
   AddWinClasses(b, p, at_, t_.winClasses.data());
 }
 
-void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
+void Stats::AddBlock(const Block& b, [[maybe_unused]] core::VectorUnit unit) noexcept {
   const int n = b.count;
   if (n <= 0) return;
   t_.spins += static_cast<std::uint64_t>(n);
