@@ -14,6 +14,7 @@ namespace {
 // The AVX-512 lanes with the squares of the even and the odd lanes in 64 bits: four per lane
 // and block stay below 2^64.
 struct V : lanes::Avx512 {
+  static std::uint64_t PopCount(M m) { return static_cast<unsigned>(__builtin_popcount(m)); }
   static void SumSquares(const std::int32_t* payout, int n, PayoutSums& sums) {
     const __m512i zero = _mm512_setzero_si512();
     __m512i won = zero, even = zero, odd = zero;
