@@ -200,8 +200,10 @@ TEST_P(BatchEvaluation, CountModeAgreesWithTheLiteralEvaluation) {
         for (int k = 0; k < block.count; ++k) {
           const Grid g = block.grid(k);
           FeatureState s;
-          ASSERT_EQ(out.payout[k], LiteralEvaluate_25(g, machine, s, bets))
-              << "spin " << k << " bets " << bets;
+          // The block's lanes hold 32 bits: a payout past the int range is held at its end there.
+          const std::int64_t literal = std::min<std::int64_t>(LiteralEvaluate_25(g, machine, s, bets),
+                                                              std::numeric_limits<std::int32_t>::max());
+          ASSERT_EQ(out.payout[k], literal) << "spin " << k << " bets " << bets;
           ASSERT_EQ(out.multiplier[k], s._sumMP) << "spin " << k;
           ASSERT_EQ(out.jackpot[k], -1) << "spin " << k;
           for (const auto& row : out.items) {
