@@ -52,8 +52,8 @@ BENCHMARK(BM_DrawLiteral);
 
 // The batched draw, per spin (items), on each vector unit this processor has.
 void BM_DrawBlock(benchmark::State& state, slots::core::VectorUnit unit) {
-  if (unit != slots::core::VectorUnit::Scalar &&
-      slots::core::BestVectorUnit() == slots::core::VectorUnit::Scalar) {
+  if (unit != slots::core::VectorUnit::Portable &&
+      slots::core::BestVectorUnit() == slots::core::VectorUnit::Portable) {
     state.SkipWithError("no vector unit");
     return;
   }
@@ -70,14 +70,14 @@ void BM_DrawBlock(benchmark::State& state, slots::core::VectorUnit unit) {
   }
   state.SetItemsProcessed(state.iterations() * slots::core::SpinBlock::kSpins);
 }
-BENCHMARK_CAPTURE(BM_DrawBlock, scalar, slots::core::VectorUnit::Scalar);
+BENCHMARK_CAPTURE(BM_DrawBlock, scalar, slots::core::VectorUnit::Portable);
 BENCHMARK_CAPTURE(BM_DrawBlock, avx2, slots::core::VectorUnit::Avx2);
 BENCHMARK_CAPTURE(BM_DrawBlock, avx512, slots::core::VectorUnit::Avx512);
 
 // The evaluation of a block of drawn spins (Evening's flags), per spin, on each vector unit.
 void BM_EvaluateBlock(benchmark::State& state, slots::core::VectorUnit unit) {
   const slots::core::VectorUnit best = slots::core::BestVectorUnit();
-  if ((unit == slots::core::VectorUnit::Avx2 && best == slots::core::VectorUnit::Scalar) ||
+  if ((unit == slots::core::VectorUnit::Avx2 && best == slots::core::VectorUnit::Portable) ||
       (unit == slots::core::VectorUnit::Avx512 && best != slots::core::VectorUnit::Avx512)) {
     state.SkipWithError("not on this processor");
     return;
@@ -96,7 +96,7 @@ void BM_EvaluateBlock(benchmark::State& state, slots::core::VectorUnit unit) {
   }
   state.SetItemsProcessed(state.iterations() * slots::core::SpinBlock::kSpins);
 }
-BENCHMARK_CAPTURE(BM_EvaluateBlock, scalar, slots::core::VectorUnit::Scalar);
+BENCHMARK_CAPTURE(BM_EvaluateBlock, scalar, slots::core::VectorUnit::Portable);
 BENCHMARK_CAPTURE(BM_EvaluateBlock, avx2, slots::core::VectorUnit::Avx2);
 BENCHMARK_CAPTURE(BM_EvaluateBlock, avx512, slots::core::VectorUnit::Avx512);
 

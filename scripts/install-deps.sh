@@ -6,13 +6,15 @@ set -euo pipefail
 # Each is used: the compilers and build tools (clang and its libFuzzer runtime for the fuzz
 # build), the test and benchmark libraries, the libraries the game links (ICU, toml++, CLI11,
 # PCG, cairo, SDL2 with SDL2_mixer), the font the artwork is drawn in, Xvfb with the xauth that
-# xvfb-run needs (the game's own advice when there is no display), and the style check.
+# xvfb-run needs (the game's own advice when there is no display), the style check, and the
+# 64-bit ARM cross compiler with qemu-user that build and run the simulator's check on ARM.
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libtomlplusplus-dev libcli11-dev libpcg-cpp-dev libcairo2-dev
   libsdl2-dev libsdl2-mixer-dev
   fonts-dejavu-core xvfb xauth clang-format
+  g++-aarch64-linux-gnu qemu-user
 )
 
 missing=()

@@ -1,10 +1,15 @@
 // The simulator's scaling on a shared machine: in one run, `simulate` on N threads and a
-// trivially parallel loop of the same length (each thread its own machine, generator and
-// figures; nothing shared, no progress, no merge), alternated over several rounds so both meet
-// the same neighbours. Prints both rates and their ratio; a ratio near 1 means the simulator
-// loses nothing to its threading, whatever the rest of the machine is doing.
+// trivially parallel loop of the same vector unit and length (each thread its own generator,
+// block and sum: the batched draw and evaluation and nothing else; nothing shared), alternated
+// over several rounds so both meet the same neighbours, and each on one thread. Prints the
+// rates, each one's scaling over its one-thread rate and their quotient: the loop does the
+// least a thread must, so what simulate loses to its threads beyond it (shared lines, its
+// figures' memory, waiting) shows there, while what every thread loses alike (the clock of a
+// busy processor, its memory bandwidth) weighs on both scalings. The rates' quotient is what
+// the figures cost on top of the draw and the evaluation.
 //
 //   bench_scaling [--machine Evening] [--spins 200000000] [--threads all] [--rounds 3]
+//                 [--vector-unit auto|avx512|avx2|portable]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,7 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/BatchEvaluate.h"
+#include "core/SpinBlock.h"
 #include "engine/Debug.h"
+#include "engine/Random.h"
 #include "machine/Registry.h"
 #include "sim/MachineSetup.h"
 #include "sim/Simulate.h"
@@ -47,15 +55,28 @@ double SimulateRate(const slots::sim::Configure& configure, const slots::sim::Ru
   return static_cast<double>(s.spins()) / secs;
 }
 
-// Spins per second of the same spins played by threads that share nothing: each plays its share
-// as a worker of simulate() does, with no progress, no merge and no waiting on the others.
-double LoopRate(const slots::sim::Configure& configure, const slots::sim::RunOptions& o, std::int64_t& won) {
+// Spins per second of the same number of spins drawn and evaluated by threads that share
+// nothing: each its own generator, block and sum, the unit's kernels and a sum of payouts.
+double LoopRate(const slots::core::BatchEvaluator& evaluator, const slots::sim::RunOptions& o,
+                std::int64_t& won) {
   std::vector<std::int64_t> wonBy(o.threads, 0);
   std::vector<std::thread> workers;
   const auto t0 = Clock::now();
   for (unsigned t = 0; t < o.threads; ++t) {
-    workers.emplace_back(
-        [&, t] { wonBy[t] = static_cast<std::int64_t>(slots::sim::PlayShare(configure, o, t).totalWon()); });
+    workers.emplace_back([&, t] {
+      engine::RandomSource source(o.seed, slots::sim::StreamOf(o, t));
+      slots::core::SpinBlock block;
+      slots::core::detail::BatchOut out;
+      std::int64_t sum = 0;
+      for (std::uint64_t left = slots::sim::SpinsOf(o, t); left > 0;) {
+        const int n = static_cast<int>(std::min<std::uint64_t>(left, slots::core::SpinBlock::kSpins));
+        slots::core::DrawSpins(source, block, n, o.unit);
+        evaluator.Evaluate(block, o.bet, out, o.unit);
+        for (int k = 0; k < n; ++k) sum += out.payout[k];
+        left -= static_cast<std::uint64_t>(n);
+      }
+      wonBy[t] = sum;
+    });
   }
   for (auto& w : workers) w.join();
   const double secs = Seconds(t0);
@@ -82,6 +103,11 @@ int main(int argc, char** argv) {
       o.threads = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
     } else if (key == "--rounds") {
       rounds = std::atoi(value.c_str());
+    } else if (key == "--vector-unit") {
+      if (value != "auto" && !slots::core::ParseVectorUnit(value, o.unit)) {
+        std::fprintf(stderr, "bench_scaling: --vector-unit takes auto, avx512, avx2 or portable\n");
+        return 2;
+      }
     } else {
       std::fprintf(stderr, "bench_scaling: unknown option %s\n", key.c_str());
       return 2;
@@ -97,8 +123,31 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_scaling: %s\n", error.c_str());
     return 2;
   }
-  std::printf("machine %s, %llu spins on %u threads, %d rounds (simulate and loop alternate)\n",
-              setup.name.c_str(), static_cast<unsigned long long>(o.spins), o.threads, rounds);
+  if (!slots::core::HasVectorUnit(o.unit)) {
+    std::fprintf(stderr, "bench_scaling: this processor has no %s unit\n",
+                 slots::core::VectorUnitName(o.unit));
+    return 2;
+  }
+  slots::sim::SimMachine probe(setup.configure, o.seed, 0);
+  const auto evaluator = slots::core::BatchEvaluator::For(probe.machine());
+  if (!evaluator) {
+    std::fprintf(stderr, "bench_scaling: %s is played spin by spin; the loop needs a batched machine\n",
+                 setup.name.c_str());
+    return 2;
+  }
+  std::printf("machine %s, %llu spins on %u threads, %s, %d rounds (simulate and loop alternate)\n",
+              setup.name.c_str(), static_cast<unsigned long long>(o.spins), o.threads,
+              slots::core::VectorUnitName(o.unit), rounds);
+  // One thread of each, for their scalings.
+  slots::sim::RunOptions one = o;
+  one.threads = 1;
+  one.spins = std::max<std::uint64_t>(o.spins / o.threads, 1);
+  std::int64_t ignored = 0;
+  double simOne = 0, loopOne = 0;
+  for (int r = 0; r < rounds; ++r) {
+    simOne = std::max(simOne, SimulateRate(setup.configure, one, ignored));
+    loopOne = std::max(loopOne, LoopRate(*evaluator, one, ignored));
+  }
   double bestSim = 0, bestLoop = 0;
   std::vector<double> ratios;
   for (int r = 0; r < rounds; ++r) {
@@ -107,15 +156,10 @@ int main(int argc, char** argv) {
     // Alternate which goes first, so a neighbour arriving or leaving weighs on both alike.
     if (r % 2 == 0) {
       sim = SimulateRate(setup.configure, o, wonSim);
-      loop = LoopRate(setup.configure, o, wonLoop);
+      loop = LoopRate(*evaluator, o, wonLoop);
     } else {
-      loop = LoopRate(setup.configure, o, wonLoop);
+      loop = LoopRate(*evaluator, o, wonLoop);
       sim = SimulateRate(setup.configure, o, wonSim);
-    }
-    if (wonSim != wonLoop) {
-      std::fprintf(stderr, "bench_scaling: the loop played other spins than simulate (%lld vs %lld won)\n",
-                   static_cast<long long>(wonLoop), static_cast<long long>(wonSim));
-      return 1;
     }
     bestSim = std::max(bestSim, sim);
     bestLoop = std::max(bestLoop, loop);
@@ -124,9 +168,16 @@ int main(int argc, char** argv) {
                 sim / loop);
   }
   std::sort(ratios.begin(), ratios.end());
+  const double n = static_cast<double>(o.threads);
+  std::printf("one thread: simulate %.0f spins/s, loop %.0f spins/s\n", simOne, loopOne);
+  const double simScaling = bestSim / (n * simOne), loopScaling = bestLoop / (n * loopOne);
   std::printf(
-      "best: simulate %.0f spins/s (%.0f per thread), loop %.0f spins/s; ratio of bests %.4f, median "
-      "ratio %.4f\n",
-      bestSim, bestSim / o.threads, bestLoop, bestSim / bestLoop, ratios[ratios.size() / 2]);
+      "scaling over %u threads: simulate %.3f, loop %.3f of %u times one thread; simulate's scaling / "
+      "the loop's %.4f\n",
+      o.threads, simScaling, loopScaling, o.threads, simScaling / loopScaling);
+  std::printf(
+      "best: simulate %.0f spins/s (%.0f per thread), loop %.0f spins/s; all cores / loop: ratio of bests "
+      "%.4f, median ratio %.4f\n",
+      bestSim, bestSim / n, bestLoop, bestSim / bestLoop, ratios[ratios.size() / 2]);
   return 0;
 }

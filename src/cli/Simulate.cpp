@@ -13,6 +13,7 @@
 #include "cli/Command.h"
 #include "cli/Output.h"
 #include "cli/ParSheetOutput.h"
+#include "core/SpinBlock.h"
 #include "sim/LogExport.h"
 #include "sim/MachineSetup.h"
 #include "sim/Report.h"
@@ -30,6 +31,7 @@ struct Options {
   std::string log;
   std::string shard;  // "I/N"
   std::string parSheet, report;
+  std::string vectorUnit = "auto";
 };
 
 std::string Duration(double s) {
@@ -58,6 +60,25 @@ bool ParseShard(const std::string& text, unsigned& shard, unsigned& shards) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// The unit `name` asks for: "auto" the best this processor has. False, with the reason, for a
+// name of no unit or a unit this processor lacks.
+bool ChooseUnit(const std::string& name, core::VectorUnit& unit, std::string& error) {
+  if (name == "auto") {
+    unit = core::BestVectorUnit();
+    return true;
+  }
+  if (!core::ParseVectorUnit(name, unit)) {
+    error = "--vector-unit takes auto, avx512, avx2 or portable, not " + name;
+    return false;
+  }
+  if (core::HasVectorUnit(unit)) return true;
+  std::string present;
+  for (const core::VectorUnit u : core::kVectorUnits)
+    if (core::HasVectorUnit(u)) present += std::string(present.empty() ? "" : ", ") + core::VectorUnitName(u);
+  error = "this processor has no " + name + " unit (it has " + present + ")";
+  return false;
 }
 
 }  // namespace
@@ -117,6 +138,11 @@ int RunSimulate(const Options& opt) {
     std::cerr << "simulate: --log plays one whole run; leave out --shard\n";
     return 2;
   }
+  core::VectorUnit unit = core::VectorUnit::Portable;
+  if (!ChooseUnit(opt.vectorUnit, unit, error)) {
+    std::cerr << "simulate: " << error << "\n";
+    return 2;
+  }
   const unsigned threads = opt.threads ? opt.threads : std::max(1u, std::thread::hardware_concurrency());
   if (shards > 1 && opt.threads == 0) {
     std::cerr << "simulate: --shard needs --threads: every part must split the run alike\n";
@@ -148,6 +174,7 @@ int RunSimulate(const Options& opt) {
     ro.threads = threads;
     ro.shard = shard;
     ro.shards = shards;
+    ro.unit = unit;
     sim::Progress progress;
     const bool bar = isatty(STDERR_FILENO) != 0;
     auto tick = [&] {
@@ -174,6 +201,8 @@ int RunSimulate(const Options& opt) {
   }
   sim::RunInfo run{opt.seed, opt.spins, opt.log.empty() ? threads : 1u, shard, shards};
   sim::SimReport report{machine.name, opt.bet, seconds(), &stats, times.rates(), &table, run};
+  // A spin log is played spin by spin, with no vector unit.
+  if (opt.log.empty()) report.vectorUnit = core::VectorUnitName(unit);
   return PrintParSheet(report, opt.json, opt.parSheet, opt.report, "simulate");
 }
 
@@ -196,6 +225,9 @@ const Registration reg([](CLI::App& app) -> Runner {
                   "play part I of N of the run (I/N, 0-based; with --threads); merge the parts' --json");
   sub->add_option("--par-sheet", opt->parSheet, "write the return by source as a table (CSV)");
   sub->add_option("--report", opt->report, "write the par sheet as one HTML page with its plots");
+  sub->add_option(
+      "--vector-unit", opt->vectorUnit,
+      "the vector unit to play with: auto (the best this processor has), avx512, avx2 or portable");
   return [opt] { return RunSimulate(*opt); };
 });
 

@@ -1,59 +1,20 @@
 #include "core/BatchEvaluate.h"
 
+#include <cstddef>
+#include <iterator>
 #include <limits>
 
 namespace slots::core {
 namespace detail {
 namespace {
 
-// One spin at a time: the portable form of the kernel.
-struct V {
-  static constexpr int kLanes = 1;
-  using I = std::int32_t;
-  using F = float;
-  using M = bool;
-  static I Zero() { return 0; }
-  static F ZeroF() { return 0.0f; }
-  static I Set(std::int32_t v) { return v; }
-  static F SetF(float v) { return v; }
-  static I LoadBytes(const std::uint8_t* p) { return *p; }
-  static I Lookup16(const std::int32_t* table, I idx) { return table[idx & 15]; }
-  static F Lookup16F(const float* table, I idx) { return table[idx & 15]; }
-  static I Wrap(std::uint32_t v) { return static_cast<I>(v); }
-  static I And(I a, I b) { return a & b; }
-  static I Add(I a, I b) { return Wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
-  static I Sub(I a, I b) { return Wrap(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b)); }
-  static I Mul(I a, I b) { return Wrap(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
-  static I Max(I a, I b) { return a > b ? a : b; }
-  static I ShiftRight(I a, I n) { return Wrap(static_cast<std::uint32_t>(a) >> (n & 31)); }
-  static I ShiftRight16(I a) { return Wrap(static_cast<std::uint32_t>(a) >> 16); }
-  static I ShiftRight24(I a) { return Wrap(static_cast<std::uint32_t>(a) >> 24); }
-  template <int N>
-  static I ShiftLeft(I a) {
-    return Wrap(static_cast<std::uint32_t>(a) << N);
-  }
-  static M Greater(I a, I b) { return a > b; }
-  static M Equal(I a, I b) { return a == b; }
-  static M GreaterF(F a, F b) { return a > b; }
-  static M And(M a, M b) { return a && b; }
-  static M AndNot(M a, M b) { return !a && b; }
-  static M Not(M a) { return !a; }
-  static M All() { return true; }
-  static I MaskToInt(M m) { return m ? -1 : 0; }
-  static I Select(M m, I a, I b) { return m ? a : b; }
-  static F SelectF(M m, F a, F b) { return m ? a : b; }
-  static F ToFloat(I a) { return static_cast<F>(a); }
-  static F AddF(F a, F b) { return a + b; }
-  static F MulF(F a, F b) { return a * b; }
-  static I Truncate(F a) { return a < 2147483648.0f ? static_cast<I>(a) : std::numeric_limits<I>::max(); }
-  static void Store(std::int32_t* p, I v) { *p = v; }
-  static void StoreF(float* p, F v) { *p = v; }
-};
+#include "core/LanesPortable.h"
+using V = lanes::Portable;
 
 #include "core/BatchKernel.h"
 
-void EvaluateBlockScalar(const BatchTables& t, const std::uint8_t (*sym)[kBatchSpins], int count, float bets,
-                         BatchOut& out) noexcept {
+void EvaluateBlockPortable(const BatchTables& t, const std::uint8_t (*sym)[kBatchSpins], int count,
+                           float bets, BatchOut& out) noexcept {
   kernel::EvaluateBlockWith<V>(t, sym, count, bets, out);
 }
 
@@ -67,11 +28,65 @@ constexpr std::int32_t Classes(int s, bool mixed) {
   return bits;
 }
 
+// The number of fields of an aggregate: the most initialisers it takes.
+struct AnyField {
+  template <class T>
+  constexpr operator T() const noexcept;  // NOLINT: converts to any field's type
+};
+template <class T, class... A>
+constexpr std::size_t FieldCount() {
+  if constexpr (requires { T{A{}..., AnyField{}}; })
+    return FieldCount<T, A..., AnyField>();
+  else
+    return sizeof...(A);
+}
+
+// Every on/off flag of a machine and whether the block evaluation serves a machine that sets
+// it. A flag missing here is refused at compile time (below), so a new one cannot slip through.
+struct FlagRule {
+  bool MachineFlags::*flag;
+  bool batched;
+};
+constexpr FlagRule kFlagRules[] = {
+    {&MachineFlags::IsSingleJackpot, true}, {&MachineFlags::IsMultiJackpot, true},
+    {&MachineFlags::IsLongIcon, false},     {&MachineFlags::IsIcon_9, true},
+    {&MachineFlags::IsIcon_10, true},       {&MachineFlags::IsScatter, true},
+    {&MachineFlags::IsAny, true},           {&MachineFlags::IsCollection, true},
+    {&MachineFlags::IsStar, true},          {&MachineFlags::IsFreeMode, true},
+    {&MachineFlags::IsCountMode, true},
+};
+// The flags' one value field: the scatter symbol, read with IsScatter.
+constexpr std::size_t kValueFields = 1;
+
+constexpr bool EachFlagOnce() {
+  for (std::size_t i = 0; i < std::size(kFlagRules); ++i)
+    for (std::size_t j = i + 1; j < std::size(kFlagRules); ++j)
+      if (kFlagRules[i].flag == kFlagRules[j].flag) return false;
+  return true;
+}
+static_assert(std::size(kFlagRules) + kValueFields == FieldCount<MachineFlags>(),
+              "every machine flag needs a rule: may the block evaluation serve it?");
+static_assert(EachFlagOnce());
+
 }  // namespace
 }  // namespace detail
 
+bool BatchEvaluator::Serves(const MachineFlags& flags) noexcept {
+  // The names themselves: a field added to the flags fails here until it is decided on.
+  [[maybe_unused]] const auto& [single, multi, longIcon, icon9, icon10, scatter, scatterIndex, any,
+                                collection, star, freeMode, countMode] = flags;
+  for (const detail::FlagRule& rule : detail::kFlagRules)
+    if (flags.*rule.flag && !rule.batched) return false;
+  return true;
+}
+
 std::optional<BatchEvaluator> BatchEvaluator::For(const Machine& m) {
-  if (m.flags.IsLongIcon || m.flags.IsCountMode) return std::nullopt;
+  if (!Serves(m.flags)) return std::nullopt;
+  // Count pays whose sums stay in the int range, as the lanes add them (15 cells at most).
+  constexpr std::int32_t kCountPayMax = 1 << 26;
+  if (m.flags.IsCountMode)
+    for (const std::int32_t pay : m.iconCountPay)
+      if (pay < 0 || pay > kCountPayMax) return std::nullopt;
   BatchEvaluator e;
   detail::BatchTables& t = e.t_;
   const std::size_t entries = m.pay.entries;
@@ -110,7 +125,12 @@ std::optional<BatchEvaluator> BatchEvaluator::For(const Machine& m) {
   t.star = m.flags.IsStar;
   for (std::size_t n = 1; n <= 3; ++n)
     t.starPay[n] = m.hasStarPay ? static_cast<float>(m.starPay[3 * n - 3]) : 0.0f;
-  t.collection = m.flags.IsCollection;
+  // Count mode runs no line check, so no collection either.
+  t.countMode = m.flags.IsCountMode;
+  t.collection = m.flags.IsCollection && !t.countMode;
+  for (std::size_t i = 0; i < 16; ++i)
+    t.countBit[i] = i >= 1 && i <= 5 ? 1 << (4 * i) : i == kSymbolLongIcon ? 1 << 24 : 0;
+  for (std::size_t i = 0; i < 6; ++i) t.countPay[i] = m.iconCountPay[i];
   t.starSymbol = SymbolOf(23);
   t.scatterSymbol = m.flags.IsScatter ? SymbolOf(m.flags.ScatterIndex) : -1;
   if (m.flags.IsScatter && t.scatterSymbol < 0) t.scatterSymbol = 15;  // no cell holds it: always 0 scatters
@@ -131,7 +151,7 @@ void BatchEvaluator::Evaluate(const SpinBlock& block, std::int32_t bets, detail:
 #else
   (void)unit;
 #endif
-  detail::EvaluateBlockScalar(t_, block.sym, block.count, b, out);
+  detail::EvaluateBlockPortable(t_, block.sym, block.count, b, out);
 }
 
 }  // namespace slots::core

@@ -149,11 +149,62 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   }
 }
 
+// Count mode: no line check; a spin pays by how many cells show each counted code (two or
+// more) and how many reels are covered. The counts are nibbles of one word per spin.
+template <class V>
+inline __attribute__((always_inline)) void CountLanes(const BatchTables& t,
+                                                      const std::uint8_t (*sym)[kBatchSpins], int at,
+                                                      float bets, slots::core::detail::BatchOut& out) {
+  using I = typename V::I;
+  using F = typename V::F;
+  using M = typename V::M;
+  const I nibble = V::Set(15), scatter = V::Set(t.scatterSymbol);
+  I counts = V::Zero(), covered = V::Zero(), scatters = V::Zero();
+#pragma GCC unroll 5
+  for (int r = 0; r < 5; ++r) {
+    I reel = V::Zero();
+#pragma GCC unroll 3
+    for (int c = 3 * r; c < 3 * r + 3; ++c) {
+      const I sc = V::LoadBytes(sym[c] + at);
+      reel = V::Add(reel, V::Lookup16(t.countBit, sc));
+      if (t.scatterSymbol >= 0) scatters = V::Sub(scatters, V::MaskToInt(V::Equal(sc, scatter)));
+    }
+    covered = V::Sub(covered, V::MaskToInt(V::Equal(V::And(V::ShiftRight24(reel), nibble), V::Set(3))));
+    counts = V::Add(counts, reel);
+  }
+  I entry[6];
+  entry[0] = V::Select(V::Greater(covered, V::Zero()), V::Mul(covered, V::Set(t.countPay[0])), V::Zero());
+  I sum = entry[0];
+#pragma GCC unroll 5
+  for (int i = 1; i < 6; ++i) {
+    const I n = V::And(V::ShiftRight(counts, V::Set(4 * i)), nibble);
+    entry[i] = V::Select(V::Greater(n, V::Set(1)), V::Mul(n, V::Set(t.countPay[i])), V::Zero());
+    sum = V::Add(sum, entry[i]);
+  }
+  const F mp = V::ToFloat(sum);
+  const M paid = V::GreaterF(mp, V::ZeroF());
+  const F chips = V::MulF(V::SetF(bets), mp);
+  const M huge = V::Not(V::GreaterF(V::SetF(2147483648.0f), chips));
+  const I payout = V::Select(huge, V::Set(2147483647), V::Truncate(chips));
+  V::Store(out.payout + at, V::Select(paid, payout, V::Zero()));
+  V::StoreF(out.multiplier + at, mp);
+  V::Store(out.jackpot + at, V::Set(-1));
+  V::Store(out.hits + at, V::Zero());
+  if (t.scatterSymbol >= 0) V::Store(out.scatters + at, scatters);
+  if (t.star) V::Store(out.stars + at, V::Zero());
+  for (int f = 0; f < 3; ++f) V::Store(out.items[f] + at, V::Zero());
+  for (int i = 0; i < 6; ++i) V::Store(out.countPay[i] + at, V::Select(paid, entry[i], V::Zero()));
+}
+
 template <class V>
 inline __attribute__((always_inline)) void EvaluateBlockWith(const BatchTables& t,
                                                              const std::uint8_t (*sym)[kBatchSpins],
                                                              int count, float bets,
                                                              slots::core::detail::BatchOut& out) {
+  if (t.countMode) {
+    for (int at = 0; at < count; at += V::kLanes) CountLanes<V>(t, sym, at, bets, out);
+    return;
+  }
   for (int at = 0; at < count; at += V::kLanes) EvaluateLanes<V>(t, sym, at, bets, out);
 }
 

@@ -25,7 +25,12 @@ struct BatchTables {
   alignas(64) std::int32_t groupOf[16];   // symbol group 0..2 of the collection, 3 for none
   alignas(64) float bonus[16];            // by jackpot rank + 1: the bonus multiplier
   alignas(64) float starPay[16];          // by the number of code-23 cells
-  bool mixed = false;                     // the tables have the two mixed combinations
+  // Count mode: per cell of symbol s, bit 4s of a nibble counter (the long-icon code in its own
+  // nibble, 10); the pay of each entry (covered reels, then codes 2, 3, 5, 7, 11).
+  alignas(64) std::int32_t countBit[16];
+  std::int32_t countPay[6] = {};
+  bool countMode = false;
+  bool mixed = false;  // the tables have the two mixed combinations
   bool star = false;
   bool collection = false;
   std::int32_t starSymbol = 9;
@@ -47,6 +52,9 @@ struct BatchOut {
   // Two cells count only the lines of 23 alone.
   alignas(64) std::int32_t items[3][kBatchSpins];
   alignas(64) std::int32_t stars[kBatchSpins];  // code-23 cells (star machines only)
+  // Count mode: each entry's multiplier (0 for one that paid nothing, and on a spin that paid
+  // nothing).
+  alignas(64) std::int32_t countPay[6][kBatchSpins];
 };
 
 #if defined(__x86_64__)

@@ -108,21 +108,40 @@ bool SpinBlock::SetGrid(int spin, const Grid& g) noexcept {
   return true;
 }
 
-VectorUnit BestVectorUnit() noexcept {
+namespace {
+struct UnitsPresent {
+  bool avx2 = false, avx512 = false;
+};
+UnitsPresent Present() noexcept {
+  UnitsPresent p;
 #if defined(__x86_64__)
-  static const VectorUnit unit = [] {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
-        __builtin_cpu_supports("avx512vbmi"))
-      return VectorUnit::Avx512;
-    if (__builtin_cpu_supports("avx2")) return VectorUnit::Avx2;
-    return VectorUnit::Scalar;
-  }();
-  return unit;
-#else
-  return VectorUnit::Scalar;
+  __builtin_cpu_init();
+  p.avx2 = __builtin_cpu_supports("avx2");
+  p.avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+             __builtin_cpu_supports("avx512vbmi");
 #endif
+  return p;
+}
+}  // namespace
+
+bool HasVectorUnit(VectorUnit unit) noexcept {
+  static const UnitsPresent present = Present();
+  switch (unit) {
+    case VectorUnit::Avx512:
+      return present.avx512;
+    case VectorUnit::Avx2:
+      return present.avx2;
+    case VectorUnit::Portable:
+      return true;
+  }
+  return false;
+}
+
+VectorUnit BestVectorUnit() noexcept {
+  if (HasVectorUnit(VectorUnit::Avx512)) return VectorUnit::Avx512;
+  if (HasVectorUnit(VectorUnit::Avx2)) return VectorUnit::Avx2;
+  return VectorUnit::Portable;
 }
 
 const char* VectorUnitName(VectorUnit unit) noexcept {
@@ -131,9 +150,20 @@ const char* VectorUnitName(VectorUnit unit) noexcept {
       return "avx512";
     case VectorUnit::Avx2:
       return "avx2";
-    default:
-      return "scalar";
+    case VectorUnit::Portable:
+      return "portable";
   }
+  return "portable";
+}
+
+bool ParseVectorUnit(std::string_view name, VectorUnit& unit) noexcept {
+  for (const VectorUnit u : kVectorUnits) {
+    if (name == VectorUnitName(u)) {
+      unit = u;
+      return true;
+    }
+  }
+  return false;
 }
 
 void DrawSpins(base::RandomSource& source, SpinBlock& block, int count) noexcept {
@@ -148,7 +178,7 @@ void DrawSpins(base::RandomSource& source, SpinBlock& block, int count, VectorUn
   const std::uint64_t inc = source.Increment();
   int from = 0;
 #if defined(__x86_64__)
-  if (unit != VectorUnit::Scalar && count > 0) {
+  if (unit != VectorUnit::Portable && count > 0) {
     suspects = unit == VectorUnit::Avx512 ? detail::DrawBlockAvx512(s0, inc, kConstants, block.sym)
                                           : detail::DrawBlockAvx2(s0, inc, kConstants, block.sym);
     if (count < kBlockSpins) suspects &= (std::uint64_t{1} << count) - 1;

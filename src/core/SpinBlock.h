@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "base/RandomSource.h"
 #include "core/Grid.h"
@@ -46,11 +47,19 @@ struct SpinBlock {
   bool SetGrid(int spin, const Grid& g) noexcept;
 };
 
-// Which vector unit the batched draw and evaluation use.
-enum class VectorUnit { Scalar, Avx2, Avx512 };
-// The best unit this processor has (Scalar on processors other than x86-64).
+// Which vector unit the batched draw, evaluation and tally use: AVX-512 or AVX2 on x86-64, or
+// the portable form every processor runs.
+enum class VectorUnit { Portable, Avx2, Avx512 };
+inline constexpr std::array<VectorUnit, 3> kVectorUnits{VectorUnit::Portable, VectorUnit::Avx2,
+                                                        VectorUnit::Avx512};
+// The best unit this processor has (Portable on processors other than x86-64).
 [[nodiscard]] VectorUnit BestVectorUnit() noexcept;
+// Whether this processor has `unit` (the portable form runs everywhere).
+[[nodiscard]] bool HasVectorUnit(VectorUnit unit) noexcept;
+// "portable", "avx2", "avx512".
 [[nodiscard]] const char* VectorUnitName(VectorUnit unit) noexcept;
+// The unit of a name VectorUnitName gives; false for any other text.
+[[nodiscard]] bool ParseVectorUnit(std::string_view name, VectorUnit& unit) noexcept;
 
 // Fills `block` with `count` spins (at most kSpins): the grids that `count` calls of
 // DrawGrid drawing from `source` return, leaving `source` as they leave it.

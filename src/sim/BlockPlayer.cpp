@@ -6,15 +6,28 @@
 #include "core/Round.h"
 
 namespace slots::sim {
+namespace {
+// The covered reels a long-icon reward takes.
+constexpr std::int32_t kLongIconSteps = 6;
+}  // namespace
 
-std::unique_ptr<BlockPlayer> BlockPlayer::For(SimMachine& machine) {
-  auto evaluator = core::BatchEvaluator::For(machine.machine());
+std::unique_ptr<BlockPlayer> BlockPlayer::For(SimMachine& machine, core::VectorUnit unit) {
+  core::Machine m = machine.machine();
+  // A long-icon machine plays as its line evaluation while no reward is due: the draw's pools
+  // hold no long-icon code, so no reel is ever covered and the progress never moves.
+  static_assert(core::kSymbolCode[core::kSymbolLongIcon] == 0);
+  if (m.flags.IsLongIcon && machine.state().Progress < kLongIconSteps) m.flags.IsLongIcon = false;
+  auto evaluator = core::BatchEvaluator::For(m);
   if (!evaluator) return nullptr;
-  return std::unique_ptr<BlockPlayer>(new BlockPlayer(machine, *evaluator));
+  return std::unique_ptr<BlockPlayer>(new BlockPlayer(machine, *evaluator, unit));
 }
 
-BlockPlayer::BlockPlayer(SimMachine& machine, core::BatchEvaluator evaluator)
-    : source_(&machine.source()), evaluator_(evaluator), isStar_(machine.machine().flags.IsStar) {
+BlockPlayer::BlockPlayer(SimMachine& machine, core::BatchEvaluator evaluator, core::VectorUnit unit)
+    : source_(&machine.source()),
+      evaluator_(evaluator),
+      unit_(unit),
+      isStar_(machine.machine().flags.IsStar),
+      countMode_(machine.machine().flags.IsCountMode) {
   const core::FeatureState& s = machine.state();
   for (std::size_t g = 0; g < 3; ++g) {
     std::int64_t sum = 0;
@@ -44,15 +57,17 @@ void BlockPlayer::Play(std::int32_t bet, std::uint64_t spins, Stats& stats) {
     b.multiplier = out_.multiplier;
     for (std::size_t r = 0; r < 3; ++r) b.items[r] = out_.items[r];
     if (isStar_) b.stars = out_.stars;
-    stats.AddBlock(b);
+    if (countMode_)
+      for (std::size_t i = 0; i < 6; ++i) b.countUnits[i] = out_.countPay[i];
+    stats.AddBlock(b, unit_);
     spins -= static_cast<std::uint64_t>(count);
   }
 }
 
 int BlockPlayer::Next(std::int32_t bet, std::uint64_t spins) noexcept {
   const int count = static_cast<int>(std::min<std::uint64_t>(spins, core::SpinBlock::kSpins));
-  core::DrawSpins(*source_, block_, count);
-  evaluator_.Evaluate(block_, bet, out_);
+  core::DrawSpins(*source_, block_, count, unit_);
+  evaluator_.Evaluate(block_, bet, out_, unit_);
   Settle(count);
   return count;
 }

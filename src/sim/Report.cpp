@@ -185,6 +185,7 @@ std::string ToJson(const SimReport& r) {
         .Add("table", TableJson(*r.table))
         .Add("tally", TallyJson(s));
   }
+  if (r.vectorUnit) o.Add("vector_unit", std::string(r.vectorUnit));
   o.Add("seconds", r.seconds)
       .Add("spins_per_second", r.seconds > 0 ? static_cast<double>(s.spins()) / r.seconds : 0.0);
   if (!r.threadRates.empty()) o.Add("thread_spins_per_second", std::span<const double>(r.threadRates));
@@ -258,6 +259,7 @@ std::string ToText(const SimReport& r) {
          (b + 1 < kBucketNames.size() ? ", " : "\n");
   t += "                   (buckets [1,2), [2,5), [5,10), [10,50), [50,100), 100 and above)\n";
   if (r.table) t += SourcesText(r);
+  if (r.vectorUnit) t += "vector unit        " + std::string(r.vectorUnit) + "\n";
   t += "time               " + Fmt("%.3f", r.seconds) + " s (" +
        Fmt("%.0f", r.seconds > 0 ? static_cast<double>(s.spins()) / r.seconds : 0.0) + " spins/s)\n";
   if (!r.threadRates.empty()) {

@@ -26,6 +26,7 @@ struct SimReport {
   std::vector<double> threadRates;     // spins per second of each worker; empty when not measured
   const SourceTable* table = nullptr;  // the machine's ways to win; null: no sources shown
   RunInfo run{};
+  const char* vectorUnit = nullptr;  // the vector unit the run played with; null: not told
 };
 // One JSON object: the figures, the sources, the convergence and, under "tally", "table" and
 // "run", the raw sums a merge adds up.

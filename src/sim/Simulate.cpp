@@ -56,7 +56,7 @@ Stats PlayShare(const Configure& configure, const RunOptions& o, unsigned t, Pro
   // Blocks of spins side by side where the machine's evaluation allows; otherwise spin by spin,
   // with the grids still drawn a block at a time (exactly as the generator would draw them one
   // by one) and handed to it in order.
-  if (auto player = BlockPlayer::For(machine)) {
+  if (auto player = BlockPlayer::For(machine, o.unit)) {
     for (std::uint64_t done = 0; done < n;) {
       const std::uint64_t chunk = std::min({kPublishEvery, n - done, mark - done});
       player->Play(o.bet, chunk, stats);
@@ -77,7 +77,7 @@ Stats PlayShare(const Configure& configure, const RunOptions& o, unsigned t, Pro
   for (std::uint64_t i = 0; i < n; ++i) {
     if (next == block.count) {
       core::DrawSpins(machine.source(), block,
-                      static_cast<int>(std::min<std::uint64_t>(core::SpinBlock::kSpins, n - i)));
+                      static_cast<int>(std::min<std::uint64_t>(core::SpinBlock::kSpins, n - i)), o.unit);
       next = 0;
     }
     stats.Add(machine.SpinOn(block.grid(next++), o.bet), &machine.sources());

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/SpinBlock.h"
 #include "sim/SimMachine.h"
 #include "sim/Stats.h"
 
@@ -20,6 +21,8 @@ struct RunOptions {
   // The part of a run spread over hosts: part `shard` of `shards`, whose thread t draws from
   // stream shard x threads + t; the spins are split over all shards x threads streams.
   unsigned shard = 0, shards = 1;
+  // The vector unit every worker draws, evaluates and counts with (one this processor has).
+  core::VectorUnit unit = core::BestVectorUnit();
 };
 
 // Live counters the workers publish now and then, for a progress display.

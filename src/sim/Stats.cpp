@@ -163,7 +163,7 @@ void Stats::Add(const SpinOutcome& o, const SpinSources* src) noexcept {
   AddWinClasses(b, p, at_, t_.winClasses.data());
 }
 
-void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
+void Stats::AddBlock(const Block& b, [[maybe_unused]] core::VectorUnit unit) noexcept {
   const int n = b.count;
   if (n <= 0) return;
   t_.spins += static_cast<std::uint64_t>(n);
@@ -173,11 +173,17 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
   std::int32_t most = t_.max;
   std::uint64_t hits = 0, buckets[8] = {}, classes[3] = {};
   const bool staked = stake_ > 0;
-#if defined(__x86_64__)
-  if (staked && n <= 64 && b.jackpot && unit == core::VectorUnit::Avx512) {
+  if (staked && n <= 64 && b.jackpot) {
     detail::PayoutSums sums;
     sums.max = most;
-    detail::SumPayoutsAvx512(b.payout, b.jackpot, n, at_.data(), sums);
+#if defined(__x86_64__)
+    if (unit == core::VectorUnit::Avx512)
+      detail::SumPayoutsAvx512(b.payout, b.jackpot, n, at_.data(), sums);
+    else if (unit == core::VectorUnit::Avx2)
+      detail::SumPayoutsAvx2(b.payout, b.jackpot, n, at_.data(), sums);
+    else
+#endif
+      detail::SumPayoutsPortable(b.payout, b.jackpot, n, at_.data(), sums);
     won = sums.won;
     squares = static_cast<unsigned __int128>(sums.squares[1]) << 64 | sums.squares[0];
     most = sums.max;
@@ -197,11 +203,7 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
     classes[1] = sums.atLeast[3] - sums.atLeast[4];
     classes[2] = sums.atLeast[4];
     for (std::size_t i = 0; i < 4; ++i) t_.jackpots[i] += sums.jackpots[i];
-  } else
-#else
-  (void)unit;
-#endif
-  {
+  } else {
     for (int k = 0; k < n; ++k) {
       const std::int64_t p = b.payout[k];
       won += p;
@@ -278,6 +280,23 @@ void Stats::AddBlock(const Block& b, core::VectorUnit unit) noexcept {
         const std::int32_t c = b.stars[std::countr_zero(m)];
         if (c >= 1 && c <= 3) ++t_.stars[static_cast<std::size_t>(c)];
       }
+    }
+  }
+  if (b.countUnits[0]) {
+    // Without branches: an entry that paid nothing adds 0 to the sums.
+    for (std::size_t i = 0; i < 6; ++i) {
+      std::uint64_t hit = 0;
+      std::int64_t units = 0;
+      Squares sq = 0;
+      for (int k = 0; k < n; ++k) {
+        const std::int64_t u = b.countUnits[i][k];
+        hit += u != 0 ? 1u : 0u;
+        units += u;
+        sq += static_cast<Squares>(static_cast<Chips>(u) * u);
+      }
+      t_.countHits[i] += hit;
+      t_.countUnits[i] += units;
+      t_.countSq[i] += sq;
     }
   }
   // Trials, in order.

@@ -75,6 +75,8 @@ class Stats {
   void Add(const SpinOutcome& o, const SpinSources* sources) noexcept;
   // Spins side by side, in play order: what Add of each spin in turn adds up. A null free means
   // every spin was paid; a null awarded or collection means none won free spins or an award.
+  // Every array holds a block's 64 entries: the vector forms read those beyond count and leave
+  // them out.
   struct Block {
     const std::int32_t* payout = nullptr;
     const std::int32_t* jackpot = nullptr;     // -1 none, 0 Mini .. 3 Collosal
@@ -86,6 +88,8 @@ class Stats {
     const float* multiplier = nullptr;
     const std::int32_t* items[3] = {nullptr, nullptr, nullptr};
     const std::int32_t* stars = nullptr;
+    // Count mode: each entry's multiplier per spin (0 for none); null on other machines.
+    const std::int32_t* countUnits[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     int count = 0;
   };
   // `unit`: the vector unit to count with (one this processor has).

@@ -28,7 +28,20 @@ inline constexpr int kLineItemsMax = 3 * 64 + 16;  // and room for one vector be
 inline constexpr std::uint32_t kItemCounts = 0xFFFF00FFu;
 inline constexpr std::uint32_t kItemFree = 1u << 14;
 
+// Sets sums to the figures of n payouts (n at most 64; the arrays hold 64 entries, those beyond
+// n read and left out) and their jackpot numbers (-1 for none), the largest payout counting
+// sums.max in. thresholds hold the seven stake multiples; one beyond the int range is never
+// reached. Payouts are never negative.
+void SumPayoutsPortable(const std::int32_t* payout, const std::int32_t* jackpot, int n,
+                        const std::int64_t* thresholds, PayoutSums& sums) noexcept;
+
 #if defined(__x86_64__)
+// The same on AVX2 and on AVX-512.
+void SumPayoutsAvx2(const std::int32_t* payout, const std::int32_t* jackpot, int n,
+                    const std::int64_t* thresholds, PayoutSums& sums) noexcept;
+void SumPayoutsAvx512(const std::int32_t* payout, const std::int32_t* jackpot, int n,
+                      const std::int64_t* thresholds, PayoutSums& sums) noexcept;
+
 // The items of n spins (n at most 64; every array holds a block's 64 entries, those beyond n
 // read and left out) that count lines: their counts (masked with kItemCounts) into out and
 // their keys into keys (each with room for kLineItemsMax), followed by sixteen zeros; returns
@@ -41,11 +54,6 @@ int CollectLinesAvx512(const float* multiplier, const std::int32_t* const items[
 // above 0, on AVX2.
 [[nodiscard]] std::uint64_t PayingAvx2(const float* multiplier, int n) noexcept;
 
-// Sets sums to the figures of n payouts (n at most 64: the squares of a block fit the 64-bit
-// lanes) and their jackpot numbers (-1 for none), the largest payout counting sums.max in. thresholds hold
-// the seven stake multiples; one beyond the int range is never reached.
-void SumPayoutsAvx512(const std::int32_t* payout, const std::int32_t* jackpot, int n,
-                      const std::int64_t* thresholds, PayoutSums& sums) noexcept;
 #endif
 
 }  // namespace slots::sim::detail

@@ -1,11 +1,24 @@
-// The paying spins of a block on AVX2: eight multipliers per comparison. Called only on
-// processors that have it.
+// The tally of a block's payouts and its paying spins on AVX2: eight payouts or multipliers per
+// comparison. Called only on processors that have it.
 #include "sim/Tally.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 
 namespace slots::sim::detail {
+namespace {
+
+#include "core/LanesAvx2.h"
+using V = lanes::Avx2;
+
+#include "sim/TallyKernel.h"
+
+}  // namespace
+
+void SumPayoutsAvx2(const std::int32_t* payout, const std::int32_t* jackpot, int n,
+                    const std::int64_t* thresholds, PayoutSums& sums) noexcept {
+  tally::SumPayoutsWith<V>(payout, jackpot, n, thresholds, sums);
+}
 
 std::uint64_t PayingAvx2(const float* multiplier, int n) noexcept {
   std::uint64_t paying = 0;

@@ -7,61 +7,53 @@
 
 namespace slots::sim::detail {
 
+namespace {
+
+#include "core/LanesAvx512.h"
+
+// The AVX-512 lanes with the squares of the even and the odd lanes in 64 bits: four per lane
+// and block stay below 2^64.
+struct V : lanes::Avx512 {
+  static std::uint64_t PopCount(M m) { return static_cast<unsigned>(__builtin_popcount(m)); }
+  static void SumSquares(const std::int32_t* payout, int n, PayoutSums& sums) {
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i won = zero, even = zero, odd = zero;
+    for (int at = 0; at < n; at += 16) {
+      const int left = n - at;
+      const __mmask16 valid =
+          left >= 16 ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << left) - 1);
+      const __m512i p = _mm512_maskz_loadu_epi32(valid, payout + at);
+      won = _mm512_add_epi64(won, _mm512_cvtepi32_epi64(_mm512_castsi512_si256(p)));
+      won = _mm512_add_epi64(won, _mm512_cvtepi32_epi64(_mm512_extracti64x4_epi64(p, 1)));
+      even = _mm512_add_epi64(even, _mm512_mul_epi32(p, p));
+      const __m512i high = _mm512_srli_epi64(p, 32);
+      odd = _mm512_add_epi64(odd, _mm512_mul_epi32(high, high));
+    }
+    alignas(64) std::int64_t wonLanes[8];
+    alignas(64) std::uint64_t evenLanes[8], oddLanes[8];
+    _mm512_store_si512(wonLanes, won);
+    _mm512_store_si512(evenLanes, even);
+    _mm512_store_si512(oddLanes, odd);
+    unsigned __int128 squares = 0;
+    std::int64_t total = 0;
+    for (int l = 0; l < 8; ++l) {
+      total += wonLanes[l];
+      squares += evenLanes[l];
+      squares += oddLanes[l];
+    }
+    sums.won = total;
+    sums.squares[0] = static_cast<std::uint64_t>(squares);
+    sums.squares[1] = static_cast<std::uint64_t>(squares >> 64);
+  }
+};
+
+#include "sim/TallyKernel.h"
+
+}  // namespace
+
 void SumPayoutsAvx512(const std::int32_t* payout, const std::int32_t* jackpot, int n,
                       const std::int64_t* thresholds, PayoutSums& sums) noexcept {
-  __m512i limit[7];
-  bool reachable[7];
-  for (int j = 0; j < 7; ++j) {
-    reachable[j] = thresholds[j] <= 2147483647LL;
-    limit[j] = _mm512_set1_epi32(reachable[j] ? static_cast<int>(thresholds[j]) : 0);
-  }
-  const __m512i zero = _mm512_setzero_si512();
-  __m512i won = zero, even = zero, odd = zero, most = _mm512_set1_epi32(sums.max);
-  std::uint64_t nonZero = 0, hits = 0, atLeast[7] = {}, jackpots[4] = {};
-  for (int at = 0; at < n; at += 16) {
-    const int left = n - at;
-    const __mmask16 valid =
-        left >= 16 ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << left) - 1);
-    const __m512i p = _mm512_maskz_loadu_epi32(valid, payout + at);
-    const __m512i j = _mm512_maskz_loadu_epi32(valid, jackpot + at);
-    won = _mm512_add_epi64(won, _mm512_cvtepi32_epi64(_mm512_castsi512_si256(p)));
-    won = _mm512_add_epi64(won, _mm512_cvtepi32_epi64(_mm512_extracti64x4_epi64(p, 1)));
-    // Squares of the even and the odd lanes, in 64 bits: four per lane and block stay below 2^64.
-    even = _mm512_add_epi64(even, _mm512_mul_epi32(p, p));
-    const __m512i high = _mm512_srli_epi64(p, 32);
-    odd = _mm512_add_epi64(odd, _mm512_mul_epi32(high, high));
-    most = _mm512_max_epi32(most, p);
-    nonZero += static_cast<unsigned>(__builtin_popcount(_mm512_mask_cmpneq_epi32_mask(valid, p, zero)));
-    hits += static_cast<unsigned>(
-        __builtin_popcount(_mm512_mask_cmpge_epi32_mask(valid, p, _mm512_set1_epi32(1))));
-    for (int t = 0; t < 7; ++t)
-      if (reachable[t])
-        atLeast[t] +=
-            static_cast<unsigned>(__builtin_popcount(_mm512_mask_cmpge_epi32_mask(valid, p, limit[t])));
-    for (int k = 0; k < 4; ++k)
-      jackpots[k] += static_cast<unsigned>(
-          __builtin_popcount(_mm512_mask_cmpeq_epi32_mask(valid, j, _mm512_set1_epi32(k))));
-  }
-  alignas(64) std::int64_t wonLanes[8];
-  alignas(64) std::uint64_t evenLanes[8], oddLanes[8];
-  _mm512_store_si512(wonLanes, won);
-  _mm512_store_si512(evenLanes, even);
-  _mm512_store_si512(oddLanes, odd);
-  unsigned __int128 squares = 0;
-  std::int64_t total = 0;
-  for (int l = 0; l < 8; ++l) {
-    total += wonLanes[l];
-    squares += evenLanes[l];
-    squares += oddLanes[l];
-  }
-  sums.won = total;
-  sums.squares[0] = static_cast<std::uint64_t>(squares);
-  sums.squares[1] = static_cast<std::uint64_t>(squares >> 64);
-  sums.max = _mm512_reduce_max_epi32(most);
-  sums.nonZero = nonZero;
-  sums.hits = hits;
-  for (int t = 0; t < 7; ++t) sums.atLeast[t] = atLeast[t];
-  for (int k = 0; k < 4; ++k) sums.jackpots[k] = jackpots[k];
+  tally::SumPayoutsWith<V>(payout, jackpot, n, thresholds, sums);
 }
 
 int CollectLinesAvx512(const float* multiplier, const std::int32_t* const items[3], const std::uint8_t* free,

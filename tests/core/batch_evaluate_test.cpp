@@ -12,6 +12,7 @@
 #include "core/BatchEvaluate.h"
 #include "core/Evaluate.h"
 #include "core/FreeSpins.h"
+#include "support/VectorUnits.h"
 
 namespace slots::core {
 namespace {
@@ -47,13 +48,6 @@ std::vector<Flags> AllFlagSets() {
   return sets;
 }
 
-std::vector<VectorUnit> Units() {
-  std::vector<VectorUnit> units{VectorUnit::Scalar};
-  if (BestVectorUnit() != VectorUnit::Scalar) units.push_back(VectorUnit::Avx2);
-  if (BestVectorUnit() == VectorUnit::Avx512) units.push_back(VectorUnit::Avx512);
-  return units;
-}
-
 // Blocks of grids: drawn ones, then grids whose cells come from a few symbols per spin (so
 // that long lines, mixed lines and jackpots are common), with wilds on any reel.
 std::vector<SpinBlock> TestBlocks() {
@@ -61,7 +55,7 @@ std::vector<SpinBlock> TestBlocks() {
   base::RandomSource draw(17, 4);
   for (int b = 0; b < 16; ++b) {
     SpinBlock block;
-    DrawSpins(draw, block, SpinBlock::kSpins, VectorUnit::Scalar);
+    DrawSpins(draw, block, SpinBlock::kSpins, VectorUnit::Portable);
     blocks.push_back(block);
   }
   base::RandomSource pick(99, 1);
@@ -112,7 +106,7 @@ void ExpectLineItems(const detail::BatchOut& out, int k, const FeatureState& s, 
   EXPECT_EQ(mixed[1], mixedPays ? c[10] : 0) << "spin " << k;
 }
 
-class BatchEvaluation : public testing::TestWithParam<VectorUnit> {};
+class BatchEvaluation : public slots::testing_support::EveryUnit {};
 
 TEST_P(BatchEvaluation, AgreesWithTheLiteralEvaluationForEveryFlagSet) {
   const std::vector<SpinBlock> blocks = TestBlocks();
@@ -167,18 +161,98 @@ TEST_P(BatchEvaluation, AgreesWithTheLiteralEvaluationForEveryFlagSet) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, BatchEvaluation, testing::ValuesIn(Units()),
-                         [](const testing::TestParamInfo<VectorUnit>& p) {
-                           return std::string(VectorUnitName(p.param));
-                         });
+INSTANTIATE_FOR_EVERY_UNIT(BatchEvaluation);
 
-TEST(BatchEvaluator, ServesNeitherTheLongIconNorTheCountMode) {
-  for (int mode = 0; mode < 2; ++mode) {
-    MachineFlags flags;
-    flags.IsLongIcon = mode == 0;
-    flags.IsCountMode = mode == 1;
-    EXPECT_FALSE(BatchEvaluator::For(MakeMachine(flags)).has_value()) << "mode " << mode;
+TEST(BatchEvaluator, ServesNeitherTheLongIconNorCountPaysBeyondItsSums) {
+  MachineFlags longIcon;
+  longIcon.IsLongIcon = true;
+  EXPECT_FALSE(BatchEvaluator::For(MakeMachine(longIcon)).has_value());
+  MachineFlags count;
+  count.IsCountMode = true;
+  Machine m = MakeMachine(count);
+  EXPECT_TRUE(BatchEvaluator::For(m).has_value());
+  for (const std::int32_t pay : {-1, (1 << 26) + 1}) {
+    m.iconCountPay[3] = pay;
+    EXPECT_FALSE(BatchEvaluator::For(m).has_value()) << pay;
   }
+}
+
+// Count mode against the literal evaluation: the pay, the multiplier, no jackpot and no line,
+// the scatters, and each entry's multiplier as the par sheet counts it.
+TEST_P(BatchEvaluation, CountModeAgreesWithTheLiteralEvaluation) {
+  const std::vector<SpinBlock> blocks = TestBlocks();
+  for (int set = 0; set < 3; ++set) {
+    SCOPED_TRACE(set);
+    MachineFlags flags;
+    flags.IsCountMode = true;
+    flags.IsScatter = set >= 1;
+    flags.ScatterIndex = set == 1 ? 1 : 23;
+    flags.IsCollection = flags.IsStar = flags.IsMultiJackpot = set == 2;
+    Machine machine = MakeMachine(flags);
+    if (set == 2) machine.iconCountPay = {7, 3, 0, 11, 2, 1 << 26};
+    const auto batch = BatchEvaluator::For(machine);
+    ASSERT_TRUE(batch.has_value());
+    EXPECT_FALSE(batch->collection());
+    for (const std::int32_t bets : {3, 85899345}) {
+      for (const SpinBlock& block : blocks) {
+        detail::BatchOut out;
+        batch->Evaluate(block, bets, out, GetParam());
+        for (int k = 0; k < block.count; ++k) {
+          const Grid g = block.grid(k);
+          FeatureState s;
+          // The block's lanes hold 32 bits: a payout past the int range is held at its end there.
+          const std::int64_t literal = std::min<std::int64_t>(LiteralEvaluate_25(g, machine, s, bets),
+                                                              std::numeric_limits<std::int32_t>::max());
+          ASSERT_EQ(out.payout[k], literal) << "spin " << k << " bets " << bets;
+          ASSERT_EQ(out.multiplier[k], s._sumMP) << "spin " << k;
+          ASSERT_EQ(out.jackpot[k], -1) << "spin " << k;
+          for (const auto& row : out.items) {
+            ASSERT_EQ(row[k] & 0xFFFF00FF, 0) << "spin " << k;
+          }
+          if (flags.IsScatter) {
+            ASSERT_EQ(out.scatters[k], CountScatters(g, flags.ScatterIndex)) << "spin " << k;
+          }
+          for (std::size_t i = 0; i < 6; ++i) {
+            const std::int32_t n = s.IconCount_[i];
+            const std::int32_t want = s._sumMP > 0 && n >= (i == 0 ? 1 : 2) ? n * machine.iconCountPay[i] : 0;
+            ASSERT_EQ(out.countPay[i][k], want) << "spin " << k << " entry " << i;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Each flag alone, and the long icon together with any other: only the flags the block
+// evaluation handles are served, whatever else is set.
+TEST(BatchEvaluator, ServesOnlyTheFlagsItHandles) {
+  struct Case {
+    const char* name;
+    bool MachineFlags::*flag;
+    bool served;
+  };
+  const Case cases[] = {
+      {"IsSingleJackpot", &MachineFlags::IsSingleJackpot, true},
+      {"IsMultiJackpot", &MachineFlags::IsMultiJackpot, true},
+      {"IsLongIcon", &MachineFlags::IsLongIcon, false},
+      {"IsIcon_9", &MachineFlags::IsIcon_9, true},
+      {"IsIcon_10", &MachineFlags::IsIcon_10, true},
+      {"IsScatter", &MachineFlags::IsScatter, true},
+      {"IsAny", &MachineFlags::IsAny, true},
+      {"IsCollection", &MachineFlags::IsCollection, true},
+      {"IsStar", &MachineFlags::IsStar, true},
+      {"IsFreeMode", &MachineFlags::IsFreeMode, true},
+      {"IsCountMode", &MachineFlags::IsCountMode, true},
+  };
+  for (const Case& c : cases) {
+    MachineFlags alone;
+    alone.*c.flag = true;
+    EXPECT_EQ(BatchEvaluator::Serves(alone), c.served) << c.name;
+    MachineFlags withLongIcon = alone;
+    withLongIcon.IsLongIcon = true;
+    EXPECT_FALSE(BatchEvaluator::Serves(withLongIcon)) << c.name << " with IsLongIcon";
+  }
+  EXPECT_TRUE(BatchEvaluator::Serves(MachineFlags{}));
 }
 
 }  // namespace

@@ -8,18 +8,12 @@
 
 #include "core/Draw.h"
 #include "core/SpinBlock.h"
+#include "support/VectorUnits.h"
 
 namespace slots::core {
 namespace {
 
-std::vector<VectorUnit> Units() {
-  std::vector<VectorUnit> units{VectorUnit::Scalar};
-  if (BestVectorUnit() != VectorUnit::Scalar) units.push_back(VectorUnit::Avx2);
-  if (BestVectorUnit() == VectorUnit::Avx512) units.push_back(VectorUnit::Avx512);
-  return units;
-}
-
-class SpinBlockDraw : public testing::TestWithParam<VectorUnit> {};
+class SpinBlockDraw : public slots::testing_support::EveryUnit {};
 
 // Draws `blocks` blocks of `count` spins from a source at `state` and the same spins one by one
 // through the generator from a copy, and compares every grid and the sources afterwards.
@@ -80,10 +74,7 @@ TEST_P(SpinBlockDraw, ARejectedDrawAnywhereInTheBlock) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, SpinBlockDraw, testing::ValuesIn(Units()),
-                         [](const testing::TestParamInfo<VectorUnit>& p) {
-                           return std::string(VectorUnitName(p.param));
-                         });
+INSTANTIATE_FOR_EVERY_UNIT(SpinBlockDraw);
 
 TEST(SpinBlock, GridsRoundTripAndOtherValuesAreRefused) {
   SpinBlock block;

@@ -38,6 +38,30 @@ std::vector<Case> Cases() {
          h.IsAny = true;
          h.IsMultiJackpot = true;
        }},
+      {"LongIcon9",
+       [](core::MachineFlags& h, core::FeatureState& p) {
+         h.IsLongIcon = true;
+         h.IsIcon_9 = true;
+         p.Progress = 5;
+       }},
+      {"LongIcon10StarScatter",
+       [](core::MachineFlags& h, core::FeatureState&) {
+         h.IsLongIcon = true;
+         h.IsIcon_10 = true;
+         h.IsStar = true;
+         h.IsScatter = true;
+         h.ScatterIndex = 23;
+       }},
+      {"CountMode", [](core::MachineFlags& h, core::FeatureState&) { h.IsCountMode = true; }},
+      {"CountModeScatterCollection",
+       [](core::MachineFlags& h, core::FeatureState& p) {
+         h.IsCountMode = true;
+         h.IsScatter = true;
+         h.ScatterIndex = 5;
+         h.IsCollection = true;
+         h.IsStar = true;
+         p.count3[0] = 39;
+       }},
       {"CollectionNearAwards",
        [](core::MachineFlags& h, core::FeatureState& p) {
          h.IsCollection = true;
@@ -130,13 +154,15 @@ TEST_P(BlockPlay, SpinForSpin) {
 INSTANTIATE_TEST_SUITE_P(Machines, BlockPlay, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
-TEST(BlockPlayer, LeavesTheLongIconAndCountModesToThePerSpinPath) {
-  for (const Configure& c :
-       {Configure([](core::MachineFlags&h, core::FeatureState&) { h.IsLongIcon = true; }),
-        Configure([](core::MachineFlags&h, core::FeatureState&) { h.IsCountMode = true; })}) {
-    SimMachine machine(c, 1, 0);
-    EXPECT_EQ(BlockPlayer::For(machine), nullptr);
-  }
+// A long icon whose reward is due pays it on its next spin, which the block does not evaluate.
+TEST(BlockPlayer, LeavesADueLongIconRewardToThePerSpinPath) {
+  SimMachine machine(
+      [](core::MachineFlags& h, core::FeatureState& p) {
+        h.IsLongIcon = true;
+        p.Progress = 6;
+      },
+      1, 0);
+  EXPECT_EQ(BlockPlayer::For(machine), nullptr);
 }
 
 }  // namespace

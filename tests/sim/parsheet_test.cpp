@@ -21,6 +21,7 @@
 #include "sim/Report.h"
 #include "sim/Simulate.h"
 #include "sim/Tally.h"
+#include "support/VectorUnits.h"
 
 namespace slots::sim {
 namespace {
@@ -314,10 +315,11 @@ TEST(Overflow, TheEvaluatorsCountersStartingNearTheirLimitChangeNothing) {
 // The counts kept aside between flushes, at their most: every row of every spin with nine lines
 // of its symbol and nine of its mixed class, for more blocks than a flush covers, in the paid
 // game and in free spins.
-TEST(Overflow, LineCountsKeptAsideHoldTheFullestBlocks) {
-  std::vector<core::VectorUnit> units{core::VectorUnit::Scalar};
-  if (core::BestVectorUnit() == core::VectorUnit::Avx512) units.push_back(core::VectorUnit::Avx512);
-  for (const auto unit : units) {
+class LineCountsKeptAside : public slots::testing_support::EveryUnit {};
+
+TEST_P(LineCountsKeptAside, HoldTheFullestBlocks) {
+  {
+    const core::VectorUnit unit = GetParam();
     for (const bool played : {false, true}) {
       alignas(64) std::int32_t payout[64], jackpot[64], items[64];
       alignas(64) float multiplier[64];
@@ -350,12 +352,15 @@ TEST(Overflow, LineCountsKeptAsideHoldTheFullestBlocks) {
   }
 }
 
-// The scalar and vector collections of the lines give the same counts on evaluated blocks.
-TEST(SourceUnits, ScalarAndVectorCountTheSameLines) {
-  std::vector<core::VectorUnit> units;
-  if (core::BestVectorUnit() != core::VectorUnit::Scalar) units.push_back(core::VectorUnit::Avx2);
-  if (core::BestVectorUnit() == core::VectorUnit::Avx512) units.push_back(core::VectorUnit::Avx512);
-  if (units.empty()) GTEST_SKIP() << "no vector unit here";
+INSTANTIATE_FOR_EVERY_UNIT(LineCountsKeptAside);
+
+// The portable and the processor's vector collections of the lines give the same counts on
+// evaluated blocks.
+class SourceUnits : public slots::testing_support::EveryUnit {};
+
+TEST_P(SourceUnits, CountTheSameLinesAsThePortableForm) {
+  if (GetParam() == core::VectorUnit::Portable) GTEST_SKIP() << "portable is the reference";
+  const std::vector<core::VectorUnit> units{GetParam()};
   for (const char* name : {"Evening", "examples/AnyMix", "examples/Star"}) {
     const MachineSetup m = Load(std::string(SLOTS_SOURCE_DIR) + "/machines/" + name + ".toml");
     SimMachine machine(m.configure, 5, 0);
@@ -368,8 +373,8 @@ TEST(SourceUnits, ScalarAndVectorCountTheSameLines) {
     std::vector<std::uint8_t> free(64);
     for (int i = 0; i < 300; ++i) {
       const int n = 1 + i % 64;
-      core::DrawSpins(machine.source(), block, n);
-      evaluator->Evaluate(block, 10000, out);
+      core::DrawSpins(machine.source(), block, n, core::VectorUnit::Portable);
+      evaluator->Evaluate(block, 10000, out, core::VectorUnit::Portable);
       for (int k = 0; k < 64; ++k) free[static_cast<std::size_t>(k)] = (k + i) % 3 == 0 ? 1 : 0;
       Stats::Block b;
       b.count = n;
@@ -379,7 +384,7 @@ TEST(SourceUnits, ScalarAndVectorCountTheSameLines) {
       b.multiplier = out.multiplier;
       for (std::size_t r = 0; r < 3; ++r) b.items[r] = out.items[r];
       if (machine.machine().flags.IsStar) b.stars = out.stars;
-      scalar.AddBlock(b, core::VectorUnit::Scalar);
+      scalar.AddBlock(b, core::VectorUnit::Portable);
       for (std::size_t u = 0; u < units.size(); ++u) vector[u].AddBlock(b, units[u]);
     }
     scalar.Finish();
@@ -390,6 +395,8 @@ TEST(SourceUnits, ScalarAndVectorCountTheSameLines) {
     EXPECT_GT(scalar.tally().lines[0][1][9], 0u) << name;
   }
 }
+
+INSTANTIATE_FOR_EVERY_UNIT(SourceUnits);
 
 }  // namespace
 }  // namespace slots::sim

@@ -13,8 +13,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "core/SpinBlock.h"
 #include "e2e/Shell.h"
 
 namespace {
@@ -119,9 +121,10 @@ class Flat {
   std::string error_;
 };
 
-// Figures that measure time, not results.
+// Figures that say how the run was played (its time, its vector unit), not what it gave.
 bool IsTiming(const std::string& key) {
-  return key.find("seconds") != std::string::npos || key.find("per_second") != std::string::npos;
+  return key.find("seconds") != std::string::npos || key.find("per_second") != std::string::npos ||
+         key == "vector_unit";
 }
 
 // Counts must match exactly; fractions computed from them may differ only in the last bits
@@ -139,7 +142,7 @@ bool SameFigure(const std::string& want, const std::string& got) {
 std::string RunTool(const std::string& args, int& status) {
   slots::e2e::ShellOptions o;
   o.errIntoOut = true;
-  const auto r = slots::e2e::RunShell(std::string("'") + SLOTS_CLI + "' " + args, o);
+  const auto r = slots::e2e::RunShell(std::string(SLOTS_CLI_RUNNER) + " '" + SLOTS_CLI + "' " + args, o);
   status = r.status;
   return r.out;
 }
@@ -158,14 +161,17 @@ TEST(SimPinned, EveryMachineFileHasItsFiguresRecorded) {
                                    << " has no recorded figures: run tests/fixtures/sim/record-pinned.sh";
 }
 
-class SimPinnedRun : public ::testing::TestWithParam<Pinned> {};
+// Every recorded run on every vector unit: the figures are the same whichever unit played them.
+class SimPinnedRun : public ::testing::TestWithParam<std::tuple<Pinned, slots::core::VectorUnit>> {};
 
 TEST_P(SimPinnedRun, SimulateGivesTheRecordedFigures) {
-  const Pinned& p = GetParam();
+  const auto& [p, unit] = GetParam();
+  const std::string name = slots::core::VectorUnitName(unit);
+  if (!slots::core::HasVectorUnit(unit)) GTEST_SKIP() << name << " is not on this processor";
   int status = 0;
   const std::string out =
       RunTool("simulate --machine " + std::string(SLOTS_SOURCE_DIR) + "/" + p.file + " --spins " + p.spins +
-                  " --seed " + p.seed + " --threads " + p.threads + " --json",
+                  " --seed " + p.seed + " --threads " + p.threads + " --vector-unit " + name + " --json",
               status);
   ASSERT_EQ(status, 0) << out;
   const Flat want(p.json), got(out);
@@ -179,20 +185,25 @@ TEST_P(SimPinnedRun, SimulateGivesTheRecordedFigures) {
     }
     EXPECT_TRUE(SameFigure(value, it->second)) << key << ": recorded " << value << ", now " << it->second;
   }
+  EXPECT_EQ(got.values().count("vector_unit") ? got.values().at("vector_unit") : "", "\"" + name + "\"");
   for (const auto& [key, value] : got.values()) {
     if (IsTiming(key)) continue;
     EXPECT_TRUE(want.values().count(key)) << key << " is not recorded: " << value;
   }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<Pinned>& info) {
-  std::string name = fs::path(info.param.file).replace_extension().generic_string() + "_seed" +
-                     info.param.seed + "_threads" + info.param.threads;
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Pinned, slots::core::VectorUnit>>& info) {
+  const Pinned& p = std::get<0>(info.param);
+  std::string name = fs::path(p.file).replace_extension().generic_string() + "_seed" + p.seed + "_threads" +
+                     p.threads + "_" + slots::core::VectorUnitName(std::get<1>(info.param));
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(MachineFiles, SimPinnedRun, ::testing::ValuesIn(ReadPinned()), CaseName);
+INSTANTIATE_TEST_SUITE_P(MachineFiles, SimPinnedRun,
+                         ::testing::Combine(::testing::ValuesIn(ReadPinned()),
+                                            ::testing::ValuesIn(slots::core::kVectorUnits)),
+                         CaseName);
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "core/Draw.h"
 #include "core/Round.h"
+#include "core/SpinBlock.h"
 #include "e2e/Shell.h"
 #include "sim/Audit.h"
 #include "sim/Report.h"
@@ -342,8 +343,10 @@ class SimTool : public ::testing::Test {
   std::string machine_;
 };
 
+// The figures without what says how the run was played: its vector unit and its time.
 std::string WithoutTiming(std::string json) {
-  const auto at = json.find(",\"seconds\"");
+  auto at = json.find(",\"vector_unit\"");
+  if (at == std::string::npos) at = json.find(",\"seconds\"");
   return at == std::string::npos ? json : json.substr(0, at);
 }
 
@@ -526,6 +529,29 @@ TEST_F(SimTool, LoggedRewardIsMarkedOnItsRow) {
   EXPECT_EQ(lines[2].find("Rewarded"), std::string::npos) << lines[2];
 }
 
+// The unit asked for plays the run and is named in the figures; one the processor lacks is
+// refused, and auto takes the best it has.
+TEST_F(SimTool, TheVectorUnitIsChosenAndNamed) {
+  const std::string args =
+      "simulate --machine " + machine_ + " --spins 3000 --threads 1 --json --vector-unit ";
+  for (const core::VectorUnit unit : core::kVectorUnits) {
+    const std::string name = core::VectorUnitName(unit);
+    const auto r = RunTool(args + name);
+    if (core::HasVectorUnit(unit)) {
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_NE(r.out.find("\"vector_unit\":\"" + name + "\""), std::string::npos) << r.out;
+    } else {
+      EXPECT_EQ(r.status, 2) << r.out;
+      EXPECT_NE(r.out.find("has no " + name), std::string::npos) << r.out;
+    }
+  }
+  const auto best = RunTool(args + "auto");
+  EXPECT_NE(
+      best.out.find("\"vector_unit\":\"" + std::string(core::VectorUnitName(core::BestVectorUnit())) + "\""),
+      std::string::npos)
+      << best.out;
+}
+
 TEST_F(SimTool, BadInputExitsTwo) {
   const std::string broken = Path("broken.csv");
   std::ofstream(broken) << "No,Bet,Payout,RTP(Till now)\n0,10,250,100.00%,1.000,,\n1,10\n";
@@ -542,6 +568,7 @@ TEST_F(SimTool, BadInputExitsTwo) {
       {"simulate --machine " + machine_ + " --spins 10 --threads 2 --shard 2/2", "--shard"},
       {"simulate --machine " + machine_ + " --spins 10 --threads 2 --shard 1/0", "--shard"},
       {"simulate --machine " + machine_ + " --spins 10 --shard 1/2", "--threads"},
+      {"simulate --machine " + machine_ + " --spins 10 --vector-unit sse9", "--vector-unit"},
       {"merge " + Path("missing.json"), "missing.json"},
       {"merge " + broken, "not a JSON object"},
   };

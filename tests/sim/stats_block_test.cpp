@@ -10,6 +10,7 @@
 
 #include "engine/Random.h"
 #include "sim/Stats.h"
+#include "support/VectorUnits.h"
 
 namespace slots::sim {
 namespace {
@@ -30,7 +31,7 @@ void ExpectSame(const Stats& a, const Stats& b) {
   EXPECT_EQ(a.distribution(), b.distribution());
 }
 
-class StatsBlock : public testing::TestWithParam<core::VectorUnit> {};
+class StatsBlock : public slots::testing_support::EveryUnit {};
 
 TEST_P(StatsBlock, GivesTheFiguresOfAddingEachSpin) {
   for (const std::int32_t stake : {1, 25, 250000, 2147483625}) {
@@ -98,16 +99,7 @@ TEST_P(StatsBlock, GivesTheFiguresOfAddingEachSpin) {
   }
 }
 
-std::vector<core::VectorUnit> Units() {
-  std::vector<core::VectorUnit> units{core::VectorUnit::Scalar};
-  if (core::BestVectorUnit() == core::VectorUnit::Avx512) units.push_back(core::VectorUnit::Avx512);
-  return units;
-}
-
-INSTANTIATE_TEST_SUITE_P(Units, StatsBlock, testing::ValuesIn(Units()),
-                         [](const testing::TestParamInfo<core::VectorUnit>& p) {
-                           return std::string(core::VectorUnitName(p.param));
-                         });
+INSTANTIATE_FOR_EVERY_UNIT(StatsBlock);
 
 }  // namespace
 }  // namespace slots::sim

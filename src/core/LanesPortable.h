@@ -1,0 +1,98 @@
+// The portable lane operations of the block kernels: GCC and Clang vector extensions, which
+// compile to the processor's own vector unit (SSE2 on any x86-64, NEON on ARM) where it has the
+// operation, and to plain code per lane where not. Included inside the anonymous namespace of
+// each file that compiles a kernel with it, after <cstdint>.
+
+namespace lanes {
+
+// Vectors wider than the baseline's registers are passed differently with wider units; these
+// never leave the file.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+struct Portable {
+  static constexpr int kLanes = 4;
+  using I = std::int32_t __attribute__((vector_size(4 * kLanes)));
+  using U = std::uint32_t __attribute__((vector_size(4 * kLanes)));
+  using F = float __attribute__((vector_size(4 * kLanes)));
+  using M = I;  // all ones where true
+  static I Zero() { return I{} + 0; }
+  static F ZeroF() { return F{} + 0.0f; }
+  static I Set(std::int32_t v) { return I{} + v; }
+  static F SetF(float v) { return F{} + v; }
+  using B = std::uint8_t __attribute__((vector_size(kLanes)));
+  static I LoadBytes(const std::uint8_t* p) {
+    B b;
+    __builtin_memcpy(&b, p, sizeof b);
+    return __builtin_convertvector(b, I);
+  }
+  static I Lookup16(const std::int32_t* table, I idx) {
+    I v;
+    for (int i = 0; i < kLanes; ++i) v[i] = table[idx[i] & 15];
+    return v;
+  }
+  static F Lookup16F(const float* table, I idx) {
+    F v;
+    for (int i = 0; i < kLanes; ++i) v[i] = table[idx[i] & 15];
+    return v;
+  }
+  static I And(I a, I b) { return a & b; }
+  // In unsigned lanes: wrapping, as the vector units do.
+  static I Add(I a, I b) { return reinterpret_cast<I>(reinterpret_cast<U>(a) + reinterpret_cast<U>(b)); }
+  static I Sub(I a, I b) { return reinterpret_cast<I>(reinterpret_cast<U>(a) - reinterpret_cast<U>(b)); }
+  static I Mul(I a, I b) { return reinterpret_cast<I>(reinterpret_cast<U>(a) * reinterpret_cast<U>(b)); }
+  static I Select(M m, I a, I b) { return (a & m) | (b & ~m); }
+  static F SelectF(M m, F a, F b) {
+    return reinterpret_cast<F>(Select(m, reinterpret_cast<I>(a), reinterpret_cast<I>(b)));
+  }
+  static I Max(I a, I b) { return Select(a > b, a, b); }
+  static I ShiftRight(I a, I n) {
+    return reinterpret_cast<I>(reinterpret_cast<U>(a) >> reinterpret_cast<U>(n & 31));
+  }
+  static I ShiftRight16(I a) { return reinterpret_cast<I>(reinterpret_cast<U>(a) >> 16); }
+  static I ShiftRight24(I a) { return reinterpret_cast<I>(reinterpret_cast<U>(a) >> 24); }
+  template <int N>
+  static I ShiftLeft(I a) {
+    return reinterpret_cast<I>(reinterpret_cast<U>(a) << N);
+  }
+  static M Greater(I a, I b) { return a > b; }
+  static M Equal(I a, I b) { return a == b; }
+  static M GreaterF(F a, F b) { return a > b; }
+  static M AndNot(M a, M b) { return ~a & b; }
+  static M Not(M a) { return ~a; }
+  static M All() { return Set(-1); }
+  static I MaskToInt(M m) { return m; }
+  static F ToFloat(I a) { return __builtin_convertvector(a, F); }
+  static F AddF(F a, F b) { return a + b; }
+  static F MulF(F a, F b) { return a * b; }
+  // Lanes beyond the int range hold garbage on some units: the kernel replaces them.
+  static I Truncate(F a) {
+    I v;
+    for (int i = 0; i < kLanes; ++i) v[i] = a[i] < 2147483648.0f ? static_cast<std::int32_t>(a[i]) : 0;
+    return v;
+  }
+  static void Store(std::int32_t* p, I v) { __builtin_memcpy(p, &v, sizeof v); }
+  static void StoreF(float* p, F v) { __builtin_memcpy(p, &v, sizeof v); }
+  // For the tally: whole lanes, their numbers and their sums.
+  static I Load(const std::int32_t* p) {
+    I v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+  }
+  static I Iota() {
+    I v;
+    for (int i = 0; i < kLanes; ++i) v[i] = i;
+    return v;
+  }
+  static std::int64_t ReduceAdd(I v) {
+    std::int64_t s = 0;
+    for (int i = 0; i < kLanes; ++i) s += v[i];
+    return s;
+  }
+  static std::int32_t ReduceMax(I v) {
+    std::int32_t m = v[0];
+    for (int i = 1; i < kLanes; ++i) m = v[i] > m ? v[i] : m;
+    return m;
+  }
+};
+
+}  // namespace lanes
