@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/Shell.h"
@@ -53,6 +56,28 @@ TEST(ArtExportTest, EverySpriteThePageDrawsIsExportedAtItsSize) {
     EXPECT_EQ(size[0], static_cast<std::uint32_t>(sp->width)) << sp->name;
     EXPECT_EQ(size[1], static_cast<std::uint32_t>(sp->height)) << sp->name;
   }
+}
+
+// The installed page's icons and colours: each PNG at the size the manifest names, and the two
+// colours as #rrggbb lines.
+TEST(ArtExportTest, AppModeWritesTheIconsAndTheColours) {
+  const slots::testing::TempDir scratch("art-export-app");
+  const std::filesystem::path dir = scratch / "app";
+  const std::string command = std::string("'") + SLOTS_ART_TOOL + "' --app '" + dir.string() + "'";
+  const slots::e2e::ShellResult run = slots::e2e::RunShell(command);
+  ASSERT_EQ(run.status, 0) << command << "\n" << run.err;
+  const std::vector<std::pair<std::string, std::uint32_t>> icons{{"icon-192.png", 192},
+                                                                 {"icon-512.png", 512},
+                                                                 {"icon-maskable-512.png", 512},
+                                                                 {"apple-touch-icon.png", 180}};
+  for (const auto& [file, size] : icons) {
+    const auto got = PngSize(dir / file);
+    EXPECT_EQ(got[0], size) << file;
+    EXPECT_EQ(got[1], size) << file;
+  }
+  std::ifstream in(dir / "colours.txt");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(std::regex_match(text, std::regex("theme #[0-9a-f]{6}\nbackground #[0-9a-f]{6}\n"))) << text;
 }
 
 TEST(ArtExportTest, ThemeNamesFallBackToTheMenuSet) {
