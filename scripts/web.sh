@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web version of the game into build/web (index.html starts it) and serves that
-# folder on http://127.0.0.1:$PORT/ (default 8080) with a plain static server.
+# folder on http://127.0.0.1:$PORT/ (default 8080) with scripts/serve.py: the build's compressed
+# copies with their Content-Encoding and the MIME types the browser needs (application/wasm).
 #   scripts/web.sh --build   builds and stops
 # Installs what is missing: the native build's packages (the artwork is drawn natively at build
 # time), Debian's emscripten and binaryen, the DejaVu font with fonttools to cut it down, webp
@@ -41,5 +42,4 @@ if [ "$build_only" -eq 1 ]; then
   exit 0
 fi
 port="${PORT:-8080}"
-echo "serving the game on http://127.0.0.1:${port}/"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+exec python3 scripts/serve.py --port "$port" --bind 127.0.0.1 --dir build/web

@@ -20,6 +20,7 @@ std::vector<std::string>& Store() {
 bool g_echo = false;
 bool g_warnings = false;
 std::FILE* g_file = nullptr;
+Debug::Sink g_sink = nullptr;
 std::mutex g_mutex;
 thread_local bool t_enabled = true;
 
@@ -34,7 +35,11 @@ void Write(std::string_view line, bool warning) {
     std::fprintf(g_file, "%.*s\n", n, line.data());
     std::fflush(g_file);  // a crash keeps the lines before it
   }
-  if (g_echo || (warning && g_warnings)) std::fprintf(stderr, "%.*s\n", n, line.data());
+  if (!g_echo && !(warning && g_warnings)) return;
+  if (g_sink)
+    g_sink(line, warning);
+  else
+    std::fprintf(stderr, "%.*s\n", n, line.data());
 }
 }  // namespace
 
@@ -54,6 +59,10 @@ void Debug::SetEnabledOnThisThread(bool on) noexcept { t_enabled = on; }
 bool Debug::Enabled() noexcept { return t_enabled; }
 void Debug::SetEcho(bool on) noexcept { g_echo = on; }
 void Debug::ShowWarnings(bool on) noexcept { g_warnings = on; }
+void Debug::SetSink(Sink sink) noexcept {
+  std::lock_guard lock(g_mutex);
+  g_sink = sink;
+}
 
 bool Debug::SetLogFile(const std::string& path, std::string& error) {
   std::lock_guard lock(g_mutex);

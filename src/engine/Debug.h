@@ -22,6 +22,11 @@ struct Debug {
   static void SetEcho(bool on) noexcept;
   // Warnings to standard error (the game turns this on; tests leave it off).
   static void ShowWarnings(bool on) noexcept;
+  // Where echoed lines and shown warnings go instead of standard error (the browser's console,
+  // which keeps debug lines apart from warnings); null: standard error. Called under the log's
+  // lock: the sink must not log.
+  using Sink = void (*)(std::string_view line, bool warning);
+  static void SetSink(Sink sink) noexcept;
   // Writes every line from now on to the file at path as well, replacing what an earlier run
   // left; empty closes it. A link, pipe or device at path is never written through. False with
   // the system's reason in error when the file cannot be opened.

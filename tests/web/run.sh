@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 root="$PWD"
 
 # Every one of these must be there: a test file lost in a move fails the run, before the build.
-tests=(game.test.js screens.test.js a11y.test.js store.test.js measure.js)
+tests=(game.test.js screens.test.js a11y.test.js store.test.js offline.test.js measure.js)
 for t in "${tests[@]}"; do
   if [ ! -f "tests/web/$t" ]; then
     echo "missing test file: tests/web/$t" >&2
@@ -48,11 +48,12 @@ if [ ! -x "$cli" ]; then
 fi
 
 cd tests/web
+export SLOTS_SERVE="$root/scripts/serve.py"
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1
 npm ci --no-audit --no-fund --loglevel=error >/dev/null
 
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build/web" >/dev/null 2>&1 &
+python3 "$SLOTS_SERVE" --port "$port" --bind 127.0.0.1 --dir "$root/build/web" --quiet >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

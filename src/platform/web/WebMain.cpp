@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "a11y/Announcer.h"
 #include "engine/Culture.h"
+#include "engine/Debug.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
@@ -21,6 +23,7 @@
 #include "platform/web/WebCanvas.h"
 #include "scenes/Layout.h"
 #include "settings/Settings.h"
+#include "spin/SpinBtn.h"
 
 EM_JS(void, slots_js_sync, (), { Slots.storage.flush(); });
 EM_JS(void, slots_js_text_input, (int on), { Slots.field.focus(on != 0); });
@@ -30,6 +33,11 @@ EM_JS(void, slots_js_say, (const char* text), { Slots.say(UTF8ToString(text)); }
 EM_JS(void, slots_js_controls, (const char* list), { Slots.controls(UTF8ToString(list)); });
 EM_JS(void, slots_js_readable, (const char* title, const char* lines),
       { Slots.readable(UTF8ToString(title), UTF8ToString(lines)); });
+// The game's debug lines as the console's debug level, its warnings as warnings.
+EM_JS(void, slots_js_console, (int warning, const char* text, int size), {
+  const line = UTF8ToString(text, size);
+  if (warning) console.warn(line); else console.debug(line);
+});
 EM_JS(void, slots_js_download, (const char* file, const char* type, const char* bytes, int size),
       { Slots.download(UTF8ToString(file), UTF8ToString(type), HEAPU8.slice(bytes, bytes + size)); });
 
@@ -87,6 +95,10 @@ Game* g_game = nullptr;
 bool g_standingDown = false;  // the page gave the game to another tab: no more frames
 std::string g_reply;          // the text of the last query, valid until the next
 
+void ToConsole(std::string_view line, bool warning) {
+  slots_js_console(warning ? 1 : 0, line.data(), static_cast<int>(line.size()));
+}
+
 engine::GameObject* Find(const char* name) {
   if (!g_game || !name) return nullptr;
   engine::Scene* s = g_game->host.runtime().ActiveScene();
@@ -109,6 +121,7 @@ extern "C" {
 // every page load plays spins of its own.
 EMSCRIPTEN_KEEPALIVE int slots_start(double seed, const char* scene) {
   if (g_game) return 1;
+  engine::Debug::SetSink(&ToConsole);
   plat::HostOptions o;
   o.dataDir = kDataDir;
   if (seed >= 0) o.seed = static_cast<std::uint64_t>(seed);
@@ -220,6 +233,15 @@ EMSCRIPTEN_KEEPALIVE const char* slots_format(const char* locale, const char* fo
             : f == "0"  ? c.Int(static_cast<long long>(v))
                         : c.General(v);
   return g_reply.c_str();
+}
+
+// 1 when no spin is under way (none charged and unsettled, no run of spins, no reel rolling):
+// a moment the page may be reloaded without cutting a spin short.
+EMSCRIPTEN_KEEPALIVE int slots_at_rest() {
+  engine::GameObject* spin = Find("Spin");
+  const auto* b = spin ? spin->GetComponent<slots::SpinBtn>() : nullptr;
+  if (!b) return 1;
+  return b->_timerON || b->_autoStart || b->_reelroll || b->cyclePending() ? 0 : 1;
 }
 
 // Game time in seconds since the start.

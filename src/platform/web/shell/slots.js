@@ -7,7 +7,7 @@ let W = 720, H = 1280;  // the game's logical canvas: the screen's shape, 720 un
 const params = new URLSearchParams(location.search);
 
 var Module = {
-  print: (t) => console.log(t),
+  print: (t) => console.info(t),
   printErr: (t) => console.warn(t),
   canvas: document.getElementById('screen'),
   // Settings the game reads from its environment (SLOTS_AD_VIDEO_SECONDS, ...) may come in the
@@ -64,11 +64,13 @@ const Slots = (() => {
   function image(name) {
     let e = images.get(name);
     if (!e) {
-      e = {img: new Image(), ready: false};
+      e = {img: null, ready: false};
       pending++;
-      e.img.onload = () => { e.ready = true; pending--; };
-      e.img.onerror = () => { pending--; console.warn('missing picture ' + name); };
-      e.img.src = 'art/' + name + '.webp';
+      // Until the first screen is complete a picture is needed (its failure offers Retry); a
+      // later one that fails is asked for again when it is next drawn.
+      Net.picture('art/' + name + '.webp', stats.firstFrameMs === null).then(
+          (img) => { e.img = img; e.ready = true; pending--; },
+          () => { pending--; images.delete(name); });
       images.set(name, e);
     }
     return e;
@@ -438,10 +440,7 @@ const Slots = (() => {
       Module._slots_stand_down();
       if (audio.ctx) audio.ctx.suspend();
     });
-    const faces = [new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans.woff2)', {weight: 'normal'}),
-                   new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans-Bold.woff2)', {weight: 'bold'})];
-    const fonts = Promise.all(faces.map((f) => f.load().then((ff) => document.fonts.add(ff))));
-    await Promise.all([mounted, fonts]);
+    await Promise.all([mounted, Net.fonts()]);
     const seed = params.has('seed') ? Number(params.get('seed')) : -1;
     Module.ccall('slots_start', 'number', ['number', 'string'], [seed, params.get('scene') || 'Start']);
     const motion = window.matchMedia('(prefers-reduced-motion: reduce)');
