@@ -1,7 +1,8 @@
 // The browser's audio backend: the game's synthesized clips handed to Web Audio once, played
 // through one master gain (the listener volume). Browsers start sound only after the first
-// touch or key; the page resumes its audio context then, and a looping clip asked for before
-// that starts with it.
+// touch or key; the page creates its audio context then and asks for the clips one at a time
+// (slots_audio_synthesize), the ones playing first, and a looping clip asked for before that
+// starts with it.
 #pragma once
 
 #include "engine/Backend.h"
@@ -10,7 +11,7 @@ namespace slots::platform::web {
 
 class WebAudio final : public engine::IAudioBackend {
  public:
-  // Hands every clip the game plays to the page to decode.
+  // Tells the page the names of the clips the game plays.
   WebAudio();
   void Play(const std::string& clip, bool loop, int channelHint) override;
   void Stop(int channelHint) override;

@@ -33,6 +33,7 @@ const Pwa = (() => {
     if (!('serviceWorker' in navigator)) return;
     try {
       registration = await navigator.serviceWorker.register('sw.js');
+      if (!registration) return;  // a browser that refuses workers without an error
     } catch (e) {
       console.warn('the game cannot be kept for offline play: ' + e.message);
       return;

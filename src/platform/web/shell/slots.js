@@ -287,7 +287,11 @@ const Slots = (() => {
   // ---- sound ----
   const audio = {
     ctx: null, gain: null, level: 1, clips: new Map(), buffers: new Map(), channels: new Map(),
-    clip(name, bytes) { this.clips.set(name, bytes); },
+    wanted: [],
+    clip(name, bytes) {
+      this.clips.set(name, bytes);
+      if (this.ctx) this.decode(name, bytes);
+    },
     // Browsers allow sound only from a user's gesture: the first touch, click or key.
     unlock() {
       if (this.ctx) {
@@ -300,14 +304,25 @@ const Slots = (() => {
       this.gain = this.ctx.createGain();
       this.gain.gain.value = this.level;
       this.gain.connect(this.ctx.destination);
-      for (const [name, bytes] of this.clips) {
-        this.ctx.decodeAudioData(bytes.slice(0)).then((buf) => {
-          this.buffers.set(name, buf);
-          // A loop asked for before the clip was ready starts now.
-          for (const [ch, c] of this.channels)
-            if (c.name === name && c.loop && !c.source) this.start(ch, c);
-        }, () => console.warn('cannot decode ' + name));
-      }
+      // One clip a task, those asked for already first.
+      const order = [...new Set([...[...this.channels.values()].map((c) => c.name), ...this.wanted])];
+      const next = () => {
+        const name = order.shift();
+        if (name === undefined) return;
+        if (!this.clips.has(name)) Module.ccall('slots_audio_synthesize', null, ['string'], [name]);
+        setTimeout(next, 0);
+      };
+      for (const [name, bytes] of this.clips) this.decode(name, bytes);
+      next();
+    },
+    names(list) { this.wanted = list.split('\n').filter((n) => n); },
+    decode(name, bytes) {
+      this.ctx.decodeAudioData(bytes.slice(0)).then((buf) => {
+        this.buffers.set(name, buf);
+        // A loop asked for before the clip was ready starts now.
+        for (const [ch, c] of this.channels)
+          if (c.name === name && c.loop && !c.source) this.start(ch, c);
+      }, () => console.warn('cannot decode ' + name));
     },
     start(channel, c) {
       const buf = this.buffers.get(c.name);
