@@ -151,10 +151,8 @@ test('a new version is offered and takes over only after the spin under way has 
   const server = await serve(dir);
   const p = await L.phone(browser);
   try {
-    const T0 = Date.now();
     await openAt(p.page, server.url);
     await whenOffline(p.page);
-    console.log('offline', Date.now() - T0);
     const version = (s) => /const VERSION = '([0-9a-f]+)'/.exec(s)[1];
     const sw = path.join(dir, 'sw.js');
     const old = version(fs.readFileSync(sw, 'utf8'));
@@ -165,8 +163,9 @@ test('a new version is offered and takes over only after the spin under way has 
     await enterEvening(p.page);
     assert.equal(await p.page.evaluate(() => slotsTest.updateOffered()), false);
     assert.equal(await p.page.evaluate(() => slotsTest.checkUpdate()), true);
-    await p.page.waitForFunction(() => slotsTest.updateOffered(), null, { timeout: 30000 });
-    console.log('offered', Date.now() - T0);
+    // Chromium driven by its debugging protocol looks at the new worker only about a minute
+    // after the first one was installed, whenever update() is called: the slow part of the test.
+    await p.page.waitForFunction(() => slotsTest.updateOffered(), null, { timeout: 120000 });
     const notice = p.page.locator('#update');
     assert.equal((await notice.locator('p').textContent()).trim(), 'A new version is ready.');
     assert.equal((await notice.locator('button').textContent()).trim(), 'Restart');
@@ -182,9 +181,7 @@ test('a new version is offered and takes over only after the spin under way has 
     await p.page.waitForTimeout(300);
     const state = await p.page.evaluate(() => ({ old: window.oldPage === true, atRest: slotsTest.atRest() }));
     if (state.old) assert.equal(state.atRest, false, 'the old page is left only at rest');
-    console.log('restart pressed', Date.now() - T0);
     await reloaded;
-    console.log('reloaded', Date.now() - T0);
     await p.page.waitForFunction(() => window.slotsTest && slotsTest.ready(), null, { timeout: 30000 });
     assert.equal(await p.page.evaluate(() => window.oldPage), undefined, 'the page was reloaded');
     const caches = await p.page.evaluate(() => caches.keys());
