@@ -1,13 +1,13 @@
 // Where the debug log's lines go: with a sink (the browser's console) every echoed line reaches
 // it marked as a warning or not, nothing reaches it when neither the echo nor the warnings are
 // on, and without the echo only warnings pass.
+#include "engine/Debug.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "engine/Debug.h"
 
 namespace engine {
 namespace {

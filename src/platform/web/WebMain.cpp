@@ -36,7 +36,10 @@ EM_JS(void, slots_js_readable, (const char* title, const char* lines),
 // The game's debug lines as the console's debug level, its warnings as warnings.
 EM_JS(void, slots_js_console, (int warning, const char* text, int size), {
   const line = UTF8ToString(text, size);
-  if (warning) console.warn(line); else console.debug(line);
+  if (warning)
+    console.warn(line);
+  else
+    console.debug(line);
 });
 EM_JS(void, slots_js_download, (const char* file, const char* type, const char* bytes, int size),
       { Slots.download(UTF8ToString(file), UTF8ToString(type), HEAPU8.slice(bytes, bytes + size)); });
