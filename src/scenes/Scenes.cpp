@@ -15,6 +15,7 @@
 #include "scenes/Common.h"
 #include "scenes/SceneParts.h"
 #include "scenes/Widgets.h"
+#include "spin/SpinBtn.h"
 
 namespace slots {
 
@@ -28,6 +29,12 @@ std::shared_ptr<const MachineRegistry>& Registered() {
 }  // namespace
 
 const MachineRegistry& RegisteredMachines() noexcept { return *Registered(); }
+
+bool SpinUnderWay(const engine::Scene& scene) {
+  const engine::GameObject* button = scene.Find("Spin");
+  const auto* spin = button ? button->GetComponent<SpinBtn>() : nullptr;
+  return spin && (spin->_timerON || spin->_autoStart || spin->_reelroll || spin->cyclePending());
+}
 
 bool IsMachineScene(const std::string& name) noexcept { return RegisteredMachines().Find(name) != nullptr; }
 

@@ -8,7 +8,8 @@
 
 namespace engine {
 class Runtime;
-}
+class Scene;
+}  // namespace engine
 
 namespace slots {
 
@@ -40,5 +41,9 @@ void RegisterScenes(engine::Runtime& runtime, const ScenesOptions& options);
 [[nodiscard]] std::vector<std::string> MachineScenes();
 // The names of the registered scenes, as "Start, GameSelect, About, Evening, ...".
 [[nodiscard]] std::string SceneNames();
+
+// True while the scene has a spin under way: charged and not yet settled on screen, a run of
+// spins going on, or reels rolling. A front-end restarts the game only when it is false.
+[[nodiscard]] bool SpinUnderWay(const engine::Scene& scene);
 
 }  // namespace slots

@@ -182,6 +182,29 @@ TEST_F(Scenes, SaveTroubleIsToldOnScreenOnceAndPlayGoesOn) {
   EXPECT_EQ(Comp<ui::SaveNotices>("SaveNotices").title(), "") << "told once";
 }
 
+// A spin is under way from the tap until it has settled on screen, and a hold's run of spins
+// until it ends; the menus never have one.
+TEST_F(Scenes, SpinUnderWayFromTheTapToTheSettledSpin) {
+  Enter("Start");
+  Steps(2);
+  EXPECT_FALSE(SpinUnderWay(*rt_.ActiveScene()));
+  Enter("Evening");
+  Steps(2);
+  EXPECT_FALSE(SpinUnderWay(*rt_.ActiveScene()));
+  Tap("Spin");
+  Steps(1);
+  EXPECT_TRUE(SpinUnderWay(*rt_.ActiveScene())) << "reels rolling";
+  Seconds(0.3f);
+  EXPECT_TRUE(SpinUnderWay(*rt_.ActiveScene()));
+  int frames = 0;
+  while (SpinUnderWay(*rt_.ActiveScene()) && frames < 60 * 10) {
+    Steps(1);
+    ++frames;
+  }
+  EXPECT_FALSE(SpinUnderWay(*rt_.ActiveScene())) << "settled within 10 s";
+  EXPECT_EQ(Comp<SpinBtn>("Spin")._betTimes, 1) << "at rest only once the spin settled";
+}
+
 // Back while the reels roll: the reels stop at once and the spin settles on screen, it stays
 // shown a second, then the scene is left. Back between spins leaves at once.
 TEST_F(Scenes, LeavingMidRollShowsTheSpinFirst) {

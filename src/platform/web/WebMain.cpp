@@ -22,8 +22,8 @@
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
 #include "scenes/Layout.h"
+#include "scenes/Scenes.h"
 #include "settings/Settings.h"
-#include "spin/SpinBtn.h"
 
 EM_JS(void, slots_js_sync, (), { Slots.storage.flush(); });
 EM_JS(void, slots_js_text_input, (int on), { Slots.field.focus(on != 0); });
@@ -238,13 +238,10 @@ EMSCRIPTEN_KEEPALIVE const char* slots_format(const char* locale, const char* fo
   return g_reply.c_str();
 }
 
-// 1 when no spin is under way (none charged and unsettled, no run of spins, no reel rolling):
-// a moment the page may be reloaded without cutting a spin short.
+// 1 when no spin is under way: a moment the page may be reloaded without cutting a spin short.
 EMSCRIPTEN_KEEPALIVE int slots_at_rest() {
-  engine::GameObject* spin = Find("Spin");
-  const auto* b = spin ? spin->GetComponent<slots::SpinBtn>() : nullptr;
-  if (!b) return 1;
-  return b->_timerON || b->_autoStart || b->_reelroll || b->cyclePending() ? 0 : 1;
+  const engine::Scene* s = g_game ? g_game->host.runtime().ActiveScene() : nullptr;
+  return s && slots::SpinUnderWay(*s) ? 0 : 1;
 }
 
 // Game time in seconds since the start.

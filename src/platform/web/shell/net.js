@@ -33,6 +33,7 @@ const Net = (() => {
   const trouble = document.getElementById('trouble');
   const troubleText = document.getElementById('trouble-text');
   const failed = new Map();  // what -> the reason
+  const warned = new Set();  // what has been reported on the console
   let retry = null;          // resolves every failed file's wait
   let retried = new Promise((resolve) => { retry = resolve; });
   trouble.querySelector('button').addEventListener('click', () => {
@@ -64,7 +65,9 @@ const Net = (() => {
           await sleep(PAUSES[k]);
         }
       }
-      console.warn(`${what} could not be loaded: ${reason}`);
+      // Once a file: a picture asked for again at every draw would repeat it.
+      if (!warned.has(what)) console.warn(`${what} could not be loaded: ${reason}`);
+      warned.add(what);
       if (!needed) throw new Error(reason);
       failed.set(what, reason);
       showFailed();
