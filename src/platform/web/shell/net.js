@@ -136,20 +136,23 @@ const Net = (() => {
   }
 
   // ---- pictures: decoded off the main thread; needed: the game waits for it (the title's) ----
+  // An <img> rather than an ImageBitmap: the canvas draws a scaled <img> from a cached copy,
+  // an ImageBitmap it scales again every frame (twice the frame's time without a GPU).
   async function picture(file, needed) {
     return persist('the picture ' + file, async (again) => {
       const blob = await (await get(file, again)).blob();
-      return typeof createImageBitmap === 'function' ? createImageBitmap(blob) : blobImage(blob);
-    }, needed);
-  }
-  function blobImage(blob) {
-    return new Promise((resolve, reject) => {
       const img = new Image();
       const url = URL.createObjectURL(blob);
-      img.onload = () => { URL.revokeObjectURL(url); resolve(img); };
-      img.onerror = () => { URL.revokeObjectURL(url); reject(new Error('not a picture')); };
       img.src = url;
-    });
+      try {
+        await img.decode();
+      } catch (e) {
+        throw new Error('not a picture');
+      } finally {
+        URL.revokeObjectURL(url);
+      }
+      return img;
+    }, needed);
   }
 
   return {fonts, picture, failures: () => [...failed.keys()]};
