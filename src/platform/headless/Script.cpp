@@ -1,6 +1,7 @@
 #include "platform/headless/Script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <istream>
@@ -27,7 +28,7 @@ std::string Trim(std::string_view s) {
 struct Verb {
   std::string_view word;
   ScriptCommand::Kind kind;
-  int args;  // 0 none, 1 one word, 2 a word and the rest of the line, 3 a canvas point (x y)
+  int args;  // 0 none, 1 one word, 2 a word and the rest of the line, 3 a canvas point (x y) or a word
 };
 constexpr Verb kVerbs[] = {
     {"press", ScriptCommand::Kind::Press, 1},   {"release", ScriptCommand::Kind::Release, 1},
@@ -99,8 +100,13 @@ Script ParseScript(std::istream& in) {
       return s;
     }
     if (verb->args == 3) {
-      if (!ReadPoint(rest, c.x, c.y)) {
-        s.error = LineError(lineNo, line, "\"" + verbWord + "\" needs a canvas point: x y");
+      const bool word = !rest.empty() && rest.find_first_of(" \t") == std::string::npos &&
+                        !std::isdigit(static_cast<unsigned char>(rest.front())) && rest.front() != '-';
+      if (word) {
+        c.name = rest;
+      } else if (!ReadPoint(rest, c.x, c.y)) {
+        s.error =
+            LineError(lineNo, line, "\"" + verbWord + "\" needs a canvas point (x y) or an object name");
         return s;
       }
     } else if (verb->args >= 1) {
@@ -254,14 +260,19 @@ class ScriptPlayer {
       case K::KeyUp:
         return RunKey(c);
       case K::Down:
-        input_.OnPointerDown(kFinger, {c.x, c.y});
-        return true;
       case K::Move:
-        input_.OnPointerMove(kFinger, {c.x, c.y});
+      case K::Up: {
+        engine::Vec2 p{c.x, c.y};
+        if (!c.name.empty()) {
+          const engine::GameObject* o = Find(c.name);
+          if (!o) return Fail(c, "the scene \"" + SceneName() + "\" holds no object \"" + c.name + "\"");
+          p = o->rect.Center();
+        }
+        if (c.kind == K::Down) input_.OnPointerDown(kFinger, p);
+        if (c.kind == K::Move) input_.OnPointerMove(kFinger, p);
+        if (c.kind == K::Up) input_.OnPointerUp(kFinger, p);
         return true;
-      case K::Up:
-        input_.OnPointerUp(kFinger, {c.x, c.y});
-        return true;
+      }
       case K::Cancel:
         input_.OnPointerCancel(kFinger);
         return true;
