@@ -19,7 +19,8 @@ constexpr std::array<char32_t, 68> kDigitZeros{
     0x11950, 0x11C50, 0x11D50, 0x11DA0, 0x11F50, 0x16A60, 0x16AC0, 0x16B50, 0x1D7CE, 0x1D7D8,
     0x1D7E2, 0x1D7EC, 0x1D7F6, 0x1E140, 0x1E2F0, 0x1E4F0, 0x1E950, 0x1FBF0};
 
-// One code point of UTF-8 at s[i], advancing i; a malformed byte reads as itself (never a digit).
+// One code point of UTF-8 at s[i], advancing i; a malformed byte (an overlong form included)
+// reads as one replacement character, never a digit.
 char32_t NextCodePoint(std::string_view s, std::size_t& i) noexcept {
   const auto b = static_cast<unsigned char>(s[i]);
   const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
@@ -35,6 +36,11 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) noexcept {
       return 0xFFFD;
     }
     c = (c << 6) | (t & 0x3Fu);
+  }
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[n] || c > 0x10FFFF) {
+    ++i;
+    return 0xFFFD;
   }
   i += n;
   return c;

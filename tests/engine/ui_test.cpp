@@ -32,6 +32,7 @@ TEST(DecimalDigits, AsciiDigitsRewritesOnlyTheDigits) {
       {"\xF0\x9D\x9F\x8E", "0"},                         // mathematical bold zero, four bytes
       {"\xC3\xA9\xE2\x82\xAC", "\xC3\xA9\xE2\x82\xAC"},  // no digits: left as it was
       {"\xE0\xB9", "\xE0\xB9"},                          // cut short: left as it was
+      {"\xC0\xB1\xE0\x80\xB2", "\xC0\xB1\xE0\x80\xB2"},  // overlong forms of 1 and 2: no digits
   };
   for (const auto& [in, out] : kCases) EXPECT_EQ(AsciiDigits(in), out) << in;
 }

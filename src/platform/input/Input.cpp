@@ -199,7 +199,7 @@ void Input::OnPointerDown(PointerId id, engine::Vec2 p) {
   replaceText_ = false;
   rt_.SetFocusRing({});
   if (!rt_.Modal()) Focus(FieldAt(p));
-  replaceText_ = Focused() != nullptr;  // a tap on the field selects the whole bet, as Tab does
+  replaceText_ = !rt_.Modal() && Focused();  // a tap on the field selects the whole bet, as Tab does
   engine::GameObject* hit = rt_.HitTest(p);
   if (!hit) return;
   rt_.QueuePointerDown(*hit);

@@ -243,11 +243,14 @@ const Slots = (() => {
   };
   // What was typed goes to the game, which keeps it or refuses it whole; the input shows at
   // once what the game's field holds, so a refused text never stays on screen.
-  bet.addEventListener('input', () => {
+  const typed = () => {
     game.fieldText(bet.value);
     const held = Module.ccall('slots_label', 'string', ['string'], ['Bet']);
     if (bet.value !== held) bet.value = held;
-  });
+  };
+  // A text still being composed (an input method's digits) goes once it is complete.
+  bet.addEventListener('input', (e) => { if (!e.isComposing) typed(); });
+  bet.addEventListener('compositionend', typed);
   bet.addEventListener('click', () => { if (field.editing) bet.select(); });
   bet.addEventListener('blur', () => { if (field.editing) Module._slots_field_blur(); });
 
