@@ -80,14 +80,20 @@ void Runtime::DoLoad(const std::string& name) {
 }
 
 void Runtime::QueuePointerDown(GameObject& target, bool throughModal) {
-  input_.push_back({InputEvent::Down, target.name(), {}, throughModal});
+  input_.push_back({InputEvent::Down, target.name(), {}, throughModal, realtime()});
 }
 void Runtime::QueuePointerUp(GameObject& target, bool throughModal) {
-  input_.push_back({InputEvent::Up, target.name(), {}, throughModal});
+  input_.push_back({InputEvent::Up, target.name(), {}, throughModal, realtime()});
+}
+void Runtime::QueuePointerCancel(GameObject& target) {
+  // Through a modal layer too: a press it already took away is simply not pressed any more.
+  input_.push_back({InputEvent::Cancel, target.name(), {}, true, realtime()});
 }
 void Runtime::QueueText(GameObject& target, std::string text) {
-  input_.push_back({InputEvent::Text, target.name(), std::move(text)});
+  input_.push_back({InputEvent::Text, target.name(), std::move(text), false, realtime()});
 }
+
+double Runtime::realtime() const { return clock ? clock() : steps_; }
 
 GameObject* Runtime::Modal() const {
   if (!scene_) return nullptr;
@@ -142,6 +148,8 @@ void Runtime::Deliver(const InputEvent& e) {
     if (e.kind == InputEvent::Down) {
       if (e.throughModal) pressedThrough_.push_back(e.target);
       b->PointerDown();
+    } else if (e.kind == InputEvent::Cancel) {
+      b->PointerCancel();
     } else {
       b->PointerUp();
     }
@@ -180,14 +188,17 @@ void Runtime::Step(float dt) {
   delta_ = dt * timeScale;
   smooth_ = frames_ == 0 ? delta_ : smooth_ + (delta_ - smooth_) * 0.2f;
   time_ += delta_;
+  steps_ += static_cast<double>(dt);
   ++frames_;
   inFrame_ = true;
 
   while (!input_.empty()) {
     InputEvent e = std::move(input_.front());
     input_.pop_front();
+    inputTime_ = e.at;
     Deliver(e);
   }
+  inputTime_ = realtime();
   CancelCoveredPresses();
   frameStarted.Invoke();
   if (scene_) {
@@ -260,6 +271,8 @@ float Time::deltaTime() noexcept { return g_current ? g_current->deltaTime() : 0
 float Time::smoothDeltaTime() noexcept { return g_current ? g_current->smoothDeltaTime() : 0.0f; }
 double Time::time() noexcept { return g_current ? g_current->time() : 0.0; }
 long Time::frameCount() noexcept { return g_current ? g_current->frameCount() : 0; }
+double Time::realtimeSinceStartup() { return g_current ? g_current->realtime() : 0.0; }
+double Time::inputTime() noexcept { return g_current ? g_current->inputTime() : 0.0; }
 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode) {
   return g_current && g_current->RequestLoad(name);

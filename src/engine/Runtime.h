@@ -62,6 +62,9 @@ class Runtime {
   // mute key).
   void QueuePointerDown(GameObject& target, bool throughModal = false);
   void QueuePointerUp(GameObject& target, bool throughModal = false);
+  // The press ends without a release over the control (the pointer slid off it, the platform
+  // took the gesture): the control is told the press was taken away, and no click follows.
+  void QueuePointerCancel(GameObject& target);
   void QueueText(GameObject& target, std::string text);
   // Pointer at a canvas position: the topmost active control under it that a modal layer does
   // not cover.
@@ -96,6 +99,14 @@ class Runtime {
   [[nodiscard]] float smoothDeltaTime() const noexcept { return smooth_; }
   [[nodiscard]] double time() const noexcept { return time_; }
   [[nodiscard]] long frameCount() const noexcept { return frames_; }
+  // The real clock, in seconds: the front-end's monotonic clock when it hands one in, else the
+  // frame steps added up (the headless runner's fixed step, so its runs stay exact). What is
+  // timed on it (a held button) is not stretched by slow frames or the smoothed delta.
+  std::function<double()> clock;
+  [[nodiscard]] double realtime() const;
+  // When the input event being delivered happened, on realtime()'s clock (stamped as it was
+  // queued); outside delivery, the start of the running frame.
+  [[nodiscard]] double inputTime() const noexcept { return inputTime_; }
 
   // Screen captures asked for during a frame, saved by the backend after rendering.
   void RequestCapture(std::string path) { captures_.push_back(std::move(path)); }
@@ -105,10 +116,11 @@ class Runtime {
 
  private:
   struct InputEvent {
-    enum Kind { Down, Up, Text } kind;
+    enum Kind { Down, Up, Cancel, Text } kind;
     std::string target;
     std::string text;
     bool throughModal = false;
+    double at = 0;  // realtime() when it was queued
   };
   void DoLoad(const std::string& name);
   void RenderFocusRing();
@@ -128,6 +140,8 @@ class Runtime {
   bool inFrame_ = false;
   float delta_ = 0, smooth_ = 0;
   double time_ = 0;
+  double steps_ = 0;  // frame steps added up, unscaled: the clock without a front-end's
+  double inputTime_ = 0;
   long frames_ = 0;
   long sceneLoads_ = 0;
 };
@@ -138,6 +152,9 @@ struct Time {
   [[nodiscard]] static float smoothDeltaTime() noexcept;
   [[nodiscard]] static double time() noexcept;
   [[nodiscard]] static long frameCount() noexcept;
+  // Runtime::realtime() and Runtime::inputTime() of the current runtime.
+  [[nodiscard]] static double realtimeSinceStartup();
+  [[nodiscard]] static double inputTime() noexcept;
 };
 
 struct SceneManager {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -21,6 +22,12 @@ class Text : public Component {
   void Render(IRenderBackend& b) const override;
 };
 
+// The value 0 to 9 of a Unicode decimal digit (general category Nd: "7", full-width "７",
+// Arabic-Indic "٧", ...), or -1 for any other code point.
+[[nodiscard]] int DecimalDigitValue(char32_t c) noexcept;
+// The UTF-8 text with every decimal digit written as its ASCII digit; the rest as it was.
+[[nodiscard]] std::string AsciiDigits(std::string_view utf8);
+
 class InputField : public Component {
  public:
   enum class ContentType { Standard, IntegerNumber };
@@ -31,13 +38,25 @@ class InputField : public Component {
   Color color{255, 255, 255, 255};
   Color background{0, 0, 0, 160};
   bool focused = false;
-  // Sets the text as typing would: an IntegerNumber field keeps digits only, and the limit holds.
-  void SetText(const std::string& value);
+  // The texts the field may hold beyond its content type (a bet in range); unset: any.
+  std::function<bool(const std::string&)> accepts;
+  // A change that was refused: the field kept its text.
+  std::vector<std::function<void()>> onRefused;
+  // Sets the text as typing would. An IntegerNumber field takes any script's decimal digits as
+  // the digits they are; a text it cannot hold as it was written (other characters, longer than
+  // the limit, one `accepts` refuses) is refused whole, never rewritten: the field keeps its
+  // text and onRefused is told. False when refused.
+  bool SetText(const std::string& value);
   [[nodiscard]] const std::string& text() const noexcept { return text_; }
+  // Editing starts (the field got the focus) / is abandoned (Escape): the text goes back to
+  // what it was when the editing started.
+  void BeginEdit() { editStart_ = text_; }
+  void CancelEdit() { text_ = editStart_; }
   void Render(IRenderBackend& b) const override;
 
  private:
   std::string text_;
+  std::string editStart_;
 };
 
 class Image : public Component {
@@ -80,6 +99,8 @@ class Button : public Component {
   // click follows it.
   std::vector<std::function<void()>> onPointerCancel;
   void PointerDown();
+  // The release of a press: onPointerUp and onClick follow only a press that was not taken
+  // away (PointerCancel) meanwhile.
   void PointerUp();
   void PointerCancel();
   [[nodiscard]] bool pressed() const noexcept { return pressed_; }

@@ -24,6 +24,11 @@ void SpinRecorders::SpinRefused(const std::string& why) {
     if (r) r->SpinRefused(why);
 }
 
+void SpinRecorders::BetRefused(const std::string& why) {
+  for (SpinRecorder* r : recorders)
+    if (r) r->BetRefused(why);
+}
+
 void Narrator::Update() {
   if (!arrived_) {
     arrived_ = true;
@@ -71,6 +76,8 @@ void Narrator::SpinSettled(const SettledSpin& s) {
 }
 
 void Narrator::SpinRefused(const std::string& why) { a11y::Announcer::Say(a11y::RefusalText(why)); }
+
+void Narrator::BetRefused(const std::string& why) { a11y::Announcer::Say(why); }
 
 Narrator& AddNarrator(engine::Scene& s, std::string arrival) {
   auto& n = s.CreateObject("Narrator").AddComponent<Narrator>();

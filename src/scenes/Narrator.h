@@ -28,6 +28,7 @@ class SpinRecorders : public engine::Component, public SpinRecorder {
   void SpinDecided(const SettledSpin& spin) override;
   void SpinSettled(const SettledSpin& spin) override;
   void SpinRefused(const std::string& why) override;
+  void BetRefused(const std::string& why) override;
 };
 
 class Narrator : public engine::Component, public SpinRecorder {
@@ -41,6 +42,7 @@ class Narrator : public engine::Component, public SpinRecorder {
   void Update() override;
   void SpinSettled(const SettledSpin& spin) override;
   void SpinRefused(const std::string& why) override;
+  void BetRefused(const std::string& why) override;
 
  private:
   bool arrived_ = false;

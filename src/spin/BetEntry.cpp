@@ -7,6 +7,14 @@
 
 namespace slots {
 
+void BetEntry::Guard(std::function<void(const std::string&)> refused) {
+  if (!input) return;
+  input->accepts = [](const std::string& text) { return text.empty() || Parse(text).has_value(); };
+  input->onRefused.push_back([tell = std::move(refused)] {
+    if (tell) tell(RangeMessage());
+  });
+}
+
 std::optional<std::int32_t> BetEntry::Read() {
   if (!input) return Parse(kDefault);
   if (input->text().empty()) input->SetText(kDefault);
@@ -18,7 +26,8 @@ std::string BetEntry::RangeMessage() {
          engine::Culture::Current().N0(static_cast<double>(kMaxBet)) + ".";
 }
 
-std::optional<std::int32_t> BetEntry::Parse(const std::string& text) noexcept {
+std::optional<std::int32_t> BetEntry::Parse(const std::string& typed) {
+  const std::string text = engine::AsciiDigits(typed);
   std::size_t b = 0, e = text.size();
   const auto blank = [](char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';

@@ -41,6 +41,9 @@ class SpinRecorder {
   virtual void SpinDecided(const SettledSpin& /*spin*/) {}
   // Called when a spin was refused, with the text the player is shown; nothing was charged.
   virtual void SpinRefused(const std::string& /*why*/) {}
+  // Called when the bet field refused what was typed into it, with the text the player is
+  // shown; the field kept its bet.
+  virtual void BetRefused(const std::string& /*why*/) {}
 };
 
 // Asked before each spin of a run starts. While it holds, the run waits between spins (an

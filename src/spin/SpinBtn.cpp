@@ -20,8 +20,15 @@ namespace slots {
 void SpinBtn::Start() {
   GameManager* hub = GameManager::instance;
   counters_.ShowStart(hub && hub->payout ? hub->payout->Progress : 0);
+  bets_.Guard([this](const std::string& msg) {
+    engine::Debug::Log(msg);
+    counters_.ShowBetInfo(msg);
+    if (recorder) recorder->BetRefused(msg);
+  });
   if (hub) freeSpins_.Setup(hub->IsScatter, hub->ScatterIndex, hub->IsFreeMode);
 }
+
+void SpinBtn::SetDownState() noexcept { cycle_.Press(engine::Time::inputTime()); }
 
 void SpinBtn::SetUpState() {
   if (leave_) return;
@@ -46,7 +53,7 @@ void SpinBtn::Update() {
   // A payout already credited to the stored account but not yet shown (its cycle is still
   // running) is left to the settle, so it is not shown twice.
   counters_.CountUp(cycle_.pending() ? payout : 0);
-  cycle_.Step(engine::Time::smoothDeltaTime(), *this);
+  cycle_.Step(engine::Time::smoothDeltaTime(), engine::Time::realtimeSinceStartup(), *this);
 }
 
 bool SpinBtn::StartSpin() {

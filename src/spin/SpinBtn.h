@@ -93,7 +93,8 @@ class SpinBtn : public engine::Component, private SpinCycle::Steps {
   void Start() override;
   void Update() override;
 
-  void SetDownState() noexcept { cycle_.Press(); }
+  // The hold is timed from the moment the press happened (the input's time stamp).
+  void SetDownState() noexcept;
   void SetUpState();
   // The press was taken away before its release: neither a tap nor a hold follows it.
   void CancelHold() noexcept { cycle_.CancelHold(); }

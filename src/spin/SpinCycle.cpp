@@ -43,15 +43,15 @@ bool SpinCycle::Release() {
   return startTimer;
 }
 
-void SpinCycle::Step(float dt, Steps& steps) {
-  StepHold(dt);
+void SpinCycle::Step(float dt, double now, Steps& steps) {
+  StepHold(now);
   StepRun(dt, steps);
   ShowTapAction();
 }
 
-void SpinCycle::StepHold(float dt) {
+void SpinCycle::StepHold(double now) {
   if (!btnTimerON) return;
-  btnPressedCount += dt;
+  btnPressedCount = static_cast<float>(now - btnPressedAt);
   if (btnPressedCount < 1.5f) return;
   if (!timerON) {
     autoStart = true;

@@ -50,13 +50,20 @@ class SpinCycle {
   bool timerON = false;            // a run is under way
   bool timerDelay = false;         // stop requested: the run ends with the current cycle
   bool btnTimerON = false;         // the button is held
-  float btnPressedCount = 0;       // how long it has been held
+  float btnPressedCount = 0;       // how long it has been held, on the real clock
+  double btnPressedAt = 0;         // when the hold began, on the real clock
   bool reelroll = false;           // all reels roll (before reel 1 stops)
   std::array<bool, 5> reelStop{};  // per reel: its stop is still to be shown
 
   static void ResetBoolArray(std::array<bool, 5>& arr) noexcept { arr.fill(true); }
 
-  void Press() noexcept { btnTimerON = true; }
+  // The button went down at `at` seconds of the real clock (engine::Runtime::realtime), the
+  // clock the hold is timed on: slow or uneven frames neither stretch nor shorten it.
+  void Press(double at) noexcept {
+    btnTimerON = true;
+    btnPressedAt = at;
+    btnPressedCount = 0;
+  }
   // The press was taken away before its release: neither a tap nor a hold follows it.
   void CancelHold() noexcept;
   // The release of a press that did not become a hold requests a spin; true when the run it
@@ -72,14 +79,15 @@ class SpinCycle {
   // Stops every reel still rolling, settles the pending spin and ends the run.
   void Finish(Steps& steps);
 
-  // One frame: the hold, the run, then the caption.
-  void Step(float dt, Steps& steps);
+  // One frame of dt seconds of game time at `now` on the real clock: the hold, the run, then
+  // the caption.
+  void Step(float dt, double now, Steps& steps);
 
   // An accepted spin is charged and paid but not yet settled on screen.
   [[nodiscard]] bool pending() const noexcept { return pending_; }
 
  private:
-  void StepHold(float dt);
+  void StepHold(double now);
   void StepRun(float dt, Steps& steps);
   void RunCycle(float dt, Steps& steps);
   void Stop(std::size_t reel, Steps& steps);

@@ -133,6 +133,34 @@ TEST_F(EndToEnd, AHoldStartsAutoSpinAndATapStopsItAfterTheRunningSpin) {
   EXPECT_EQ(LogRows(), 3);
 }
 
+// A finger on SPIN acts only if it comes up on SPIN: slid off, or taken away by the platform, it
+// charges nothing, and a hold that leaves before 1.5 s starts no auto-spin; one that leaves
+// after auto-spin began leaves it running.
+TEST_F(EndToEnd, AFingerThatLeavesSpinOrIsCancelledChargesNothing) {
+  struct Case {
+    const char* name;
+    const char* finger;       // and the leave, which saves; the run ends half a second later
+    double minBets, maxBets;  // the total bet saved; a spin at a bet of 100 costs 2,500
+  };
+  // Back at 4 s is before a second spin could start; at 7.2 s auto-spin has started its second.
+  const Case kCases[] = {
+      {"a tap", "1 down Spin\n1.2 up Spin\n4 tap Back\n4.5 quit\n", 2500, 2500},
+      {"cancelled", "1 down Spin\n1.2 cancel\n4 tap Back\n4.5 quit\n", 0, 0},
+      {"held 1.2 s, then slid off", "1 down Spin\n2.2 move 5 5\n3 up 5 5\n4 tap Back\n4.5 quit\n", 0, 0},
+      {"held into auto-spin, then slid off", "1 down Spin\n2.7 move 5 5\n2.8 up 5 5\n7.2 tap Back\n", 5000,
+       1e9},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_ / "data");
+    const Result r = Game(std::string("0.5 type Bet 100\n") + c.finger, "--scene Evening");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const double bets = SavedField("betsCount");
+    EXPECT_GE(bets, c.minBets);
+    EXPECT_LE(bets, c.maxBets);
+  }
+}
+
 TEST_F(EndToEnd, TheGamesExportPassesTheAuditAndATamperedCopyFailsIt) {
   // Auto-spin on Evening for about ten spins, then the export.
   const Result r = Game(

@@ -183,13 +183,13 @@ TEST_F(RuntimeTest, PointerEventsReachButtonsAtTheNextFrameAndClickNeedsDownThen
     b.onClick.push_back([&] { log.push_back("click"); });
   });
   rt.LoadScene("One");
-  rt.QueuePointerUp(*obj);  // an up without a down is no click
+  rt.QueuePointerUp(*obj);  // an up without a down is neither a release nor a click
   rt.QueuePointerDown(*obj);
   EXPECT_TRUE(log.empty());
   rt.Step(0.1f);
   rt.QueuePointerUp(*obj);
   rt.Step(0.1f);
-  EXPECT_EQ(log, (std::vector<std::string>{"up", "down", "up", "click"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "up", "click"}));
   EXPECT_EQ(rt.HitTest({20, 20}), obj);
   EXPECT_EQ(rt.HitTest({200, 20}), nullptr);
 }
@@ -214,21 +214,58 @@ TEST_F(RuntimeTest, ComponentAddedToALiveSceneIsAwakenedAtOnce) {
   EXPECT_EQ(g_calls.back(), "L.Update");
 }
 
-TEST(InputFieldTest, IntegerFieldKeepsDigitsOnly) {
+// An integer field holds what was typed only when it is a whole number as written: anything
+// else is refused whole and the field keeps its text (never "1.5" -> "15"); digits of any
+// script are the digits they are.
+TEST(InputFieldTest, IntegerFieldTakesDigitsOfAnyScriptAndRefusesAnythingElseWhole) {
   engine::Runtime rt;
   engine::InputField* f = nullptr;
+  int refusals = 0;
   rt.RegisterScene("One", [&](Scene& s) {
     f = &s.CreateObject("Bet").AddComponent<engine::InputField>();
     f->contentType = engine::InputField::ContentType::IntegerNumber;
     f->characterLimit = 9;
+    f->onRefused.push_back([&] { ++refusals; });
   });
   rt.LoadScene("One");
-  const std::pair<const char*, const char*> cases[] = {
-      {"10000", "10000"}, {"-5", "5"}, {" 12a3 ", "123"}, {"1234567890123", "123456789"}, {"", ""}};
-  for (auto [in, out] : cases) {
-    f->SetText(in);
-    EXPECT_EQ(f->text(), out) << in;
+  struct Case {
+    const char* typed;
+    const char* held;  // the field's text afterwards, starting from "77"
+    bool refused;
+  };
+  const Case kCases[] = {
+      {"10000", "10000", false},
+      {"", "", false},
+      {"-5", "77", true},
+      {"1.5", "77", true},
+      {"5e3", "77", true},
+      {" 12a3 ", "77", true},
+      {"1234567890123", "77", true},  // longer than the limit: not cut to its first digits
+      {"\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93", "123", false},  // full-width
+      {"\xD9\xA2\xD9\xA5\xD9\xA0", "250", false},              // Arabic-Indic
+      {"\xDB\xB4\xE0\xA5\xAA", "44", false},                   // extended Arabic-Indic, Devanagari
+      {"\xE2\x85\xA0", "77", true},                            // Roman numeral one: a number, no digit
+      {"\xC2\xB2", "77", true},                                // superscript two: no decimal digit
+      {"\xFF", "77", true},                                    // not UTF-8
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    (void)f->SetText("77");
+    refusals = 0;
+    EXPECT_EQ(f->SetText(c.typed), !c.refused);
+    EXPECT_EQ(f->text(), c.held);
+    EXPECT_EQ(refusals, c.refused ? 1 : 0);
   }
+  // A check of its own (a bet in range) refuses the same way.
+  f->accepts = [](const std::string& t) { return t != "0"; };
+  (void)f->SetText("12");
+  EXPECT_FALSE(f->SetText("0"));
+  EXPECT_EQ(f->text(), "12");
+  // Escape's way back: the text as it was when the editing began.
+  f->BeginEdit();
+  (void)f->SetText("345");
+  f->CancelEdit();
+  EXPECT_EQ(f->text(), "12");
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ TEST_F(NarratorTest, AWinALossARefusalAndARewardAreSaidAsTheyShow) {
   EXPECT_EQ(SpinOn(kLose), Texts{"no win. Your Chips: 10,006,200"});
   SetBet("85899345");
   EXPECT_EQ(SpinOn(kLose), Texts{"Spin refused: Not enough. Tap below and get free chips!"});
-  SetBet("0");
-  EXPECT_EQ(SpinOn(kLose), Texts{"Spin refused: Bet must be a whole number from 1 to 85,899,345."});
+  SetBet("0");  // refused as it is typed: the field keeps the bet it showed
+  EXPECT_EQ(a11y::Announcer::Take(), Texts{"Bet must be a whole number from 1 to 85,899,345."});
+  EXPECT_EQ(SpinOn(kLose), Texts{"Spin refused: Not enough. Tap below and get free chips!"});
   Seconds(1.5);  // the demo video has loaded
   Tap("Video");
   Seconds(6);

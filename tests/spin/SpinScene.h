@@ -196,6 +196,7 @@ class SpinScene : public ::testing::Test {
       auto& button = btnObj.AddComponent<engine::Button>();
       button.onPointerDown.push_back([&spin] { spin.SetDownState(); });
       button.onPointerUp.push_back([&spin] { spin.SetUpState(); });
+      button.onPointerCancel.push_back([&spin] { spin.CancelHold(); });
     });
     ASSERT_TRUE(rt_->LoadScene("Machine"));
     Step();
@@ -207,6 +208,8 @@ class SpinScene : public ::testing::Test {
   }
   void Press() { rt_->QueuePointerDown(*rt_->ActiveScene()->Find("SpinButton")); }
   void Release() { rt_->QueuePointerUp(*rt_->ActiveScene()->Find("SpinButton")); }
+  // The press is taken away (slid off the button, the platform took the gesture).
+  void Cancel() { rt_->QueuePointerCancel(*rt_->ActiveScene()->Find("SpinButton")); }
   void Click() {
     Press();
     Release();

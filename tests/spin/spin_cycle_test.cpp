@@ -139,6 +139,74 @@ TEST_F(SpinCycleTest, HoldStartsAutoSpinAndAClickEndsItAfterTheCurrentCycle) {
   ExpectShownMatchesStored();
 }
 
+// The hold is timed on the real clock, not on the smoothed frame delta: slow or stalled frames
+// neither turn a hold into a tap nor a tap into a hold. Each frame steps the game by `dt` (what
+// the front-end hands the runtime, a stall clamped to 0.1 s) while the clock moves by `real`.
+TEST_F(SpinCycleTest, AHoldIsTimedOnTheRealClockWhateverTheFrames) {
+  enum class End { Release, Cancel };
+  enum class Then { OneSpin, AutoSpin, Nothing };
+  struct Case {
+    const char* name;
+    float dt, real;  // per frame while held
+    float held;      // real seconds from the press to its end
+    End end;
+    Then then;
+  };
+  const Case kCases[] = {
+      {"60 fps, 1.6 s", kDt, kDt, 1.6f, End::Release, Then::AutoSpin},
+      {"60 fps, 1.4 s", kDt, kDt, 1.4f, End::Release, Then::OneSpin},
+      // From 60 fps down to 23: the smoothed delta lags and would count about 1.42 s.
+      {"23 fps after 60 fps, 1.55 s", 1.0f / 23, 1.0f / 23, 1.55f, End::Release, Then::AutoSpin},
+      {"23 fps, 1.4 s", 1.0f / 23, 1.0f / 23, 1.4f, End::Release, Then::OneSpin},
+      {"stalled frames stepped as 0.1 s, 1.6 s", 0.1f, 0.4f, 1.6f, End::Release, Then::AutoSpin},
+      {"taken away after 1 s", kDt, kDt, 1.0f, End::Cancel, Then::Nothing},
+      {"taken away after 1.45 s, then held on", kDt, kDt, 1.45f, End::Cancel, Then::Nothing},
+      {"taken away after auto-spin began", kDt, kDt, 1.7f, End::Cancel, Then::AutoSpin},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Load();
+    double now = 0;
+    rt_->clock = [&now] { return now; };
+    Steps(120);  // a while at 60 fps first: the smoothed delta is one 60th
+    const auto frame = [&](float dt, float real) {
+      now += real;
+      Step(dt);
+    };
+    Press();
+    const double from = now;
+    bool autoShown = false;
+    while (now - from + 1e-6 < c.held) {
+      frame(c.dt, c.real);
+      autoShown = autoShown || m_.btnText->text == "AUTO";
+    }
+    if (c.end == End::Release)
+      Release();
+    else
+      Cancel();
+    for (int i = 0; i < 60; ++i) frame(kDt, kDt);  // what a finger still down does after it: nothing
+    EXPECT_EQ(autoShown, c.then == Then::AutoSpin) << "AUTO shows when, and only when, the hold completes";
+    const int spinsSoon = m_.sfxSpin->playCount();
+    for (int i = 0; i < 600; ++i) frame(kDt, kDt);
+    const int spins = m_.sfxSpin->playCount();
+    switch (c.then) {
+      case Then::OneSpin:
+        EXPECT_EQ(spins, 1);
+        EXPECT_FALSE(m_.spin->_timerON);
+        break;
+      case Then::AutoSpin:
+        EXPECT_GT(spins, spinsSoon) << "auto-spin goes on after the press ended";
+        EXPECT_TRUE(m_.spin->_timerON);
+        break;
+      case Then::Nothing:
+        EXPECT_EQ(spins, 0);
+        EXPECT_FALSE(m_.spin->_timerON);
+        EXPECT_FALSE(m_.spin->_btnTimerON);
+        break;
+    }
+  }
+}
+
 // The caption and hint say what a tap does now. A hold completed during a clicked spin starts no
 // auto-spin (the click's stop request holds), so the button must keep saying SPIN.
 TEST_F(SpinCycleTest, HoldDuringACycleLetsItEndFirstAndTheButtonKeepsSayingSpin) {

@@ -113,14 +113,18 @@ test('a spin the player cannot pay is refused and charges nothing', async () => 
   });
 });
 
-test('a bet typed badly is refused with the rule; letters never reach the field', async () => {
+test('a bet typed badly is refused with the rule and the bet on show stays; letters never reach the field', async () => {
   await withPhone(async (page) => {
     await enterMachine(page, 'DayRPG');
-    const before = await L.text(page, 'Balance');
-    await typeBet(page, '0');
-    await L.tap(page, 'Spin');
+    await typeBet(page, '40');
+    await page.keyboard.type('0');
+    await L.waitText(page, 'Bet', (t) => t === '400');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('0');  // a bet of 0 is refused as it is typed
     await L.waitText(page, 'BetInfo', (t) => t === 'Bet must be a whole number from 1 to 85,899,345.');
-    assert.equal(await L.text(page, 'Balance'), before);
+    assert.equal(await L.text(page, 'Bet'), '');
     await typeBet(page, '12ab3');
     assert.equal(await L.text(page, 'Bet'), '123');
   });

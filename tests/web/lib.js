@@ -79,4 +79,4 @@ async function waitText(page, name, test, timeout = 15000) {
 // Chips as the page shows them with "{0:N0}" in en-US.
 const chips = (s) => Number(String(s).replace(/[^0-9.-]/g, ''));
 
-module.exports = { launch, phone, open, scene, text, rect, waitScene, tap, hold, waitText, chips, BASE };
+module.exports = { launch, phone, open, scene, text, rect, centre, waitScene, tap, hold, waitText, chips, BASE };

@@ -1,6 +1,7 @@
 #include "platform/headless/Script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <istream>
@@ -27,15 +28,28 @@ std::string Trim(std::string_view s) {
 struct Verb {
   std::string_view word;
   ScriptCommand::Kind kind;
-  int args;  // 0 none, 1 one word, 2 a word and the rest of the line
+  int args;  // 0 none, 1 one word, 2 a word and the rest of the line, 3 a canvas point (x y) or a word
 };
 constexpr Verb kVerbs[] = {
-    {"press", ScriptCommand::Kind::Press, 1}, {"release", ScriptCommand::Kind::Release, 1},
-    {"tap", ScriptCommand::Kind::Tap, 1},     {"type", ScriptCommand::Kind::Type, 2},
-    {"key", ScriptCommand::Kind::Key, 1},     {"keydown", ScriptCommand::Kind::KeyDown, 1},
-    {"keyup", ScriptCommand::Kind::KeyUp, 1}, {"screenshot", ScriptCommand::Kind::Screenshot, 1},
+    {"press", ScriptCommand::Kind::Press, 1},   {"release", ScriptCommand::Kind::Release, 1},
+    {"tap", ScriptCommand::Kind::Tap, 1},       {"type", ScriptCommand::Kind::Type, 2},
+    {"key", ScriptCommand::Kind::Key, 1},       {"keydown", ScriptCommand::Kind::KeyDown, 1},
+    {"keyup", ScriptCommand::Kind::KeyUp, 1},   {"down", ScriptCommand::Kind::Down, 3},
+    {"move", ScriptCommand::Kind::Move, 3},     {"up", ScriptCommand::Kind::Up, 3},
+    {"cancel", ScriptCommand::Kind::Cancel, 0}, {"screenshot", ScriptCommand::Kind::Screenshot, 1},
     {"quit", ScriptCommand::Kind::Quit, 0},
 };
+
+// A canvas point "x y": two finite numbers and nothing more.
+bool ReadPoint(const std::string& rest, float& x, float& y) {
+  std::istringstream r(rest);
+  double a = 0, b = 0;
+  std::string more;
+  if (!(r >> a >> b) || (r >> more) || !std::isfinite(a) || !std::isfinite(b)) return false;
+  x = static_cast<float>(a);
+  y = static_cast<float>(b);
+  return true;
+}
 
 std::string LineError(int line, const std::string& text, const std::string& why) {
   return "script line " + std::to_string(line) + " (\"" + text + "\"): " + why;
@@ -73,7 +87,8 @@ Script ParseScript(std::istream& in) {
                           verbWord.empty()
                               ? "a command is missing"
                               : "unknown command \"" + verbWord +
-                                    "\" (press, release, tap, type, key, keydown, keyup, screenshot, quit)");
+                                    "\" (press, release, tap, type, key, keydown, keyup, down, move, up, "
+                                    "cancel, screenshot, quit)");
       return s;
     }
     c.kind = verb->kind;
@@ -84,7 +99,17 @@ Script ParseScript(std::istream& in) {
       s.error = LineError(lineNo, line, "\"" + verbWord + "\" takes no argument");
       return s;
     }
-    if (verb->args >= 1) {
+    if (verb->args == 3) {
+      const bool word = !rest.empty() && rest.find_first_of(" \t") == std::string::npos &&
+                        !std::isdigit(static_cast<unsigned char>(rest.front())) && rest.front() != '-';
+      if (word) {
+        c.name = rest;
+      } else if (!ReadPoint(rest, c.x, c.y)) {
+        s.error =
+            LineError(lineNo, line, "\"" + verbWord + "\" needs a canvas point (x y) or an object name");
+        return s;
+      }
+    } else if (verb->args >= 1) {
       std::istringstream r(rest);
       r >> c.name;
       std::getline(r, c.text);
@@ -133,6 +158,9 @@ std::string ScreenshotPathProblem(const std::string& name) {
   if (ec && ec != std::errc::no_such_file_or_directory) return ec.message();
   return {};
 }
+
+// The one finger of a script's down, move, up and cancel.
+constexpr PointerId kFinger = 1;
 
 // Plays a script against the game through the input layer, one fixed frame at a time.
 class ScriptPlayer {
@@ -231,6 +259,23 @@ class ScriptPlayer {
       case K::KeyDown:
       case K::KeyUp:
         return RunKey(c);
+      case K::Down:
+      case K::Move:
+      case K::Up: {
+        engine::Vec2 p{c.x, c.y};
+        if (!c.name.empty()) {
+          const engine::GameObject* o = Find(c.name);
+          if (!o) return Fail(c, "the scene \"" + SceneName() + "\" holds no object \"" + c.name + "\"");
+          p = o->rect.Center();
+        }
+        if (c.kind == K::Down) input_.OnPointerDown(kFinger, p);
+        if (c.kind == K::Move) input_.OnPointerMove(kFinger, p);
+        if (c.kind == K::Up) input_.OnPointerUp(kFinger, p);
+        return true;
+      }
+      case K::Cancel:
+        input_.OnPointerCancel(kFinger);
+        return true;
       case K::Type: {
         auto* o = Control(c, c.name, true);
         if (!o) return false;

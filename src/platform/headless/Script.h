@@ -15,12 +15,29 @@ inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 // One script line: `<seconds> <command> [arguments]`.
 struct ScriptCommand {
   // Key: down now, up on the next frame; KeyDown and KeyUp: one each, for holds.
-  enum class Kind { Press, Release, Tap, Type, Key, KeyDown, KeyUp, Screenshot, Quit };
+  // Down, Move, Up: a finger at canvas point (x, y), or at the centre of the named object, as a
+  // touch screen reports it; Cancel: the platform takes that finger's gesture away.
+  enum class Kind {
+    Press,
+    Release,
+    Tap,
+    Type,
+    Key,
+    KeyDown,
+    KeyUp,
+    Down,
+    Move,
+    Up,
+    Cancel,
+    Screenshot,
+    Quit
+  };
   double time = 0;
   Kind kind = Kind::Quit;
-  std::string name;  // object name, key name or file
-  std::string text;  // the text of `type`
-  int line = 0;      // line number in the script, for messages
+  float x = 0, y = 0;  // the point of Down, Move and Up when `name` is empty
+  std::string name;    // object name, key name or file
+  std::string text;    // the text of `type`
+  int line = 0;        // line number in the script, for messages
 };
 
 struct Script {

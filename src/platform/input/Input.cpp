@@ -181,7 +181,11 @@ void Input::Focus(engine::GameObject* field) {
   const bool was = !focused_.empty();
   focused_ = name;
   replaceText_ = false;
-  if (field) field->GetComponent<engine::InputField>()->focused = true;
+  if (field) {
+    auto* f = field->GetComponent<engine::InputField>();
+    f->focused = true;
+    f->BeginEdit();  // what Escape gives back
+  }
   if (hooks_.textInput && was != !focused_.empty()) hooks_.textInput(!focused_.empty());
 }
 
@@ -195,24 +199,53 @@ void Input::OnPointerDown(PointerId id, engine::Vec2 p) {
   replaceText_ = false;
   rt_.SetFocusRing({});
   if (!rt_.Modal()) Focus(FieldAt(p));
+  replaceText_ = !rt_.Modal() && Focused();  // a tap on the field selects the whole bet, as Tab does
   engine::GameObject* hit = rt_.HitTest(p);
   if (!hit) return;
   rt_.QueuePointerDown(*hit);
   pressed_.push_back({id, hit->name()});
 }
 
-void Input::OnPointerMove(PointerId /*id*/, engine::Vec2 /*p*/) {
-  // A press stays with the control that got it wherever the pointer goes, as a button does.
-}
-
-void Input::OnPointerUp(PointerId id, engine::Vec2 /*p*/) {
+// A press acts only where it began: a pointer that slides off its control (onto another, or
+// onto nothing) takes the press away at once, and it does not come back on the way back.
+void Input::OnPointerMove(PointerId id, engine::Vec2 p) {
   AfterFrame();
   for (auto it = pressed_.begin(); it != pressed_.end(); ++it)
     if (it->id == id) {
-      if (engine::GameObject* o = Find(it->name)) rt_.QueuePointerUp(*o);
-      pressed_.erase(it);
+      const engine::GameObject* hit = rt_.HitTest(p);
+      if (hit && hit->name() == it->name) return;
+      EndPress(it, false);
       return;
     }
+}
+
+void Input::OnPointerUp(PointerId id, engine::Vec2 p) {
+  AfterFrame();
+  for (auto it = pressed_.begin(); it != pressed_.end(); ++it)
+    if (it->id == id) {
+      const engine::GameObject* hit = rt_.HitTest(p);
+      EndPress(it, hit && hit->name() == it->name);
+      return;
+    }
+}
+
+void Input::OnPointerCancel(PointerId id) {
+  AfterFrame();
+  for (auto it = pressed_.begin(); it != pressed_.end(); ++it)
+    if (it->id == id) {
+      EndPress(it, false);
+      return;
+    }
+}
+
+void Input::EndPress(std::vector<Press>::iterator press, bool released) {
+  if (engine::GameObject* o = Find(press->name)) {
+    if (released)
+      rt_.QueuePointerUp(*o);
+    else
+      rt_.QueuePointerCancel(*o);
+  }
+  pressed_.erase(press);
 }
 
 bool Input::PressObject(std::string_view name) {
@@ -238,6 +271,11 @@ void Input::OnText(std::string_view text) {
   if (engine::InputField* f = Focused(); f && !rt_.Blocked(f->gameObject())) {
     f->SetText((std::exchange(replaceText_, false) ? std::string() : f->text()) + std::string(text));
   }
+}
+
+void Input::EndTyping() {
+  AfterFrame();
+  Focus(nullptr);
 }
 
 void Input::OnFieldText(std::string_view text) {
@@ -314,6 +352,16 @@ bool Input::KeyDown(const KeyEvent& e) {
     if (e.key == Key::Return && !e.repeat) Focus(nullptr);
     return true;
   }
+  // While a field is being edited every other key is the field's: Space, letters and the
+  // scene's keys do nothing in the game, and Escape ends the editing with the text put back
+  // as it was when the editing began.
+  if (engine::InputField* f = Focused(); f && !modal) {
+    if (e.key == Key::Escape && !e.repeat) {
+      f->CancelEdit();
+      Focus(nullptr);
+    }
+    return true;
+  }
   // Without a focused field, digits and Backspace edit the scene's bet.
   if ((IsDigit(e.key) || e.key == Key::Backspace) && Field(kBetField)) {
     if (!modal && (!e.repeat || e.key == Key::Backspace)) EditField(e.key);
@@ -356,6 +404,7 @@ bool Input::KeyUp(const KeyEvent& e) {
       return true;
     }
   if (rt_.Modal()) return false;
+  if (Focused()) return true;  // the field's key
   return hooks_.onKey && hooks_.onKey(e);
 }
 

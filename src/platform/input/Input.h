@@ -4,9 +4,12 @@
 // sound go. Standard C++ only: no platform header, so every build compiles it.
 //
 // What the game receives:
-//   pointer down/move/up -> the topmost control under the point gets the press; the up goes to
-//                           the control that got the down, wherever the pointer is then; a down
-//                           on an input field focuses it, a down elsewhere ends the typing
+//   pointer down/move/up -> the topmost control under the point gets the press; it acts (a
+//                           release) only if the pointer comes up over that same control: a
+//                           slide off it or a cancel (the platform took the gesture) takes the
+//                           press away, and a hold on SPIN that leaves it starts nothing; a
+//                           down on an input field focuses it with its whole text selected (the
+//                           first character typed replaces it), a down elsewhere ends the typing
 //   Space                -> press on key down, release on key up: a tap spins, a hold of 1.5 s
 //                           is auto-spin (the spin controller times the hold)
 //   digits, Backspace    -> edit the focused field, or the scene's bet field when none is
@@ -18,6 +21,8 @@
 //                           first one replacing the whole bet (as a field selected on entry)
 //   Enter, Space         -> press and release the focused control (held Space on Spin is
 //                           auto-spin, as with the pointer); without focus, their bindings
+//   while a field is being edited every key is the field's: Enter ends the editing, Escape
+//   ends it with the text put back as it was, Tab moves on; no other key reaches the game
 // While a modal layer is up (engine::ModalLayer, e.g. the rewarded video) only the controls
 // above it take pointers and Tab, and of the other keys only the mute control's and F12 act;
 // Escape presses the layer's cancel control when it names one. Keyboard focus that a modal
@@ -29,6 +34,9 @@
 //     input.OnPointerDown(id, p) / OnPointerMove / OnPointerUp   p in canvas units (720x1280
 //                                                   logical), after undoing the letterbox; one
 //                                                   id per finger, kMouse for the mouse
+//     input.OnPointerCancel(id)                     the platform took the gesture (a scroll, a
+//                                                   system swipe, the window lost the pointer)
+//     input.EndTyping()                             the platform's text box lost the focus
 //     input.OnKey({key, mods, down, repeat})        map the platform's key code to Key
 //     input.OnText(utf8)                            typed characters (while a field is focused;
 //                                                   their key downs are then ignored)
@@ -178,6 +186,7 @@ class Input {
   void OnPointerDown(PointerId id, engine::Vec2 canvasPoint);
   void OnPointerMove(PointerId id, engine::Vec2 canvasPoint);
   void OnPointerUp(PointerId id, engine::Vec2 canvasPoint);
+  void OnPointerCancel(PointerId id);
   // A key went down or up. False when the key means nothing in the current scene (a key a
   // modal layer swallows still means something).
   bool OnKey(const KeyEvent& event);
@@ -185,6 +194,8 @@ class Input {
   void OnText(std::string_view text);
   // A platform's own text box (a browser's input element) reports its whole value.
   void OnFieldText(std::string_view text);
+  // The platform's text box lost the focus by itself: the editing ends as a tap elsewhere ends it.
+  void EndTyping();
   void OnLifecycle(Lifecycle event);
 
   // Presses and releases of a named control, as scripts ask for them; false when the scene has
@@ -215,6 +226,8 @@ class Input {
     std::string name;  // the object the key pressed
   };
 
+  // The press comes to its end: released over its control, or taken away.
+  void EndPress(std::vector<Press>::iterator press, bool released);
   [[nodiscard]] engine::GameObject* Find(std::string_view name) const;
   [[nodiscard]] engine::InputField* Field(std::string_view name) const;
   [[nodiscard]] engine::InputField* Focused() const;
@@ -242,7 +255,7 @@ class Input {
   std::string focused_;
   std::string keyFocus_;
   std::string returnFocus_;   // where keyboard focus goes back to when the modal layer closes
-  bool replaceText_ = false;  // Tab entered the field: the first digit typed replaces its text
+  bool replaceText_ = false;  // Tab or a tap entered the field: the first digit typed replaces its text
   bool background_ = false;
   bool quit_ = false;
 };

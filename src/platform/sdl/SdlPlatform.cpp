@@ -268,6 +268,10 @@ int SdlWindow::Run(GameHost& host) {
       bool resized = false;
       const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
       std::uint64_t last = SDL_GetPerformanceCounter();
+      // A held button is timed on the real clock, whatever the frames do meanwhile.
+      host.runtime().clock = [freq, start = last] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+      };
       std::optional<std::uint64_t> shown;  // hash of the frame in the texture
       int still = 0;
       bool running = true, redraw = true;

@@ -130,6 +130,8 @@ EMSCRIPTEN_KEEPALIVE int slots_start(double seed, const char* scene) {
   if (seed >= 0) o.seed = static_cast<std::uint64_t>(seed);
   o.machinesDir = kMachinesDir;
   g_game = new Game(std::move(o));
+  // A held button is timed on the page's monotonic clock, not on the frames.
+  g_game->host.runtime().clock = [] { return emscripten_get_now() / 1000.0; };
   if (!g_game->host.Start(scene && *scene ? scene : "Start")) (void)g_game->host.Start("Start");
   return 1;
 }
@@ -140,13 +142,19 @@ EMSCRIPTEN_KEEPALIVE void slots_frame(double seconds) {
   g_game->host.Frame(dt > 0 ? dt : 1.0f / 60.0f);  // a page that gives no time steps one frame
 }
 
-// kind: 0 down, 1 move, 2 up; x, y in canvas units.
+// kind: 0 down, 1 move, 2 up, 3 cancel (the browser took the gesture); x, y in canvas units.
 EMSCRIPTEN_KEEPALIVE void slots_pointer(int kind, double id, float x, float y) {
   if (!g_game) return;
   const auto pid = static_cast<plat::PointerId>(id);
   if (kind == 0) g_game->host.input().OnPointerDown(pid, {x, y});
   if (kind == 1) g_game->host.input().OnPointerMove(pid, {x, y});
   if (kind == 2) g_game->host.input().OnPointerUp(pid, {x, y});
+  if (kind == 3) g_game->host.input().OnPointerCancel(pid);
+}
+
+// The page's bet input lost the focus by itself (the phone's keyboard closed).
+EMSCRIPTEN_KEEPALIVE void slots_field_blur() {
+  if (g_game) g_game->host.input().EndTyping();
 }
 
 // A key by its name ("Space", "7", "M", "F12"); 1 when the game used it.

@@ -42,6 +42,27 @@ TEST(Script, ReadsEveryCommandInTimeOrderSkippingBlanksAndComments) {
   }
 }
 
+// A finger: at a canvas point or at the centre of an object, and taken away by a cancel.
+TEST(Script, ReadsAFingersDownMoveUpAndCancel) {
+  std::istringstream in("1 down 360 1100.5\n2 move Back\n3 up -4 7\n4 cancel\n");
+  const Script s = ParseScript(in);
+  ASSERT_EQ(s.error, "");
+  struct Want {
+    K kind;
+    std::string name;
+    float x, y;
+  };
+  const Want kWant[] = {
+      {K::Down, "", 360, 1100.5f}, {K::Move, "Back", 0, 0}, {K::Up, "", -4, 7}, {K::Cancel, "", 0, 0}};
+  ASSERT_EQ(s.commands.size(), std::size(kWant));
+  for (std::size_t i = 0; i < std::size(kWant); ++i) {
+    EXPECT_EQ(s.commands[i].kind, kWant[i].kind) << i;
+    EXPECT_EQ(s.commands[i].name, kWant[i].name) << i;
+    EXPECT_EQ(s.commands[i].x, kWant[i].x) << i;
+    EXPECT_EQ(s.commands[i].y, kWant[i].y) << i;
+  }
+}
+
 TEST(Script, AMalformedLineIsAnErrorNamingIt) {
   const std::pair<const char*, const char*> kCases[] = {
       {"soon tap Play", "the time \"soon\""},
@@ -54,6 +75,11 @@ TEST(Script, AMalformedLineIsAnErrorNamingIt) {
       {"1 quit now", "takes no argument"},
       {"1 screenshot", "needs a file"},
       {"1 type", "needs an object name"},
+      {"1 down", "needs a canvas point (x y) or an object name"},
+      {"1 move 5", "needs a canvas point (x y) or an object name"},
+      {"1 up 5 6 7", "needs a canvas point (x y) or an object name"},
+      {"1 down 5 x", "needs a canvas point (x y) or an object name"},
+      {"1 cancel now", "takes no argument"},
   };
   for (const auto& [line, why] : kCases) {
     std::istringstream in(std::string("0 tap Play\n# fine so far\n") + line + "\n2 quit\n");

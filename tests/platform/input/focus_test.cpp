@@ -245,7 +245,15 @@ TEST_F(KeyboardOnly, EnterAndSpaceUseTheFocusedControl) {
       {"space held on spin is auto-spin", "Evening", "Spin", {Key::Space}, 1.6f, "Evening", -1, false, "1"},
       {"enter on sound mutes", "Evening", "Sound", {Key::Return}, 0, "Evening", 0, true, "1"},
       {"enter on back leaves", "Evening", "Back", {Key::Return}, 0, "GameSelect", 0, false, ""},
-      {"space on the focused bet still spins", "Evening", "Bet", {Key::Space}, 0, "Evening", 1, false, "1"},
+      {"space on the focused bet is the field's",
+       "Evening",
+       "Bet",
+       {Key::Space},
+       0,
+       "Evening",
+       0,
+       false,
+       "1"},
       {"digits replace the focused bet",
        "Evening",
        "Bet",
@@ -314,7 +322,9 @@ TEST(KeyboardOnlyTyping, ABetFieldEnteredByTabTakesWhatIsTypedInPlaceOfTheOldBet
     EXPECT_EQ(bet.text(), "50") << "then it types on";
     input.OnPointerDown(kMouse, rt.ActiveScene()->Find("Bet")->rect.Center());
     type("7");
-    EXPECT_EQ(bet.text(), "507") << "a field entered by a tap types on at once";
+    EXPECT_EQ(bet.text(), "7") << "a tap selects the whole bet, as Tab does";
+    type("5");
+    EXPECT_EQ(bet.text(), "75") << "then it types on";
     engine::Application::SetDataDir("");
   }
 }

@@ -37,7 +37,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // One raw event (or a wait) of a sequence. Pointer events aim at the centre of the named
 // object's rectangle as the scene lays it out.
 struct Op {
-  enum Kind { Down, Move, Up, KeyDown, KeyUp, Text, Wait } kind;
+  enum Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Text, Wait } kind;
   std::string object;  // pointer target
   Key key = Key::Unknown;
   std::string text;
@@ -46,6 +46,7 @@ struct Op {
 Op Down(std::string object) { return {Op::Down, std::move(object), Key::Unknown, {}, 0}; }
 Op Move(std::string object) { return {Op::Move, std::move(object), Key::Unknown, {}, 0}; }
 Op Up(std::string object) { return {Op::Up, std::move(object), Key::Unknown, {}, 0}; }
+Op Cancel() { return {Op::Cancel, {}, Key::Unknown, {}, 0}; }
 Op Press(Key k) { return {Op::KeyDown, {}, k, {}, 0}; }
 Op Release(Key k) { return {Op::KeyUp, {}, k, {}, 0}; }
 Op Typed(std::string t) { return {Op::Text, {}, Key::Unknown, std::move(t), 0}; }
@@ -105,6 +106,9 @@ class InputLayer : public ::testing::Test {
           break;
         case Op::Up:
           input_.OnPointerUp(kMouse, At(op.object));
+          break;
+        case Op::Cancel:
+          input_.OnPointerCancel(kMouse);
           break;
         case Op::KeyDown:
           (void)input_.OnKey({op.key, {}, true, false});
@@ -191,11 +195,98 @@ TEST_F(InputLayer, RawEventSequencesInAMachineGiveTheirGameActions) {
        "1",
        false,
        0},
-      {"a press on spin released over back stays with spin",
+      {"a press on spin released over back acts nowhere",
        {Down("Spin"), Move("Back"), Up("Back"), Wait(8)},
+       "Evening",
+       0,
+       "1",
+       false,
+       0},
+      {"a press that slides off spin and back acts nowhere",
+       {Down("Spin"), Move("Back"), Move("Spin"), Up("Spin"), Wait(8)},
+       "Evening",
+       0,
+       "1",
+       false,
+       0},
+      {"a move within spin keeps the press",
+       {Down("Spin"), Move("Spin"), Up("Spin"), Wait(8)},
        "Evening",
        1,
        "1",
+       false,
+       0},
+      {"a press the platform cancels acts nowhere",
+       {Down("Spin"), Cancel(), Wait(8)},
+       "Evening",
+       0,
+       "1",
+       false,
+       0},
+      {"a press on back that slides off stays in the machine",
+       {Down("Back"), Move("Spin"), Up("Spin"), Wait(1)},
+       "Evening",
+       0,
+       "1",
+       false,
+       0},
+      {"a hold that leaves spin before 1.5 s starts nothing",
+       {Down("Spin"), Wait(1.2f), Move("Back"), Wait(1), Up("Back"), Wait(8)},
+       "Evening",
+       0,
+       "1",
+       false,
+       0},
+      {"a hold cancelled before 1.5 s starts nothing",
+       {Down("Spin"), Wait(1.2f), Cancel(), Wait(8)},
+       "Evening",
+       0,
+       "1",
+       false,
+       0},
+      {"a hold that leaves spin after auto-spin began keeps it",
+       {Down("Spin"), Wait(1.6f), Move("Back"), Up("Back"), Wait(10)},
+       "Evening",
+       -1,
+       "1",
+       false,
+       0},
+      {"space, m and letters while the bet is edited are the field's",
+       {Down("Bet"), Up("Bet"), Typed("42"), Press(Key::Space), Release(Key::Space), Press(Key::M),
+        Release(Key::M), Press(Key::Q), Wait(8)},
+       "Evening",
+       0,
+       "42",
+       false,
+       0},
+      {"escape ends the editing and puts the bet back",
+       {Down("Bet"), Up("Bet"), Typed("42"), Press(Key::Escape), Release(Key::Escape), Wait(1)},
+       "Evening",
+       0,
+       "1",
+       false,
+       0},
+      {"escape after the editing ended goes back",
+       {Down("Bet"), Up("Bet"), Typed("42"), Press(Key::Return), Press(Key::Escape), Release(Key::Escape),
+        Wait(0.2f)},
+       "GameSelect",
+       0,
+       "",
+       false,
+       0},
+      {"enter keeps what was typed and space spins again",
+       {Down("Bet"), Up("Bet"), Typed("\xEF\xBC\x93"), Press(Key::Return), Press(Key::Space),
+        Release(Key::Space), Wait(8)},
+       "Evening",
+       3,
+       "3",
+       false,
+       0},
+      {"a letter typed into the bet is refused and the bet stays",
+       {Down("Bet"), Up("Bet"), Typed("2"), Typed("e"), Typed("."), Typed("5"), Press(Key::Return)},
+       "Evening",
+       0,
+       "25",
        false,
        0},
       {"digits and backspace edit the bet",
@@ -206,11 +297,11 @@ TEST_F(InputLayer, RawEventSequencesInAMachineGiveTheirGameActions) {
        "75",
        false,
        0},
-      {"a tap on the bet field then text types into it",
+      {"a tap on the bet field selects it: what is typed replaces the bet, a letter is refused",
        {Down("Bet"), Up("Bet"), Typed("3"), Press(Key::Digit9), Typed("x"), Press(Key::Return)},
        "Evening",
        0,
-       "13",
+       "3",
        false,
        0},
       {"escape goes back",

@@ -35,6 +35,7 @@ class Driver : public engine::Component {
     for (auto [at, e] : script)
       if (at == frames) {
         if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) e.button.windowID = WindowId();
+        if (e.type == SDL_MOUSEMOTION) e.motion.windowID = WindowId();
         SDL_PushEvent(&e);
       }
     ++frames;
@@ -60,6 +61,14 @@ SDL_Event Mouse(Uint32 type, int x, int y) {
   e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
   e.button.x = x;
   e.button.y = y;
+  return e;
+}
+SDL_Event MouseMotion(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.state = SDL_BUTTON_LMASK;
+  e.motion.x = x;
+  e.motion.y = y;
   return e;
 }
 SDL_Event Finger(Uint32 type, float nx, float ny) {
@@ -215,7 +224,8 @@ TEST_F(Window, PointerReachesButtonsOnACanvasOfTheWindowsShape) {
          {3, Mouse(SDL_MOUSEBUTTONUP, 5, 5)},
          {4, Finger(SDL_FINGERDOWN, static_cast<float>(k.x) / static_cast<float>(k.w),
                     static_cast<float>(k.y) / static_cast<float>(k.h))},
-         {5, Finger(SDL_FINGERUP, 0.99f, 0.99f)}},
+         {5, Finger(SDL_FINGERUP, static_cast<float>(k.x) / static_cast<float>(k.w),
+                    static_cast<float>(k.y) / static_cast<float>(k.h))}},
         k.w, k.h);
     EXPECT_EQ(counts.other, 2) << "a click and a tap";
     EXPECT_EQ(counts.back, 1) << "a corner click is on Back";
@@ -251,11 +261,51 @@ TEST(WindowPlace, TheWindowOpensInsideTheUsableAreaWithItsShape) {
   }
 }
 
-TEST_F(Window, ReleaseGoesToThePressedButtonOnly) {
-  Run({{0, Mouse(SDL_MOUSEBUTTONDOWN, 600, 1150)}, {3, Mouse(SDL_MOUSEBUTTONUP, 150, 150)}});
-  EXPECT_EQ(counts.spinDown, 1);
-  EXPECT_EQ(counts.spinUp, 1) << "the up goes to the button that got the down";
-  EXPECT_EQ(counts.other, 0);
+// A press acts only if it comes up over the button it began on: released elsewhere, or slid
+// off on the way, it reaches no button at all; the mouse and a finger alike.
+TEST_F(Window, APressActsOnlyWhenReleasedOverTheButtonItBeganOn) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<long, SDL_Event>> events;
+    int spinUp, other;
+  };
+  const Case kCases[] = {
+      {"mouse down and up on spin",
+       {{0, Mouse(SDL_MOUSEBUTTONDOWN, 600, 1150)}, {3, Mouse(SDL_MOUSEBUTTONUP, 610, 1160)}},
+       1,
+       0},
+      {"mouse released over another button",
+       {{0, Mouse(SDL_MOUSEBUTTONDOWN, 600, 1150)}, {3, Mouse(SDL_MOUSEBUTTONUP, 150, 150)}},
+       0,
+       0},
+      {"mouse slid off and back",
+       {{0, Mouse(SDL_MOUSEBUTTONDOWN, 600, 1150)},
+        {1, MouseMotion(300, 900)},
+        {2, MouseMotion(600, 1150)},
+        {3, Mouse(SDL_MOUSEBUTTONUP, 600, 1150)}},
+       0,
+       0},
+      {"finger slid off spin",
+       {{0, Finger(SDL_FINGERDOWN, 600.0f / 720, 1150.0f / 1280)},
+        {1, Finger(SDL_FINGERMOTION, 600.0f / 720, 900.0f / 1280)},
+        {3, Finger(SDL_FINGERUP, 600.0f / 720, 900.0f / 1280)}},
+       0,
+       0},
+      {"finger moved within spin",
+       {{0, Finger(SDL_FINGERDOWN, 600.0f / 720, 1150.0f / 1280)},
+        {1, Finger(SDL_FINGERMOTION, 650.0f / 720, 1200.0f / 1280)},
+        {3, Finger(SDL_FINGERUP, 650.0f / 720, 1200.0f / 1280)}},
+       1,
+       0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    counts = {};
+    Run(c.events);
+    EXPECT_EQ(counts.spinDown, 1);
+    EXPECT_EQ(counts.spinUp, c.spinUp);
+    EXPECT_EQ(counts.other, c.other);
+  }
 }
 
 TEST_F(Window, TappingTheFieldFocusesItForTyping) {
@@ -266,7 +316,7 @@ TEST_F(Window, TappingTheFieldFocusesItForTyping) {
        {2, SdlKey(SDL_KEYDOWN, SDLK_4)},  // arrives as text input while typing, so not twice
        {2, Text("4")}});
   EXPECT_TRUE(betFocused);
-  EXPECT_EQ(betText, "534");
+  EXPECT_EQ(betText, "34") << "the tap selected the whole bet; the letter was refused";
 
   Run({{0, Mouse(SDL_MOUSEBUTTONDOWN, 200, 640)}, {1, Mouse(SDL_MOUSEBUTTONDOWN, 400, 400)}, {2, Text("9")}});
   EXPECT_FALSE(betFocused) << "a tap elsewhere ends typing";

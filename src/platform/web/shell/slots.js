@@ -235,12 +235,26 @@ const Slots = (() => {
       Object.assign(bet.style, {display: 'block', left: x * cssScale + 'px', top: y * cssScale + 'px',
                                 width: w * cssScale + 'px', height: h * cssScale + 'px'});
     },
+    editing: false,  // the game's field has the focus: every key is the field's
     focus(on) {
+      this.editing = on;
       if (on && this.shown && document.activeElement !== bet) bet.focus({preventScroll: true});
+      if (on) bet.select();  // a tap selects the whole bet, as Tab does
       if (!on && document.activeElement === bet) bet.blur();
     },
   };
-  bet.addEventListener('input', () => game.fieldText(bet.value));
+  // What was typed goes to the game, which keeps it or refuses it whole; the input shows at
+  // once what the game's field holds, so a refused text never stays on screen.
+  const typed = () => {
+    game.fieldText(bet.value);
+    const held = Module.ccall('slots_label', 'string', ['string'], ['Bet']);
+    if (bet.value !== held) bet.value = held;
+  };
+  // A text still being composed (an input method's digits) goes once it is complete.
+  bet.addEventListener('input', (e) => { if (!e.isComposing) typed(); });
+  bet.addEventListener('compositionend', typed);
+  bet.addEventListener('click', () => { if (field.editing) bet.select(); });
+  bet.addEventListener('blur', () => { if (field.editing) Module._slots_field_blur(); });
 
   // ---- screen readers: a polite live region and a button for every control ----
   const live = document.getElementById('live');
@@ -385,12 +399,12 @@ const Slots = (() => {
       const [x, y] = canvasPoint(e);
       game.pointer(1, pointerId(e), x, y);
     });
-    const up = (e) => {
+    stage.addEventListener('pointerup', (e) => {
       const [x, y] = canvasPoint(e);
       game.pointer(2, pointerId(e), x, y);
-    };
-    stage.addEventListener('pointerup', up);
-    stage.addEventListener('pointercancel', up);
+    });
+    // The browser took the gesture: the press is taken away, it never acts.
+    stage.addEventListener('pointercancel', (e) => game.pointer(3, pointerId(e), 0, 0));
     for (const t of [window, stage])
       t.addEventListener('contextmenu', (e) => e.preventDefault());
     document.addEventListener('selectstart', (e) => { if (e.target !== bet) e.preventDefault(); });
@@ -409,15 +423,20 @@ const Slots = (() => {
       if (/^(Space|Escape|Backspace|Tab|Delete|Home|End|PageUp|PageDown|F[0-9]+)$/.test(c)) return c;
       return '';
     };
-    const typing = (name) => /^[0-9]$/.test(name) || ['Backspace', 'Delete', 'Left', 'Right', 'Home', 'End']
-        .includes(name);
     const key = (down) => (e) => {
       if (down) audio.unlock();
       const name = keyName(e);
       if (!name) return;
-      // While the numeric input has the focus it edits the bet itself.
-      if (e.target === bet && typing(name)) return;
-      if (e.target === bet && down && (name === 'Return' || name === 'Escape')) bet.blur();
+      // While the bet input has the focus every key is its own: it types what the browser
+      // types, and only Enter and Escape (ending the editing, Escape putting the bet back) and
+      // Tab reach the game, as the field's keys.
+      if (e.target === bet) {
+        if (!['Return', 'Escape', 'Tab'].includes(name) || !down) return;
+        e.preventDefault();
+        if (field.editing || name === 'Tab') game.key(name, down, e);
+        else bet.blur();
+        return;
+      }
       const used = game.key(name, down, e);
       if (used || name === 'Space' || name === 'F12' || name === 'Backspace') e.preventDefault();
     };
