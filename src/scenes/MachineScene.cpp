@@ -318,17 +318,20 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   const std::string logShown =
       logDownloaded ? std::filesystem::path(SpinBtn::getPath()).filename().string() : SpinBtn::getPath();
   exportBtn.onClick.push_back([&spin, &notice, logExported, logShown] {
-    const bool written = spin.SaveToFile();
-    notice.Show(written ? "Spin log written: " + logShown : "The spin log could not be written");
-    if (written && logExported) logExported(SpinBtn::getPath());
+    (void)spin.SaveToFile([&notice, logExported, logShown](bool written) {
+      notice.Show(written ? "Spin log written: " + logShown : "The spin log could not be written");
+      if (written && logExported) logExported(SpinBtn::getPath());
+    });
   });
   auto& clearBtn = ui::AddButton(s, "ClearLog", {}, "CLEAR LOG", Look(art, 24), 3);
   clearBtn.label = "Clear spin log";
   // Clearing empties the log's file down to its header; the rows of this visit stay for the
   // next export.
   clearBtn.onClick.push_back([&csv, &notice, logShown] {
-    notice.Show(csv.SaveToFile() ? "Spin log cleared: " + logShown + " holds the header line only"
-                                 : "The spin log could not be cleared");
+    (void)csv.SaveToFile([&notice, logShown](bool written) {
+      notice.Show(written ? "Spin log cleared: " + logShown + " holds the header line only"
+                          : "The spin log could not be cleared");
+    });
   });
 
   // The pay table overlay, shown and hidden by the "i" button or a tap on it.

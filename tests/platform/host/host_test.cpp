@@ -4,6 +4,7 @@
 // quits once.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/Runtime.h"
 #include "platform/host/GameHost.h"
 #include "render/Canvas.h"
+#include "storage/WriteQueue.h"
 #include "support/TempDir.h"
 
 namespace slots::platform {
@@ -110,6 +112,9 @@ TEST_F(Host, AnExportThatWroteTheLogIsOfferedAsADownloadAndOneThatFailedIsNot) {
     ASSERT_TRUE(host.Start("Evening"));
     Frames(host, 2);
     Tap(host, "Export");
+    // The log is offered once the writer has it on disk: a frame after the write is done.
+    ASSERT_TRUE(slots::storage::Writes().Drain(std::chrono::seconds(10)));
+    Frames(host, 1);
     ASSERT_EQ(page.downloads.size(), c.downloads);
     if (c.downloads == 0) continue;
     EXPECT_EQ(page.downloads[0].file, "Saved_CSV.csv");
