@@ -31,6 +31,7 @@
 #include "scenes/HistoryView.h"
 #include "scenes/Layout.h"
 #include "scenes/MachineFile.h"
+#include "scenes/LeavePrompt.h"
 #include "scenes/Narrator.h"
 #include "scenes/RealityCheckPanel.h"
 #include "scenes/ReelMotion.h"
@@ -105,11 +106,11 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   auto& backBtn = back.gameObject().AddComponent<BackBtn>();
   // Leaving during a roll first stops the reels and shows the spin (it is already kept).
   auto rolling = std::make_shared<SpinBtn*>(nullptr);
-  const auto leave = [&backBtn, &sc, rolling] {
-    const auto go = [&backBtn, &sc] {
-      backBtn.ExitAndSave();
-      sc.LoadSelect();
-    };
+  const auto go = [&backBtn, &sc] {
+    backBtn.ExitAndSave();
+    sc.LoadSelect();
+  };
+  const auto leave = [go, rolling] {
     if (*rolling)
       (*rolling)->LeaveAfterRoll(go);
     else
@@ -304,6 +305,8 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   auto& recorders = s.CreateObject("SpinRecorders").AddComponent<ui::SpinRecorders>();
   spin.recorder = &recorders;
   auto& check = ui::AddRealityCheck(s, spin, Look(art, 32), art.accent, ui::WithAlpha(art.panel, 250), leave);
+  // Back and Escape with free spins left ask before they are given up.
+  auto& leaving = ui::AddLeavePrompt(s, spin, Look(art, 32), art.accent, ui::WithAlpha(art.panel, 250), go);
   spin.gate = &check;
   auto& narrator = ui::AddNarrator(s, spoken + " machine");
   narrator.balance = &balance;
@@ -371,13 +374,13 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
 
   // Back (Escape, the phone's back) closes an open overlay first; the overlay covers the button
   // itself, so only a key reaches it then.
-  back.onClick.push_back([leave, &tableObj, &historyObj] {
+  back.onClick.push_back([&leaving, &tableObj, &historyObj] {
     if (tableObj.activeSelf() || historyObj.activeSelf()) {
       tableObj.SetActive(false);
       historyObj.SetActive(false);
       return;
     }
-    leave();
+    leaving.Request();
   });
 
   // The rewarded video while it plays.
