@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <ctime>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "engine/Application.h"
@@ -92,14 +92,14 @@ void GameRecall::Record(const SettledSpin& spin) {
   // scene is still there.
   auto error = std::make_shared<std::string>();
   storage::Writes().Submit(
-      [error, path = path(), machine = machine,
-       records = log_.records()] {
+      [error, path = path(), machine = machine, records = log_.records()] {
         std::string why;
         if (!WriteRecall(path, machine, records, why)) *error = why.empty() ? "unknown reason" : why;
       },
       [error, alive = std::weak_ptr<char>(alive_), this] {
         if (error->empty() || alive.expired()) return;
-        Problem("GameRecall: the spin history was not saved: " + *error, "The spin history could not be saved.");
+        Problem("GameRecall: the spin history was not saved: " + *error,
+                "The spin history could not be saved.");
       });
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -10,8 +12,8 @@
 #include "engine/Debug.h"
 #include "storage/AtomicFile.h"
 #include "storage/FileNames.h"
-#include "storage/WriteQueue.h"
 #include "storage/SetAside.h"
+#include "storage/WriteQueue.h"
 
 namespace slots {
 namespace {
@@ -226,9 +228,9 @@ bool PlayerSettings::Apply(const Settings& s, std::function<void(const std::stri
                              // The writer's message is "STEP PATH: REASON"; the player is told
                              // the system's reason alone.
                              const std::size_t colon = error.rfind(": ");
-                             now.saveProblem = "Your settings could not be saved: " +
-                                               (colon == std::string::npos ? error : error.substr(colon + 2)) +
-                                               ".";
+                             now.saveProblem =
+                                 "Your settings could not be saved: " +
+                                 (colon == std::string::npos ? error : error.substr(colon + 2)) + ".";
                              if (failed) failed(now.saveProblem);
                            });
   return out->written || storage::Writes().threaded();

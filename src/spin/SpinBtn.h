@@ -151,10 +151,10 @@ class SpinBtn : public engine::Component, private SpinCycle::Steps {
 
   core::Round round_;
   SettledSpin settling_;
-  std::uint64_t commit_ = 0;  // the writer's ticket of the running spin's commit
+  std::uint64_t commit_ = 0;     // the writer's ticket of the running spin's commit
   std::function<void()> leave_;  // a leave waiting for the stopped spin's result to be seen
   std::shared_ptr<char> alive_ = std::make_shared<char>();  // a write's result finds the scene gone
-  float leaveIn_ = 0;            // the running spin as the recorder will be told of it
+  float leaveIn_ = 0;  // the running spin as the recorder will be told of it
 };
 
 }  // namespace slots

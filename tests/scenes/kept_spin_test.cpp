@@ -32,7 +32,8 @@ class Disk : public storage::FileOps {
   std::string failing;  // a target whose temporary file cannot be made (a full disk)
 
   int Open(const char* path, int flags, mode_t mode) override {
-    if (!failing.empty() && (flags & O_CREAT) && fs::path(path).filename().string().starts_with(failing + ".tmp.")) {
+    if (!failing.empty() && (flags & O_CREAT) &&
+        fs::path(path).filename().string().starts_with(failing + ".tmp.")) {
       errno = ENOSPC;
       return -1;
     }
@@ -131,8 +132,8 @@ TEST_F(KeptSpin, TheLastReelStopsOnlyOnceTheRoundIsOnDisk) {
   // The commit in its order, then the stop; the side file marked "shown" after that.
   ASSERT_GE(seen.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 4),
-            (std::vector<std::string>{"written recall-Evening.bin", "written savedGame.gd", "written savedGame.side",
-                                      "last reel stopped"}));
+            (std::vector<std::string>{"written recall-Evening.bin", "written savedGame.gd",
+                                      "written savedGame.side", "last reel stopped"}));
 }
 
 // The save fails on the writer's thread: the player is told on screen as before, the spin still

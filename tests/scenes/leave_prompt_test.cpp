@@ -72,13 +72,14 @@ class LeavePromptTest : public testing::SceneTest {
 TEST_F(LeavePromptTest, BackWithFreeSpinsLeftAsksAndEachAnswerDoesWhatItSays) {
   struct Case {
     const char* name;
-    bool byKey;            // Escape asks instead of a tap on Back
-    const char* answer;    // "tap Stay", "tap Leave", "Escape", "Tab Leave"
+    bool byKey;          // Escape asks instead of a tap on Back
+    const char* answer;  // "tap Stay", "tap Leave", "Escape", "Tab Leave"
     bool leaves;
   };
-  for (const Case c : {Case{"tap, stay", false, "tap Stay", false}, Case{"tap, leave", false, "tap Leave", true},
-                       Case{"key, Escape stays", true, "Escape", false},
-                       Case{"key, Tab to Leave and Enter", true, "Tab Leave", true}}) {
+  for (const Case c :
+       {Case{"tap, stay", false, "tap Stay", false}, Case{"tap, leave", false, "tap Leave", true},
+        Case{"key, Escape stays", true, "Escape", false},
+        Case{"key, Tab to Leave and Enter", true, "Tab Leave", true}}) {
     SCOPED_TRACE(c.name);
     WinFreeSpins();
     if (c.byKey)

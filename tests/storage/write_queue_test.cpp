@@ -1,8 +1,6 @@
 // The queue of durable writes: jobs run in the order handed over, off the caller's thread once
 // started; what they did comes back on the delivering thread, in order, and only when it
 // delivers; drain and stop wait for what is queued.
-#include "storage/WriteQueue.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "storage/AtomicFile.h"
+#include "storage/WriteQueue.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -78,8 +77,8 @@ TEST(WriteQueueTest, JobsRunInOrderOffTheCallerAndAreToldOnlyWhenDelivered) {
   EXPECT_FALSE(q.Delivered(last)) << "run, but not yet told";
   ASSERT_TRUE(q.Drain(10s));
   EXPECT_TRUE(q.Delivered(last));
-  EXPECT_EQ(calls.Seen(), (std::vector<std::string>{"work 1", "work 2", "work 3", "work 4", "done 1", "done 2",
-                                                    "done 3", "done 4"}));
+  EXPECT_EQ(calls.Seen(), (std::vector<std::string>{"work 1", "work 2", "work 3", "work 4", "done 1",
+                                                    "done 2", "done 3", "done 4"}));
   for (std::size_t i = 0; i < calls.threads.size(); ++i)
     EXPECT_EQ(calls.threads[i] == std::this_thread::get_id(), calls.seen[i].starts_with("done"))
         << calls.seen[i];

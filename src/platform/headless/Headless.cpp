@@ -66,8 +66,10 @@ int BenchRealTime(GameHost& host, const HeadlessOptions& o, std::ostream& out, s
   using Ms = std::chrono::duration<double, std::milli>;
   const std::string scene = StartAutoSpin(host, o, err);
   if (scene.empty()) return 2;
-  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
-  const auto length = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.benchSeconds));
+  const auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+  const auto length =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.benchSeconds));
   const auto spins0 = storage::Writes().Last();
   long frames = 0, waited = 0, late = 0;
   Ms longest{0}, longestWait{0}, waitedTotal{0};
