@@ -209,7 +209,7 @@ bool SaveLoad::Save() {
           }
         });
     // At once (no writer thread): the result is known; otherwise the write is on its way.
-    return out->saved || storage::Writes().threaded();
+    return storage::Writes().threaded() || out->saved;
   }
   SaveFailed(path, error);
   return false;

@@ -233,7 +233,7 @@ bool PlayerSettings::Apply(const Settings& s, std::function<void(const std::stri
                                  (colon == std::string::npos ? error : error.substr(colon + 2)) + ".";
                              if (failed) failed(now.saveProblem);
                            });
-  return out->written || storage::Writes().threaded();
+  return storage::Writes().threaded() || out->written;  // not read while the writer may set it
 }
 
 std::optional<std::string> PlayerSettings::TakeNotice() {

@@ -16,7 +16,7 @@ bool CSVHandler::SaveToFile(std::function<void(bool)> written) const {
                            [ok, alive = std::weak_ptr<char>(alive_), written = std::move(written)] {
                              if (written && !alive.expired()) written(*ok);
                            });
-  return *ok || storage::Writes().threaded();
+  return storage::Writes().threaded() || *ok;  // not read while the writer may set it
 }
 
 }  // namespace slots

@@ -35,7 +35,7 @@ bool SpinRows::Save(const std::string& path, std::function<void(bool)> written) 
       [ok, written = std::move(written)] {
         if (written) written(*ok);
       });
-  return *ok || storage::Writes().threaded();
+  return storage::Writes().threaded() || *ok;  // not read while the writer may set it
 }
 
 }  // namespace slots
