@@ -4,15 +4,14 @@
 
 #include "a11y/Announcer.h"
 #include "engine/Culture.h"
+#include "scenes/Layout.h"
 #include "spin/SpinBtn.h"
 
 namespace slots::ui {
-namespace {
-constexpr engine::Rect kCard{60, 440, 600, 400};
-}
 
 void LeavePanel::Render(engine::IRenderBackend& b) const {
-  b.DrawRect({0, 0, 720, 1280}, engine::Color{0, 0, 0, 200}, 0, 0);
+  const engine::Rect kCard = layout::LeaveCard();
+  b.DrawRect(gameObject().rect, engine::Color{0, 0, 0, 200}, 0, 0);
   b.DrawRect(kCard, panel, 30, 0);
   b.DrawRect(kCard, accent, 30, 4);
   b.DrawText(question, {kCard.x + 30, kCard.y + 60, kCard.w - 60, 140}, 40, engine::Color{255, 255, 255, 255},
@@ -59,7 +58,6 @@ void LeavePrompt::Leave() {
 LeavePrompt& AddLeavePrompt(engine::Scene& s, SpinBtn& spin, const ButtonLook& look, engine::Color accent,
                             engine::Color panel, std::function<void()> leave) {
   auto& o = s.CreateObject("LeavePanel");
-  o.rect = {0, 0, 720, 1280};
   o.sortOrder = 47;
   auto& view = o.AddComponent<LeavePanel>();
   view.accent = accent;
@@ -71,11 +69,11 @@ LeavePrompt& AddLeavePrompt(engine::Scene& s, SpinBtn& spin, const ButtonLook& l
   prompt.leave = std::move(leave);
   ButtonLook big = look;
   big.fontSize = 32;
-  auto& stay = AddButton(s, "FreeSpinsStay", {100, kCard.y + kCard.h - 150, 250, 100}, "Stay", big, 48);
+  auto& stay = AddButton(s, "FreeSpinsStay", {}, "Stay", big, 48);
   stay.label = "Stay";
   stay.onClick.push_back([&prompt] { prompt.Stay(); });
   stay.gameObject().SetParent(&o);
-  auto& go = AddButton(s, "FreeSpinsLeave", {370, kCard.y + kCard.h - 150, 250, 100}, "Leave", big, 48);
+  auto& go = AddButton(s, "FreeSpinsLeave", {}, "Leave", big, 48);
   go.label = "Leave";
   go.onClick.push_back([&prompt] { prompt.Leave(); });
   go.gameObject().SetParent(&o);
