@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "storage/FileNames.h"
 #include "storage/FolderLock.h"
 #include "storage/SetAside.h"
+#include "storage/WriteQueue.h"
 
 namespace slots {
 namespace {
@@ -33,7 +35,10 @@ std::unique_ptr<Game>& LoadedCopy() {
   return copy;
 }
 
-// The commit state of this run: the last generation written and the side file as last written.
+// The commit state of this run. The frame's thread keeps the generation of the newest commit
+// handed to the writer; the side file as last written and the last spin shown are the writes'
+// own, touched by the jobs (on the writer's thread) and by the frame's thread only while no job
+// is queued (a load drains the queue first).
 struct Commits {
   bool heldBack = false;  // the save file could not be read: nothing may replace it
   bool busy = false;      // another game holds the data folder
@@ -42,6 +47,8 @@ struct Commits {
   std::uint64_t shown = 0;
   std::optional<SideFile> written;
 };
+// How long a load waits for the writes before it (a scene change right after a spin).
+constexpr std::chrono::seconds kDrainBeforeLoad{10};
 Commits& Committed() {
   static Commits c;
   return c;
@@ -75,6 +82,7 @@ bool MoveAside(const std::string& path) {
 }  // namespace
 
 void detail::ResetAccountForTests() {
+  (void)storage::Writes().Drain(kDrainBeforeLoad);
   Game::_instance.reset();
   LoadedCopy().reset();
   SaveLoad::savedGames = nullptr;
@@ -94,14 +102,14 @@ std::string SaveLoad::SidePath() {
 std::uint64_t SaveLoad::Generation() noexcept { return Committed().generation; }
 
 namespace {
-bool WriteSide(const SideFile& side) {
-  std::string error;
-  if (storage::WriteFileAtomically(SaveLoad::SidePath(), EncodeSide(side), error)) {
-    Committed().written = side;
-    return true;
-  }
+// On the writer's thread: writes the side file and remembers it; the reason in error otherwise.
+bool WriteSide(const std::string& path, const SideFile& side, std::string& error) {
+  if (!storage::WriteFileAtomically(path, EncodeSide(side), error)) return false;
+  Committed().written = side;
+  return true;
+}
+void LogSideNotWritten(const std::string& error) {
   engine::Debug::Log("SaveLoad: the side file was not written: " + error);
-  return false;
 }
 
 std::optional<SideFile> ReadSide() {
@@ -121,14 +129,21 @@ std::string Chips(std::int64_t v) { return engine::Culture::Current().N0(static_
 }  // namespace
 
 void SaveLoad::MarkShown(std::uint64_t generation) {
-  Commits& c = Committed();
-  if (generation <= c.shown) return;
-  c.shown = generation;
-  if (c.written) {
-    SideFile side = *c.written;
-    side.shown = generation;
-    (void)WriteSide(side);
-  }
+  // In order after the commits before it, so it marks the side file their last one wrote.
+  auto error = std::make_shared<std::string>();
+  storage::Writes().Submit(
+      [generation, path = SidePath(), error] {
+        Commits& c = Committed();
+        if (generation <= c.shown) return;
+        c.shown = generation;
+        if (!c.written) return;
+        SideFile side = *c.written;
+        side.shown = generation;
+        (void)WriteSide(path, side, *error);
+      },
+      [error] {
+        if (!error->empty()) LogSideNotWritten(*error);
+      });
 }
 
 std::optional<SaveNotice> SaveLoad::TakeNotice() {
@@ -147,6 +162,18 @@ std::string SaveLoad::SavePath() {
 
 bool SaveLoad::HeldBack() noexcept { return Committed().heldBack; }
 
+namespace {
+void SaveFailed(const std::string& path, const std::string& error) {
+  engine::Debug::Warn("SaveLoad: the game was not saved to " + path + ": " + error);
+  if (!Told().writeFailureTold) {
+    Told().writeFailureTold = true;
+    Tell({"Your progress could not be saved",
+          "Play goes on, and the next save tries again. The disk may be full or the game's folder "
+          "read-only."});
+  }
+}
+}  // namespace
+
 bool SaveLoad::Save() {
   const std::string path = SavePath();
   if (Committed().heldBack) {
@@ -159,20 +186,32 @@ bool SaveLoad::Save() {
   // Never replace a good file with one that could not be read back.
   if (auto why = detail::ValidateStored(stored)) {
     error = "the account is invalid: " + *why;
-  } else if (storage::WriteFileAtomically(path, detail::EncodeSave(stored), error)) {
-    Told().writeFailureTold = false;
-    Commits& c = Committed();
-    ++c.generation;
-    (void)WriteSide({ExactOf(savedGames->lv, c.generation), c.shown});
-    return true;
+  } else {
+    // The commit: the save, then the side file with its generation, on the writer's thread from
+    // a copy of the account; the frame goes on. The player hears of a failure when it is known.
+    struct Outcome {
+      bool saved = false;
+      std::string error, sideError;
+    };
+    auto out = std::make_shared<Outcome>();
+    const ExactAccount exact = ExactOf(savedGames->lv, ++Committed().generation);
+    storage::Writes().Submit(
+        [out, exact, path, side = SidePath(), bytes = detail::EncodeSave(stored)] {
+          out->saved = storage::WriteFileAtomically(path, bytes, out->error);
+          if (out->saved) (void)WriteSide(side, {exact, Committed().shown}, out->sideError);
+        },
+        [out, path] {
+          if (out->saved) {
+            Told().writeFailureTold = false;
+            if (!out->sideError.empty()) LogSideNotWritten(out->sideError);
+          } else {
+            SaveFailed(path, out->error);
+          }
+        });
+    // At once (no writer thread): the result is known; otherwise the write is on its way.
+    return storage::Writes().threaded() || out->saved;
   }
-  engine::Debug::Warn("SaveLoad: the game was not saved to " + path + ": " + error);
-  if (!Told().writeFailureTold) {
-    Told().writeFailureTold = true;
-    Tell({"Your progress could not be saved",
-          "Play goes on, and the next save tries again. The disk may be full or the game's folder "
-          "read-only."});
-  }
+  SaveFailed(path, error);
   return false;
 }
 
@@ -184,6 +223,9 @@ Loaded LoadSave();
 bool SaveLoad::FolderBusy() noexcept { return Committed().busy; }
 
 void SaveLoad::Load() {
+  // What was handed to the writer is on disk before anything is read back.
+  if (!storage::Writes().Drain(kDrainBeforeLoad))
+    engine::Debug::Warn("SaveLoad: the writes before the load have not finished");
   // One game per data folder: a second one on it neither plays nor writes there.
   Commits& held = Committed();
   const std::string dir = engine::Application::persistentDataPath();
@@ -211,6 +253,7 @@ void SaveLoad::Load() {
   c.generation = std::max({c.generation, chosen.account.generation, side ? side->account.generation : 0});
   c.shown = std::max(c.shown, side ? side->shown : 0);
   if (side && SaveAgrees(lv, side->account)) c.written = side;
+  const std::uint64_t shown = c.shown;  // the writes' own from the next save on
   const ExactAccount& a = chosen.account;
   if (chosen.source == AccountSource::Side) {
     // The save's floats are float(exact) of the side file's amounts: take them exactly.
@@ -226,7 +269,7 @@ void SaveLoad::Load() {
     loaded = true;
     (void)Save();  // the files agree again
   }
-  if (row && row->account.generation > c.shown) {
+  if (row && row->account.generation > shown) {
     const RecordedSpin& r = *row;
     std::string what =
         r.machine + ": " + (r.stake > 0 ? "a bet of " + Chips(r.stake) : std::string("a free spin"));

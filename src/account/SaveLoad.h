@@ -23,11 +23,15 @@ class SaveLoad {
  public:
   SaveLoad() = delete;
 
-  // Writes the current Game atomically, then the side file with the next generation; false (with a
-  // debug log line) if the save was not written (the side file is then left as it was).
+  // Hands a copy of the current Game to the writer, which writes it atomically, then the side
+  // file with the next generation (the side file is left as it was when the save fails). A
+  // failure is logged and told to the player once the writer reports it. False (with a debug
+  // log line) when nothing was handed over (held back, an invalid account) or, without the
+  // writer's thread, when the save was not written; true when it was written or is on its way.
   static bool Save();
-  // The generation of the last commit; a spin's recall row carries Generation() + 1 and is
-  // written just before the Save() that takes it.
+  // The generation of the newest commit handed to the writer; a spin's recall row carries
+  // Generation() + 1 and is handed over just before the Save() that takes it. A commit that
+  // fails still uses up its number, so the generations written only ever grow.
   [[nodiscard]] static std::uint64_t Generation() noexcept;
   // The save file is there but could not be read: no save is written until a load reads it.
   [[nodiscard]] static bool HeldBack() noexcept;

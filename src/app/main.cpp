@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
   std::uint64_t seed = 0;
   long benchFrames = 0;
   std::string size;
+  double benchSeconds = 0;
+  bool benchWritesOnFrame = false;
   bool verbose = false;
   app.add_flag("--headless", headless, "run without a window, driven by --script");
   app.add_flag("--verbose", verbose, "print the debug log on the terminal too (it is kept in slots.log)");
@@ -67,6 +69,11 @@ int main(int argc, char** argv) {
                    : "the size is WIDTHxHEIGHT in pixels, each 1 to 16384 and neither more than four times "
                      "the other (e.g. 844x390)";
       });
+  app.add_option("--bench-seconds", benchSeconds,
+                 "headless: auto-spin this long on the real clock and tell the frames that waited on a write")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--bench-writes-on-frame", benchWritesOnFrame,
+               "headless bench: write on the frame itself, without the writer's thread (to compare)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -90,8 +97,8 @@ int main(int argc, char** argv) {
   host.logFile = true;
 
   if (headless) {
-    if (script.empty() && benchFrames <= 0) {
-      std::cerr << "--headless needs --script FILE (or --bench-frames N)\n";
+    if (script.empty() && benchFrames <= 0 && benchSeconds <= 0) {
+      std::cerr << "--headless needs --script FILE (or --bench-frames N, --bench-seconds S)\n";
       return 2;
     }
     slots::platform::HeadlessOptions o;
@@ -103,6 +110,8 @@ int main(int argc, char** argv) {
       char x = 0;
       (void)std::sscanf(size.c_str(), "%d%c%d", &o.width, &x, &o.height);
     }
+    o.benchSeconds = benchSeconds;
+    o.host.writesOnFrame = benchWritesOnFrame;
     return slots::platform::RunHeadless(o, std::cout, std::cerr);
   }
   if (!DisplayNamed() || !slots::platform::DisplayAvailable()) {

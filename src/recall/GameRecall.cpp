@@ -1,7 +1,9 @@
 #include "recall/GameRecall.h"
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "engine/Application.h"
@@ -9,6 +11,7 @@
 #include "recall/RecallFile.h"
 #include "storage/AtomicFile.h"
 #include "storage/FileNames.h"
+#include "storage/WriteQueue.h"
 
 namespace slots::recall {
 
@@ -37,6 +40,9 @@ std::optional<NewestRecord> FindNewestRecord(const std::string& dir) {
 }
 
 void GameRecall::Awake() {
+  // A visit just before this one may still have its last spin on the way to the file.
+  if (!storage::Writes().Drain(std::chrono::seconds(10)))
+    engine::Debug::Warn("GameRecall: the writes before the read have not finished");
   storage::RemoveStaleTemporaries(path());
   RecallRead read = ReadRecall(path(), machine, true);
   log_ = std::move(read.log);
@@ -82,9 +88,19 @@ void GameRecall::SpinSettled(const SettledSpin& spin) {
 void GameRecall::Record(const SettledSpin& spin) {
   const std::int64_t now = clock ? clock() : static_cast<std::int64_t>(std::time(nullptr));
   log_.Add(ToRecord(spin, now));
-  std::string error;
-  if (!WriteRecall(path(), machine, log_.records(), error))
-    Problem("GameRecall: the spin history was not saved: " + error, "The spin history could not be saved.");
+  // The writer takes a copy of the rows; the player hears of a failure once it is known, if the
+  // scene is still there.
+  auto error = std::make_shared<std::string>();
+  storage::Writes().Submit(
+      [error, path = path(), machine = machine, records = log_.records()] {
+        std::string why;
+        if (!WriteRecall(path, machine, records, why)) *error = why.empty() ? "unknown reason" : why;
+      },
+      [error, alive = std::weak_ptr<char>(alive_), this] {
+        if (error->empty() || alive.expired()) return;
+        Problem("GameRecall: the spin history was not saved: " + *error,
+                "The spin history could not be saved.");
+      });
 }
 
 void GameRecall::Problem(const std::string& debugLine, const std::string& forPlayer) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,7 @@ class GameRecall : public engine::Component, public SpinRecorder {
   void Problem(const std::string& debugLine, const std::string& forPlayer);
   void Record(const SettledSpin& spin);
   RecallLog log_;
+  std::shared_ptr<char> alive_ = std::make_shared<char>();  // a write's result finds the scene gone
   bool decided_ = false;  // the spin now settling was recorded when it was decided
 };
 

@@ -88,6 +88,8 @@ constexpr Rect kSettingsPortrait{60, 290, 600, 700};
 constexpr Rect kSettingsLandscape{340, 10, 600, 700};
 constexpr Rect kRealityPortrait{60, 340, 600, 600};
 constexpr Rect kRealityLandscape{340, 60, 600, 600};
+constexpr Rect kLeavePortrait{60, 440, 600, 400};
+constexpr Rect kLeaveLandscape{340, 160, 600, 400};
 
 }  // namespace
 
@@ -264,6 +266,8 @@ Spots MachineSpots(const Screen& s, bool collection) {
   out.push_back({"HistoryOverlay", {}, Pin::Fill, Pin::Fill});
   const Spots reality = RealitySpots(s);
   out.insert(out.end(), reality.begin(), reality.end());
+  const Spots leave = LeaveSpots(s);
+  out.insert(out.end(), leave.begin(), leave.end());
   out.push_back({"ReelFrame", BaseReelWindow(s)});
   for (int i = 0; i < 15; ++i) {
     const Rect r = BaseCell(s, i);
@@ -367,6 +371,15 @@ Spots RealitySpots(const Screen& s) {
   return out;
 }
 
+Spots LeaveSpots(const Screen& s) {
+  const Rect c = s.landscape ? kLeaveLandscape : kLeavePortrait;
+  Spots out;
+  out.push_back({"LeavePanel", {}, Pin::Fill, Pin::Fill});
+  out.push_back({"FreeSpinsStay", {c.x + 40, c.y + 250, 250, 100}});
+  out.push_back({"FreeSpinsLeave", {c.x + 310, c.y + 250, 250, 100}});
+  return out;
+}
+
 Rect SettingsCard() noexcept {
   const Screen& s = Current();
   return Centred(s, s.landscape ? kSettingsLandscape : kSettingsPortrait);
@@ -374,6 +387,10 @@ Rect SettingsCard() noexcept {
 Rect RealityCard() noexcept {
   const Screen& s = Current();
   return Centred(s, s.landscape ? kRealityLandscape : kRealityPortrait);
+}
+Rect LeaveCard() noexcept {
+  const Screen& s = Current();
+  return Centred(s, s.landscape ? kLeaveLandscape : kLeavePortrait);
 }
 Rect OverlayCard() noexcept {
   const Screen& s = Current();

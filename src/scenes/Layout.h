@@ -82,10 +82,13 @@ using Spots = std::vector<Spot>;
 // The settings panel (every scene has one) and the machine's reality check.
 [[nodiscard]] Spots SettingsSpots(const Screen& s);
 [[nodiscard]] Spots RealitySpots(const Screen& s);
+// The question before leaving a machine with free spins left.
+[[nodiscard]] Spots LeaveSpots(const Screen& s);
 
 // Cards the overlays draw in, in canvas units on the current screen.
 [[nodiscard]] engine::Rect SettingsCard() noexcept;
 [[nodiscard]] engine::Rect RealityCard() noexcept;
+[[nodiscard]] engine::Rect LeaveCard() noexcept;
 // The pay table's and the history's card: tall in portrait, wide in landscape.
 [[nodiscard]] engine::Rect OverlayCard() noexcept;
 // The rewarded video's picture and its countdown line.

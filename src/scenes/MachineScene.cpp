@@ -30,6 +30,7 @@
 #include "scenes/FreeSpinsView.h"
 #include "scenes/HistoryView.h"
 #include "scenes/Layout.h"
+#include "scenes/LeavePrompt.h"
 #include "scenes/MachineFile.h"
 #include "scenes/Narrator.h"
 #include "scenes/RealityCheckPanel.h"
@@ -105,11 +106,11 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   auto& backBtn = back.gameObject().AddComponent<BackBtn>();
   // Leaving during a roll first stops the reels and shows the spin (it is already kept).
   auto rolling = std::make_shared<SpinBtn*>(nullptr);
-  const auto leave = [&backBtn, &sc, rolling] {
-    const auto go = [&backBtn, &sc] {
-      backBtn.ExitAndSave();
-      sc.LoadSelect();
-    };
+  const auto go = [&backBtn, &sc] {
+    backBtn.ExitAndSave();
+    sc.LoadSelect();
+  };
+  const auto leave = [go, rolling] {
     if (*rolling)
       (*rolling)->LeaveAfterRoll(go);
     else
@@ -304,6 +305,8 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   auto& recorders = s.CreateObject("SpinRecorders").AddComponent<ui::SpinRecorders>();
   spin.recorder = &recorders;
   auto& check = ui::AddRealityCheck(s, spin, Look(art, 32), art.accent, ui::WithAlpha(art.panel, 250), leave);
+  // Back and Escape with free spins left ask before they are given up.
+  auto& leaving = ui::AddLeavePrompt(s, spin, Look(art, 32), art.accent, ui::WithAlpha(art.panel, 250), go);
   spin.gate = &check;
   auto& narrator = ui::AddNarrator(s, spoken + " machine");
   narrator.balance = &balance;
@@ -318,17 +321,20 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   const std::string logShown =
       logDownloaded ? std::filesystem::path(SpinBtn::getPath()).filename().string() : SpinBtn::getPath();
   exportBtn.onClick.push_back([&spin, &notice, logExported, logShown] {
-    const bool written = spin.SaveToFile();
-    notice.Show(written ? "Spin log written: " + logShown : "The spin log could not be written");
-    if (written && logExported) logExported(SpinBtn::getPath());
+    (void)spin.SaveToFile([&notice, logExported, logShown](bool written) {
+      notice.Show(written ? "Spin log written: " + logShown : "The spin log could not be written");
+      if (written && logExported) logExported(SpinBtn::getPath());
+    });
   });
   auto& clearBtn = ui::AddButton(s, "ClearLog", {}, "CLEAR LOG", Look(art, 24), 3);
   clearBtn.label = "Clear spin log";
   // Clearing empties the log's file down to its header; the rows of this visit stay for the
   // next export.
   clearBtn.onClick.push_back([&csv, &notice, logShown] {
-    notice.Show(csv.SaveToFile() ? "Spin log cleared: " + logShown + " holds the header line only"
-                                 : "The spin log could not be cleared");
+    (void)csv.SaveToFile([&notice, logShown](bool written) {
+      notice.Show(written ? "Spin log cleared: " + logShown + " holds the header line only"
+                          : "The spin log could not be cleared");
+    });
   });
 
   // The pay table overlay, shown and hidden by the "i" button or a tap on it.
@@ -368,13 +374,13 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
 
   // Back (Escape, the phone's back) closes an open overlay first; the overlay covers the button
   // itself, so only a key reaches it then.
-  back.onClick.push_back([leave, &tableObj, &historyObj] {
+  back.onClick.push_back([&leaving, &tableObj, &historyObj] {
     if (tableObj.activeSelf() || historyObj.activeSelf()) {
       tableObj.SetActive(false);
       historyObj.SetActive(false);
       return;
     }
-    leave();
+    leaving.Request();
   });
 
   // The rewarded video while it plays.

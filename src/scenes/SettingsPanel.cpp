@@ -19,7 +19,7 @@ engine::Button& AddRow(engine::Scene& s, engine::GameObject& parent, const std::
 // Holds the change and writes it; a write that failed is said now and shown under the panel
 // until a later change is written.
 void Keep(const Settings& s) {
-  if (!PlayerSettings::Apply(s)) a11y::Announcer::Say(PlayerSettings::SaveProblem());
+  (void)PlayerSettings::Apply(s, [](const std::string& problem) { a11y::Announcer::Say(problem); });
 }
 
 }  // namespace

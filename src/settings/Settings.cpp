@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "storage/AtomicFile.h"
 #include "storage/FileNames.h"
 #include "storage/SetAside.h"
+#include "storage/WriteQueue.h"
 
 namespace slots {
 namespace {
@@ -204,22 +207,33 @@ void PlayerSettings::Load() {
   ApplySound(read.settings);
 }
 
-bool PlayerSettings::Apply(const Settings& s) {
+bool PlayerSettings::Apply(const Settings& s, std::function<void(const std::string&)> failed) {
   State& st = Shared();
   st.settings = s;
   ApplySound(s);
-  std::string error;
-  if (WriteSettings(Path(), s, error)) {
-    st.saveProblem.clear();
-    return true;
-  }
-  engine::Debug::Warn("Settings: not saved: " + error);
-  // The writer's message is "STEP PATH: REASON"; the player is told the system's reason alone.
-  const std::size_t colon = error.rfind(": ");
-  st.saveProblem =
-      "Your settings could not be saved: " + (colon == std::string::npos ? error : error.substr(colon + 2)) +
-      ".";
-  return false;
+  struct Outcome {
+    bool written = false;
+    std::string error;
+  };
+  auto out = std::make_shared<Outcome>();
+  storage::Writes().Submit([out, s, path = Path()] { out->written = WriteSettings(path, s, out->error); },
+                           [out, failed = std::move(failed)] {
+                             State& now = Shared();
+                             if (out->written) {
+                               now.saveProblem.clear();
+                               return;
+                             }
+                             const std::string& error = out->error;
+                             engine::Debug::Warn("Settings: not saved: " + error);
+                             // The writer's message is "STEP PATH: REASON"; the player is told
+                             // the system's reason alone.
+                             const std::size_t colon = error.rfind(": ");
+                             now.saveProblem =
+                                 "Your settings could not be saved: " +
+                                 (colon == std::string::npos ? error : error.substr(colon + 2)) + ".";
+                             if (failed) failed(now.saveProblem);
+                           });
+  return storage::Writes().threaded() || out->written;  // not read while the writer may set it
 }
 
 std::optional<std::string> PlayerSettings::TakeNotice() {

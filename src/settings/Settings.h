@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,10 +68,12 @@ class PlayerSettings {
   // Reads the file into the current settings and applies the sound switch to the volume. A file
   // that could not be read leaves a notice for the player (TakeNotice).
   static void Load();
-  // Replaces the current settings, applies the sound switch and writes the file; false when the
-  // file could not be written: the new settings hold for this run, SaveProblem() says why, and
-  // the next change writes them again.
-  [[nodiscard]] static bool Apply(const Settings& s);
+  // Replaces the current settings, applies the sound switch and hands the file to the writer.
+  // A write that fails leaves the new settings for this run, SaveProblem() says why, failed is
+  // told it (on the frame's thread, once the write is known to have failed), and the next change
+  // writes them again. False when the write is known to have failed by the time Apply returns
+  // (no writer thread); true when it was written or is on its way.
+  static bool Apply(const Settings& s, std::function<void(const std::string&)> failed = {});
   // "Your settings could not be read; the defaults are back." once after a load that could not
   // read the file; nothing otherwise.
   [[nodiscard]] static std::optional<std::string> TakeNotice();

@@ -14,6 +14,7 @@
 #include "payout/Payout.h"
 #include "presentation/IconAnim.h"
 #include "spin/GameManager.h"
+#include "storage/WriteQueue.h"
 
 namespace slots {
 
@@ -84,6 +85,16 @@ void SpinBtn::Commit() {
   }
   if (recorder) recorder->SpinDecided(settling_);
   (void)SaveLoad::Save();  // a failed write is logged there and told to the player
+  commit_ = storage::Writes().Last();
+}
+
+bool SpinBtn::Kept() { return storage::Writes().Delivered(commit_); }
+
+bool SpinBtn::SaveToFile(std::function<void(bool)> written) const {
+  if (!written) return log_.Save(getPath());
+  return log_.Save(getPath(), [alive = std::weak_ptr<char>(alive_), written = std::move(written)](bool ok) {
+    if (!alive.expired()) written(ok);
+  });
 }
 
 void SpinBtn::FinishRoll() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/Round.h"
@@ -128,8 +129,10 @@ class SpinBtn : public engine::Component, private SpinCycle::Steps {
   void UpdateUIFromLoad() { counters_.FromLoad(); }
 
   // Writes the header and every completed row to getPath(), atomically, with numbers in the
-  // invariant culture. False (with a debug line) when the file could not be written.
-  bool SaveToFile() const { return log_.Save(getPath()); }
+  // invariant culture, through the writer: written is told whether it was written, on the
+  // frame's thread and only while this scene is there. False (with a debug line) when the file
+  // is known not to have been written by the time it returns.
+  bool SaveToFile(std::function<void(bool)> written = {}) const;
   [[nodiscard]] static std::string getPath() { return spinlog::DefaultPath(); }
 
   // The core round of the spin in play (or the last one).
@@ -143,13 +146,16 @@ class SpinBtn : public engine::Component, private SpinCycle::Steps {
   void StopReel(std::size_t reel) override;
   void Settle() override { UpdatePayoutUI(); }
   void Settled() override;
+  [[nodiscard]] bool Kept() override;
 
   void RefuseSpin(const std::string& label, const std::string& logLine);
 
   core::Round round_;
   SettledSpin settling_;
+  std::uint64_t commit_ = 0;     // the writer's ticket of the running spin's commit
   std::function<void()> leave_;  // a leave waiting for the stopped spin's result to be seen
-  float leaveIn_ = 0;            // the running spin as the recorder will be told of it
+  std::shared_ptr<char> alive_ = std::make_shared<char>();  // a write's result finds the scene gone
+  float leaveIn_ = 0;  // the running spin as the recorder will be told of it
 };
 
 }  // namespace slots

@@ -1,5 +1,7 @@
 #include "spin/SpinCycle.h"
 
+#include <cmath>
+
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 #include "spin/SettledSpin.h"
@@ -104,8 +106,10 @@ void SpinCycle::RunCycle(float dt, Steps& steps) {
     return;
   }
   timer -= dt;
-  const float t = timer;
   const float i = reelStopInterval;
+  // Held just before the last reel's stop until the round is kept; normally it already is.
+  if (reelStop[4] && timer <= i + 1.0f && !steps.Kept()) timer = std::nextafter(i + 1.0f, 2.0f * i + 1.0f);
+  const float t = timer;
   if (reelroll) steps.Roll(0);
 
   // Which window t is in: reels 1..5, 6 after the fifth window, 7 the end, 0 before reel 1.

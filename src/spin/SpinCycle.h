@@ -32,6 +32,9 @@ class SpinCycle {
     virtual void Settle() = 0;
     // Right after the settle, once the spin is no longer pending.
     virtual void Settled() = 0;
+    // Whether the spin's round is durable (its commit written, or known to have failed): the
+    // last reel waits for it, so a result on screen is never one a crash could lose.
+    [[nodiscard]] virtual bool Kept() { return true; }
 
    protected:
     ~Steps() = default;

@@ -1,9 +1,14 @@
 #include "spin/SpinRows.h"
 
 #include <algorithm>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "engine/Culture.h"
 #include "engine/Debug.h"
+#include "storage/WriteQueue.h"
 
 namespace slots {
 
@@ -18,10 +23,19 @@ spinlog::Odds* SpinRows::Current() {
   return row;
 }
 
-bool SpinRows::Save(const std::string& path) const {
+bool SpinRows::Save(const std::string& path, std::function<void(bool)> written) const {
   const std::size_t n =
       betTimes <= 0 ? 0 : std::min(static_cast<std::size_t>(betTimes), spinlog::OddsLog::kRows);
-  return spinlog::Write(path, rows, n);
+  const std::span<const spinlog::Odds> made = rows.rows().first(std::min(n, rows.size()));
+  auto ok = std::make_shared<bool>(false);
+  storage::Writes().Submit(
+      [ok, path, n, copy = std::vector<spinlog::Odds>(made.begin(), made.end())] {
+        *ok = spinlog::Write(path, copy, n);
+      },
+      [ok, written = std::move(written)] {
+        if (written) written(*ok);
+      });
+  return storage::Writes().threaded() || *ok;  // not read while the writer may set it
 }
 
 }  // namespace slots

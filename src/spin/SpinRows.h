@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "spinlog/SpinLog.h"
@@ -18,8 +19,10 @@ class SpinRows {
   [[nodiscard]] spinlog::Odds* Current();
   // The spin in play has settled: the next row is next.
   void Advance() noexcept { betTimes = betTimes + 1; }
-  // Writes the header and every completed row to path.
-  bool Save(const std::string& path) const;
+  // Hands the header and a copy of every completed row to the writer for path; written is told
+  // (on the frame's thread) whether the file was written. False when the write is known to
+  // have failed by the time Save returns (no writer thread).
+  bool Save(const std::string& path, std::function<void(bool)> written = {}) const;
 
  private:
   bool fullReported_ = false;

@@ -69,6 +69,10 @@ void NoteSettled(Odds& row, const Settled& spin) noexcept {
 std::string DefaultPath() { return files::In(engine::Application::dataPath(), files::kSpinLogFile); }
 
 bool Write(const std::string& path, const OddsLog& log, std::size_t rows, bool followLinks) {
+  return Write(path, log.rows(), rows, followLinks);
+}
+
+bool Write(const std::string& path, std::span<const Odds> log, std::size_t rows, bool followLinks) {
   rows = std::min(rows, OddsLog::kRows);
   return Replace(
       path,

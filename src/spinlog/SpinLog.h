@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,7 @@ class OddsLog {
   [[nodiscard]] std::size_t size() const noexcept { return rows_.size(); }
   [[nodiscard]] std::size_t capacity() const noexcept { return rows_.capacity(); }
   [[nodiscard]] const Odds& operator[](std::size_t i) const noexcept { return rows_[i]; }
+  [[nodiscard]] std::span<const Odds> rows() const noexcept { return rows_; }
 
  private:
   std::vector<Odds> rows_;
@@ -101,6 +103,8 @@ void NoteSettled(Odds& row, const Settled& spin) noexcept;
 // is then left as it was. The game's own file sets a link or a pipe at path aside; a path a user
 // named (followLinks, simulate --log) is written through a link, and to a device in place.
 bool Write(const std::string& path, const OddsLog& log, std::size_t rows, bool followLinks = false);
+// The same from a copy of the rows (the game hands one to its writer).
+bool Write(const std::string& path, std::span<const Odds> log, std::size_t rows, bool followLinks = false);
 // The header alone, which empties the log file.
 bool WriteHeader(const std::string& path);
 

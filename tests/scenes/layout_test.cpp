@@ -99,6 +99,7 @@ class Layout : public testing::SceneTest {
     if (IsMachineScene(scene)) {
       p.push_back("PaytableOverlay");
       p.push_back("RealityPanel");
+      p.push_back("LeavePanel");
     }
     return p;
   }

@@ -19,6 +19,9 @@ struct HeadlessOptions {
   // The screen the game is shown on, in pixels: the canvas covers it, in the arrangement of its
   // shape (wider than tall: landscape). 0 x 0: the portrait canvas of 720 x 1280.
   int width = 0, height = 0;
+  // > 0: instead of a script, auto-spin for this long on the real clock at 60 frames a second,
+  // and tell how many frames waited on a durable write and the longest frame.
+  double benchSeconds = 0;
 };
 
 // Runs the script to its end (or to `quit`); 0 on success, 2 on a bad script, with the reason

@@ -21,6 +21,7 @@
 #include "scenes/Keys.h"
 #include "scenes/Scenes.h"
 #include "settings/Settings.h"
+#include "storage/WriteQueue.h"
 
 namespace slots::platform {
 namespace {
@@ -94,6 +95,7 @@ GameHost::GameHost(Frontend& frontend, HostOptions options)
     : s_(std::make_unique<State>(frontend, std::move(options))) {
   State& s = *s_;
   s.needs = frontend.needs();
+  if (!s.options.writesOnFrame) storage::Writes().Start();  // the durable writes leave the frame
   StartServices(s.options);
   s.runtime.SetBackend(&frontend.canvas());
   if (s.options.scenes) {
@@ -115,6 +117,8 @@ GameHost::GameHost(Frontend& frontend, HostOptions options)
 GameHost::~GameHost() {
   Quit();
   s_->runtime.SetBackend(nullptr);
+  if (!storage::Writes().Stop(kDrainSeconds))
+    engine::Debug::Warn("GameHost: the last writes did not finish in time");
 }
 
 bool GameHost::Start(std::string_view scene) {
@@ -128,9 +132,16 @@ bool GameHost::Start(std::string_view scene) {
 }
 
 void GameHost::Frame(float seconds) {
+  storage::Writes().Deliver();
   s_->runtime.Step(std::clamp(seconds, 0.0f, kMaxFrameSeconds));
   s_->input->AfterFrame();
+  if (s_->options.settleWrites) DrainWrites();
   AfterFrame();
+}
+
+void GameHost::DrainWrites() {
+  if (!storage::Writes().Drain(kDrainSeconds))
+    engine::Debug::Warn("GameHost: the writes queued did not finish in time");
 }
 
 void GameHost::AfterFrame() {
@@ -190,12 +201,14 @@ void GameHost::OnLifecycle(Lifecycle event) {
     return;
   }
   s_->input->OnLifecycle(event);
+  DrainWrites();  // what was queued is on disk before the window may go away
   CheckStorage();
 }
 
 void GameHost::Quit() {
   if (std::exchange(s_->quit, true)) return;
   s_->input->OnLifecycle(Lifecycle::Quit);
+  DrainWrites();
   CheckStorage();
 }
 

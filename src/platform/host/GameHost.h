@@ -12,6 +12,7 @@
 //   at the end: host.Quit()          // the game saves; the destructor does it when forgotten
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,6 +94,11 @@ struct HostOptions {
   std::function<void(engine::Runtime&)> scenes;
   // F12; unset: a screenshot into the data folder.
   std::function<void()> screenshot;
+  // Each frame ends once the writes it handed over are on disk, so a run repeats exactly (the
+  // headless runner); otherwise the frame never waits on them.
+  bool settleWrites = false;
+  // The writes run on the frame itself, without the writer's thread (to compare the two).
+  bool writesOnFrame = false;
 };
 
 class GameHost {
@@ -107,11 +113,18 @@ class GameHost {
 
   // Loads the first scene; false when no scene has that name.
   [[nodiscard]] bool Start(std::string_view scene);
+  // How long the end of the game, or its window going to the background, waits for the writes
+  // handed over before it; a disk that takes longer is not waited for.
+  static constexpr std::chrono::seconds kDrainSeconds{5};
+
   // One frame of `seconds` (clamped to 0..kMaxFrameSeconds), then what the front-end needs.
+  // What the writer finished since the last frame is told to the game first.
   void Frame(float seconds);
   // The front-end's window or page was hidden or shown again; Quit ends the game as Quit().
+  // Either waits for the writes queued (kDrainSeconds at most).
   void OnLifecycle(Lifecycle event);
-  // The game ends: it saves. Once; later calls do nothing.
+  // The game ends: it saves and waits for its writes (kDrainSeconds at most). Once; later calls
+  // do nothing.
   void Quit();
 
   [[nodiscard]] Input& input() noexcept;
@@ -121,6 +134,7 @@ class GameHost {
   struct State;
   void AfterFrame();
   void CheckStorage();
+  static void DrainWrites();
   std::unique_ptr<State> s_;
 };
 

@@ -4,8 +4,12 @@
 // quits once.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "account/Game.h"
@@ -16,6 +20,8 @@
 #include "engine/Runtime.h"
 #include "platform/host/GameHost.h"
 #include "render/Canvas.h"
+#include "storage/AtomicFile.h"
+#include "storage/WriteQueue.h"
 #include "support/TempDir.h"
 
 namespace slots::platform {
@@ -110,6 +116,9 @@ TEST_F(Host, AnExportThatWroteTheLogIsOfferedAsADownloadAndOneThatFailedIsNot) {
     ASSERT_TRUE(host.Start("Evening"));
     Frames(host, 2);
     Tap(host, "Export");
+    // The log is offered once the writer has it on disk: a frame after the write is done.
+    ASSERT_TRUE(slots::storage::Writes().Drain(std::chrono::seconds(10)));
+    Frames(host, 1);
     ASSERT_EQ(page.downloads.size(), c.downloads);
     if (c.downloads == 0) continue;
     EXPECT_EQ(page.downloads[0].file, "Saved_CSV.csv");
@@ -188,6 +197,69 @@ TEST_F(Host, AStallIsSteppedAsOneShortFrameAndAnUnknownFirstSceneIsRefused) {
   EXPECT_FLOAT_EQ(static_cast<float>(host.runtime().time() - t0), GameHost::kMaxFrameSeconds);
   host.Frame(-1.0f);
   EXPECT_FLOAT_EQ(static_cast<float>(host.runtime().time() - t0), GameHost::kMaxFrameSeconds);
+}
+
+// The system calls of the writer with a slow disk: every sync waits until released; each file
+// put in place is noted.
+class SlowDisk : public storage::FileOps {
+ public:
+  int Fsync(int fd) override {
+    std::unique_lock lock(mutex_);
+    released_.wait(lock, [this] { return !held_; });
+    return FileOps::Fsync(fd);
+  }
+  int Rename(const char* from, const char* to) override {
+    Note("written " + fs::path(to).filename().string());
+    return FileOps::Rename(from, to);
+  }
+  void Hold(bool held) {
+    {
+      const std::lock_guard lock(mutex_);
+      held_ = held;
+    }
+    released_.notify_all();
+  }
+  void Note(const std::string& what) {
+    const std::lock_guard lock(mutex_);
+    seen.push_back(what);
+  }
+  std::vector<std::string> seen;  // read once the writer is idle
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool held_ = false;
+};
+
+// Going to the background and quitting save the account and return only once it is on disk,
+// however slow the disk is.
+TEST_F(Host, BackgroundAndQuitWaitForTheWritesQueued) {
+  for (const Lifecycle event : {Lifecycle::Background, Lifecycle::Quit}) {
+    SCOPED_TRACE(event == Lifecycle::Quit ? "quit" : "background");
+    SetUp();
+    SlowDisk disk;
+    storage::SetFileOpsForTests(&disk);
+    {
+      GameHost host(page_, options_);
+      ASSERT_TRUE(host.Start("Evening"));
+      Frames(host, 2);
+      ASSERT_TRUE(storage::Writes().Drain(std::chrono::seconds(10)));
+      disk.seen.clear();
+      disk.Hold(true);
+      std::thread slow([&disk] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        disk.Note("released");
+        disk.Hold(false);
+      });
+      host.OnLifecycle(event);
+      disk.Note("returned");
+      slow.join();
+      ASSERT_TRUE(storage::Writes().Drain(std::chrono::seconds(10)));
+      EXPECT_EQ(disk.seen, (std::vector<std::string>{"released", "written savedGame.gd",
+                                                     "written savedGame.side", "returned"}));
+    }
+    storage::SetFileOpsForTests(nullptr);
+  }
 }
 
 }  // namespace
