@@ -272,7 +272,10 @@ int SdlWindow::Run(GameHost& host) {
       host.runtime().clock = [freq, start = last] {
         return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
       };
-      std::optional<std::uint64_t> shown;  // hash of the frame in the texture
+      // The hash of the frame in the texture, if the texture holds one (kept as a pair: GCC 12's
+      // optimiser takes an optional's value for unset here).
+      bool haveShown = false;
+      std::uint64_t shown = 0;
       int still = 0;
       bool running = true, redraw = true;
       for (long frame = 0; running && (options_.maxFrames <= 0 || frame < options_.maxFrames); ++frame) {
@@ -293,7 +296,7 @@ int SdlWindow::Run(GameHost& host) {
         if (!running || TerminationRequested()) break;
         if (std::exchange(resized, false) && fit()) {
           size = {static_cast<float>(canvas_->width()), static_cast<float>(canvas_->height())};
-          shown.reset();
+          haveShown = false;
         }
         if (!w.texture) break;
         if (engine::Screen::sleepTimeout == engine::Screen::NeverSleep)
@@ -307,11 +310,12 @@ int SdlWindow::Run(GameHost& host) {
 
         render::Canvas& canvas = *canvas_;
         const std::uint64_t hash = canvas.Hash();
-        const bool changed = !shown || *shown != hash;
+        const bool changed = !haveShown || shown != hash;
         still = changed || events ? 0 : still + 1;
         if (changed || redraw) {
           SDL_UpdateTexture(w.texture, nullptr, canvas.data(), canvas.stride());
           shown = hash;
+          haveShown = true;
         }
         if (changed || redraw || still < kStillFrames) {
           SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
