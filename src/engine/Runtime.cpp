@@ -184,9 +184,16 @@ GameObject* Runtime::HitTest(Vec2 p) const {
 void Runtime::Step(float dt) {
   Runtime* const outer = g_current;
   g_current = this;
+  const bool asked = requested_.exchange(false) || !input_.empty() || !pendingLoad_.empty();
+  unaskedFrame_ = resting_ && !asked && frames_ > 0;
   if (!pendingLoad_.empty()) DoLoad(std::exchange(pendingLoad_, {}));  // asked for between frames
   delta_ = dt * timeScale;
-  smooth_ = frames_ == 0 ? delta_ : smooth_ + (delta_ - smooth_) * 0.2f;
+  // A pause is no frame period: the smoothed time that paces the reels and the hold keeps
+  // what the frames before it gave.
+  if (frames_ == 0)
+    smooth_ = delta_;
+  else if (!resting_)
+    smooth_ += (delta_ - smooth_) * 0.2f;
   time_ += delta_;
   steps_ += static_cast<double>(dt);
   ++frames_;
@@ -227,12 +234,45 @@ void Runtime::Step(float dt) {
   Render();
   inFrame_ = false;
   if (!pendingLoad_.empty()) DoLoad(std::exchange(pendingLoad_, {}));
+  resting_ = NextFrameIn() > 0;
   g_current = outer ? outer : this;
+}
+
+double Runtime::NextFrameIn() const {
+  if (!input_.empty() || !pendingLoad_.empty() || !captures_.empty() || requested_.load()) return 0;
+  double next = kNoFrame;
+  for (const auto& [token, clock] : clocks_) next = std::min(next, clock());
+  if (!scene_) return next;
+  for (const auto& o : scene_->objects()) {
+    const bool active = o->activeInHierarchy();
+    for (const auto& c : o->components()) {
+      // Routines run whatever their component's state; a component wants frames while it runs.
+      for (const auto& r : c->routines_) next = std::min(next, static_cast<double>(r.routine.Remaining()));
+      for (const auto& r : c->newRoutines_) next = std::min(next, static_cast<double>(r.routine.Remaining()));
+      if (!c->awoken_ || !c->enabled_ || !active) continue;
+      if (!c->started_) return 0;
+      next = std::min(next, c->NextFrameIn());
+    }
+    if (next <= 0) return 0;
+  }
+  return next;
+}
+
+int Runtime::AddClock(std::function<double()> nextFrameIn) {
+  clocks_.emplace(nextClock_, std::move(nextFrameIn));
+  return nextClock_++;
+}
+
+void Runtime::RemoveClock(int token) { clocks_.erase(token); }
+
+void Runtime::RequestFrame() noexcept {
+  requested_.store(true);
+  if (waker_) waker_();
 }
 
 void Runtime::Render() {
   if (!backend_) return;
-  backend_->BeginFrame();
+  drawing_.Clear();
   if (scene_) {
     std::vector<GameObject*> order;
     for (const auto& o : scene_->objects())
@@ -241,17 +281,44 @@ void Runtime::Render() {
                      [](const GameObject* a, const GameObject* b) { return a->sortOrder < b->sortOrder; });
     for (auto* o : order)
       for (const auto& c : o->components())
-        if (c->enabled()) c->Render(*backend_);
-    RenderFocusRing();
+        if (c->enabled()) {
+          drawing_.Begin(c.get());
+          c->Render(drawing_);
+        }
+    drawing_.Begin(this);
+    RenderFocusRing(drawing_);
   }
-  backend_->EndFrame();
+  Damage changed;
+  Diff(shown_, drawing_, changed);
+  if (unaskedFrame_ && !changed.empty()) ++unasked_;
+  const bool whole = invalidated_ || !retained || !backend_->Retains();
+  if (whole ? (invalidated_ || !retained || !changed.empty()) : !changed.empty()) {
+    damage_ = std::move(changed);
+    damage_.Settle(focusBounds);
+    if (whole || damage_.all()) {
+      damage_.All();
+      backend_->BeginFrame();
+      for (const DrawOp& op : drawing_.ops()) op.Replay(*backend_);
+    } else {
+      backend_->BeginRegions(damage_.rects());
+      for (const DrawItem& item : drawing_.items()) {
+        if (!damage_.Touches(item.bounds)) continue;
+        for (std::size_t k = item.first; k < item.first + item.count; ++k)
+          if (const DrawOp& op = drawing_.ops()[k]; damage_.Touches(op.bounds)) op.Replay(*backend_);
+      }
+    }
+    backend_->EndFrame();
+    ++framesDrawn_;
+    invalidated_ = false;
+    std::swap(shown_, drawing_);
+  }
   for (auto& path : TakeCaptures())
     if (!backend_->SavePng(path)) failedCaptures_.push_back(std::move(path));
 }
 
 // Two rings a little outside the control, light over dark, so one of them stands out on any
 // background; the corners follow a round control.
-void Runtime::RenderFocusRing() {
+void Runtime::RenderFocusRing(IRenderBackend& backend) {
   if (focusRing_.empty()) return;
   const GameObject* o = scene_->Find(focusRing_);
   if (!o || !o->activeInHierarchy()) return;
@@ -263,8 +330,8 @@ void Runtime::RenderFocusRing() {
   const Rect r = fits ? c : Rect{c.x + 18, c.y + 18, c.w - 36, c.h - 36};
   const float round = std::min(r.w, r.h) / 2;
   const float radius = std::abs(r.w - r.h) < 1.0f ? round + 8.0f : std::min(round, 20.0f) + 8.0f;
-  backend_->DrawRect({r.x - 10, r.y - 10, r.w + 20, r.h + 20}, Color{20, 20, 30, 255}, radius + 2, 7.0f);
-  backend_->DrawRect({r.x - 8, r.y - 8, r.w + 16, r.h + 16}, Color{255, 255, 255, 255}, radius, 4.0f);
+  backend.DrawRect({r.x - 10, r.y - 10, r.w + 20, r.h + 20}, Color{20, 20, 30, 255}, radius + 2, 7.0f);
+  backend.DrawRect({r.x - 8, r.y - 8, r.w + 16, r.h + 16}, Color{255, 255, 255, 255}, radius, 4.0f);
 }
 
 float Time::deltaTime() noexcept { return g_current ? g_current->deltaTime() : 0.0f; }

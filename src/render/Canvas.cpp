@@ -67,6 +67,18 @@ void Canvas::BeginFrame() {
   cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
 }
 
+void Canvas::BeginRegions(std::span<const engine::Rect> rects) {
+  cairo_reset_clip(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_new_path(cr_);
+  for (const engine::Rect& r : rects) cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+  cairo_clip(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr_, 0, 0, 0, 1);
+  cairo_paint(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+}
+
 cairo_surface_t* Canvas::Scaled(const engine::Sprite& sprite, int w, int h) {
   ScaledKey key{sprite.name, sprite.pixels.data(), sprite.width, sprite.height, w, h};
   if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
@@ -164,7 +176,10 @@ void Canvas::DrawArc(engine::Vec2 centre, float radius, float a0, float a1, floa
   cairo_stroke(cr_);
 }
 
-void Canvas::EndFrame() { cairo_surface_flush(surface_); }
+void Canvas::EndFrame() {
+  cairo_reset_clip(cr_);
+  cairo_surface_flush(surface_);
+}
 
 bool Canvas::SavePng(const std::string& path) {
   cairo_surface_flush(surface_);

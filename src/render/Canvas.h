@@ -27,6 +27,9 @@ class Canvas final : public engine::IRenderBackend {
 
   // Clears to opaque black.
   void BeginFrame() override;
+  // The image keeps its pixels: a frame may clear and redraw only some rectangles of it.
+  [[nodiscard]] bool Retains() const override { return true; }
+  void BeginRegions(std::span<const engine::Rect> rects) override;
   void DrawSprite(const engine::Sprite& sprite, engine::Rect dst, float alpha) override;
   void DrawRect(engine::Rect r, engine::Color c, float radius, float lineWidth) override;
   // "DejaVu Sans" at size canvas units, centred vertically in the box; lines break at '\n' and
