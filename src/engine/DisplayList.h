@@ -22,13 +22,13 @@ struct DrawOp {
   bool bold = false;
   TextAlign align = TextAlign::Left;
   Color color;
-  Rect rect;            // sprite and text box, rectangle; line ends (x, y)-(w, h); arc centre (x, y)
-  float a = 0, b = 0;   // sprite alpha; rect radius and line width; arc radius and width; line width
-  float c = 0, d = 0;   // arc angles
+  Rect rect;           // sprite and text box, rectangle; line ends (x, y)-(w, h); arc centre (x, y)
+  float a = 0, b = 0;  // sprite alpha; rect radius and line width; arc radius and width; line width
+  float c = 0, d = 0;  // arc angles
   const Sprite* sprite = nullptr;
   const void* pixels = nullptr;  // the sprite's pixels, to tell a new sprite at an old address
-  std::string text;     // text; the sprite's name
-  Rect bounds;          // what the call can touch on the canvas
+  std::string text;              // text; the sprite's name
+  Rect bounds;                   // what the call can touch on the canvas
 
   [[nodiscard]] bool operator==(const DrawOp& o) const noexcept;
   // Makes the call on a backend.

@@ -45,7 +45,9 @@ class Routine {
   void SetName(std::string name) { name_ = std::move(name); }
 
   // Game time left of the wait it is suspended in (0 once it may resume).
-  [[nodiscard]] float Remaining() const noexcept { return Done() ? 0.0f : std::max(0.0f, handle_.promise().wait); }
+  [[nodiscard]] float Remaining() const noexcept {
+    return Done() ? 0.0f : std::max(0.0f, handle_.promise().wait);
+  }
 
   // Advances the wait by dt of game time; resumes the body when the wait is over.
   // Returns true once the routine has finished.

@@ -64,6 +64,7 @@ void Runtime::DoLoad(const std::string& name) {
   input_.clear();
   pressedThrough_.clear();
   focusRing_.clear();
+  requested_.store(true);  // a new scene is a new picture
   auto scene = std::make_unique<Scene>(name);
   builders_.find(name)->second(*scene);
   scene_ = std::move(scene);
@@ -185,7 +186,8 @@ void Runtime::Step(float dt) {
   Runtime* const outer = g_current;
   g_current = this;
   const bool asked = requested_.exchange(false) || !input_.empty() || !pendingLoad_.empty();
-  unaskedFrame_ = resting_ && !asked && frames_ > 0;
+  // Unasked: the frame comes before the wait the last frame asked for is over.
+  unaskedFrame_ = resting_ && !asked && frames_ > 0 && static_cast<double>(dt) < wantedIn_ - 1e-4;
   if (!pendingLoad_.empty()) DoLoad(std::exchange(pendingLoad_, {}));  // asked for between frames
   delta_ = dt * timeScale;
   // A pause is no frame period: the smoothed time that paces the reels and the hold keeps
@@ -234,7 +236,8 @@ void Runtime::Step(float dt) {
   Render();
   inFrame_ = false;
   if (!pendingLoad_.empty()) DoLoad(std::exchange(pendingLoad_, {}));
-  resting_ = NextFrameIn() > 0;
+  wantedIn_ = NextFrameIn();
+  resting_ = wantedIn_ > 0;
   g_current = outer ? outer : this;
 }
 

@@ -88,8 +88,9 @@ class Runtime {
   [[nodiscard]] long framesDrawn() const noexcept { return framesDrawn_; }
   // What the last frame that reached the backend redrew.
   [[nodiscard]] const Damage& lastDamage() const noexcept { return damage_; }
-  // Frames whose picture changed though the frame before wanted no frame and no input or
-  // request came: a component that moves without saying so (NextFrameIn). Tests read it.
+  // Frames whose picture changed though they came before the frame before asked for one and
+  // no input or request came: a component that moves without saying so (NextFrameIn). Tests
+  // read it.
   [[nodiscard]] long unaskedChanges() const noexcept { return unasked_; }
 
   // Input, queued and delivered at the start of the next frame. A control beneath a blocking
@@ -184,6 +185,7 @@ class Runtime {
   long sceneLoads_ = 0;
   // Frame wanting and retained drawing.
   bool resting_ = false;
+  double wantedIn_ = 0;        // what the last frame's NextFrameIn was
   bool unaskedFrame_ = false;  // this frame began after a rest with nothing asking for it
   std::atomic<bool> requested_{false};
   std::function<void()> waker_;

@@ -76,7 +76,8 @@ class TitleView : public engine::Component {
   }
   // Frames until the slide has played out.
   [[nodiscard]] double NextFrameIn() const override {
-    const bool sliding = anim && anim->LastTrigger("Show") >= 0 && engine::Time::time() - anim->LastTrigger("Show") < 0.6;
+    const bool sliding =
+        anim && anim->LastTrigger("Show") >= 0 && engine::Time::time() - anim->LastTrigger("Show") < 0.6;
     return sliding ? 0.0 : engine::kNoFrame;
   }
 };

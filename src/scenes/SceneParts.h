@@ -150,7 +150,8 @@ class SaveNotices : public engine::Component {
   void OnDisable() override;
   void Render(engine::IRenderBackend& b) const override;
   [[nodiscard]] double NextFrameIn() const override {
-    return notice_.title.empty() ? engine::kNoFrame : std::max(0.0, static_cast<double>(seconds - notice_.secondsShown));
+    return notice_.title.empty() ? engine::kNoFrame
+                                 : std::max(0.0, static_cast<double>(seconds - notice_.secondsShown));
   }
   // The notice on screen now; empty title when none.
   [[nodiscard]] const std::string& title() const noexcept { return notice_.title; }

@@ -59,7 +59,8 @@ void SpinBtn::Update() {
 }
 
 double SpinBtn::NextFrameIn() const {
-  const bool busy = cycle_.btnTimerON || cycle_.timerON || cycle_.autoStart || cycle_.pending();
+  // (A spin asked for starts only within a run: autoStart alone moves nothing.)
+  const bool busy = cycle_.btnTimerON || cycle_.timerON || cycle_.pending();
   return busy || leave_ || SaveLoad::loaded || AdManager::IsRewarded ? 0.0 : engine::kNoFrame;
 }
 

@@ -291,7 +291,8 @@ int SdlWindow::Run(GameHost& host) {
         running = FeedEvent(input, ev, size) && running;
         if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = true;
         // The window was shown, resized or lost its texture: present the frame again.
-        if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET)
+        if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET ||
+            ev.type == SDL_RENDER_DEVICE_RESET)
           present = true;
       };
       while (running && (options_.maxFrames <= 0 || frames < options_.maxFrames)) {
