@@ -144,6 +144,22 @@ bool DisplayList::SameItem(const DrawItem& mine, const DisplayList& other, const
   return true;
 }
 
+bool DisplayList::SamePrefix(const DisplayList& other, std::size_t count) const {
+  if (items_.size() < count || other.items_.size() < count) return false;
+  for (std::size_t i = 0; i < count; ++i)
+    if (items_[i].owner != other.items_[i].owner || !SameItem(items_[i], other, other.items_[i]))
+      return false;
+  return true;
+}
+
+void DisplayList::CopyPrefix(const DisplayList& other, std::size_t count) {
+  Clear();
+  count = std::min(count, other.items_.size());
+  const std::size_t ops = count == 0 ? 0 : other.items_[count - 1].first + other.items_[count - 1].count;
+  items_.assign(other.items_.begin(), other.items_.begin() + static_cast<std::ptrdiff_t>(count));
+  ops_.assign(other.ops_.begin(), other.ops_.begin() + static_cast<std::ptrdiff_t>(ops));
+}
+
 void Damage::Clear() noexcept {
   rects_.clear();
   all_ = false;

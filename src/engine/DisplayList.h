@@ -61,6 +61,10 @@ class DisplayList final : public IRenderBackend {
   [[nodiscard]] const std::vector<DrawOp>& ops() const noexcept { return ops_; }
   [[nodiscard]] const std::vector<DrawItem>& items() const noexcept { return items_; }
   [[nodiscard]] bool SameItem(const DrawItem& mine, const DisplayList& other, const DrawItem& theirs) const;
+  // Whether the first `count` items are those of `other`, drawn the same.
+  [[nodiscard]] bool SamePrefix(const DisplayList& other, std::size_t count) const;
+  // This list becomes the first `count` items of `other`.
+  void CopyPrefix(const DisplayList& other, std::size_t count);
 
  private:
   void Add(DrawOp op);

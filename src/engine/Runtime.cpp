@@ -304,7 +304,9 @@ void Runtime::Render() {
       for (const DrawOp& op : drawing_.ops()) op.Replay(*backend_);
     } else {
       backend_->BeginRegions(damage_.rects());
-      for (const DrawItem& item : drawing_.items()) {
+      const std::size_t first = BaseLayer();
+      for (std::size_t i = first; i < drawing_.items().size(); ++i) {
+        const DrawItem& item = drawing_.items()[i];
         if (!damage_.Touches(item.bounds)) continue;
         for (std::size_t k = item.first; k < item.first + item.count; ++k)
           if (const DrawOp& op = drawing_.ops()[k]; damage_.Touches(op.bounds)) op.Replay(*backend_);
@@ -317,6 +319,37 @@ void Runtime::Render() {
   }
   for (auto& path : TakeCaptures())
     if (!backend_->SavePng(path)) failedCaptures_.push_back(std::move(path));
+}
+
+// The items of this frame that the base layer stands for (copied into the frame's rectangles),
+// 0 when the backend keeps none. The base is the run of items before the first that changed;
+// it is drawn again when that run has changed and held for two frames.
+std::size_t Runtime::BaseLayer() {
+  if (!backend_->CachesBase()) return 0;
+  const auto& items = drawing_.items();
+  std::size_t changed = 0;  // the first item that is new or drawn differently
+  for (; changed < items.size(); ++changed) {
+    const DrawItem& item = items[changed];
+    const auto& was = shown_.items();
+    if (changed >= was.size() || was[changed].owner != item.owner ||
+        !drawing_.SameItem(item, shown_, was[changed]))
+      break;
+  }
+  const std::size_t held = std::exchange(lastChanged_, changed);
+  if (!base_.items().empty() && base_.items().size() <= changed &&
+      drawing_.SamePrefix(base_, base_.items().size())) {
+    backend_->DrawBase();
+    return base_.items().size();
+  }
+  if (changed == 0 || held < changed) return 0;  // not settled yet: draw it all this time
+  backend_->BeginBase();
+  for (std::size_t i = 0; i < changed; ++i)
+    for (std::size_t k = items[i].first; k < items[i].first + items[i].count; ++k)
+      drawing_.ops()[k].Replay(*backend_);
+  backend_->EndBase();
+  base_.CopyPrefix(drawing_, changed);
+  backend_->DrawBase();
+  return changed;
 }
 
 // Two rings a little outside the control, light over dark, so one of them stands out on any

@@ -163,6 +163,7 @@ class Runtime {
   };
   void DoLoad(const std::string& name);
   void RenderFocusRing(IRenderBackend& backend);
+  [[nodiscard]] std::size_t BaseLayer();
   void Deliver(const InputEvent& e);
   void CancelCoveredPresses();
 
@@ -192,6 +193,8 @@ class Runtime {
   std::map<int, std::function<double()>> clocks_;
   int nextClock_ = 1;
   DisplayList shown_, drawing_;  // the last drawn frame's calls, and this frame's
+  DisplayList base_;             // the calls the backend's base layer holds
+  std::size_t lastChanged_ = 0;  // the first item that changed in the last drawn frame
   Damage damage_;
   bool invalidated_ = true;
   long framesDrawn_ = 0;

@@ -54,6 +54,8 @@ Canvas::Canvas(int width, int height)
 
 Canvas::~Canvas() {
   for (auto& [key, surface] : scaled_) cairo_surface_destroy(surface);
+  if (other_) cairo_destroy(other_);
+  if (base_) cairo_surface_destroy(base_);
   cairo_destroy(cr_);
   cairo_surface_destroy(surface_);
 }
@@ -77,6 +79,31 @@ void Canvas::BeginRegions(std::span<const engine::Rect> rects) {
   cairo_set_source_rgba(cr_, 0, 0, 0, 1);
   cairo_paint(cr_);
   cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+}
+
+void Canvas::BeginBase() {
+  if (!base_) {
+    base_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    other_ = cairo_create(base_);
+  }
+  std::swap(cr_, other_);  // draws go to the base until EndBase
+  BeginFrame();
+}
+
+void Canvas::EndBase() {
+  if (!base_ || cairo_get_target(cr_) != base_) return;
+  cairo_surface_flush(base_);
+  std::swap(cr_, other_);
+}
+
+void Canvas::DrawBase() {
+  if (!base_) return;
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr_, base_, 0, 0);
+  cairo_paint(cr_);  // within the frame's rectangles
+  cairo_restore(cr_);
 }
 
 cairo_surface_t* Canvas::Scaled(const engine::Sprite& sprite, int w, int h) {

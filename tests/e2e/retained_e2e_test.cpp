@@ -78,7 +78,8 @@ constexpr const char* kMachine = R"(0.2 type Bet 40
 
 int Shots(const std::string& script) {
   int n = 0;
-  for (std::size_t at = script.find("screenshot"); at != std::string::npos; at = script.find("screenshot", at + 1))
+  for (std::size_t at = script.find("screenshot"); at != std::string::npos;
+       at = script.find("screenshot", at + 1))
     ++n;
   return n;
 }
@@ -93,7 +94,8 @@ std::vector<std::uint32_t> Pixels(const fs::path& png, int& w, int& h) {
     const int stride = cairo_image_surface_get_stride(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
     for (int y = 0; y < h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
       out.insert(out.end(), row, row + w);
     }
   }

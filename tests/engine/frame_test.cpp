@@ -23,7 +23,17 @@ class RetainingBackend final : public engine::IRenderBackend {
   std::vector<std::string> frames;  // "whole" or "regions"
   std::vector<Rect> regions;        // of the last "regions" frame
   std::vector<std::string> texts;   // drawn since the last frame began
+  std::vector<std::string> base;    // drawn into the base layer when it was last made
+  bool cachesBase = false;
+  bool inBase = false;
   [[nodiscard]] bool Retains() const override { return true; }
+  [[nodiscard]] bool CachesBase() const override { return cachesBase; }
+  void BeginBase() override {
+    inBase = true;
+    base.clear();
+  }
+  void EndBase() override { inBase = false; }
+  void DrawBase() override { texts.push_back("[base]"); }
   void BeginFrame() override {
     frames.push_back("whole");
     texts.clear();
@@ -36,7 +46,7 @@ class RetainingBackend final : public engine::IRenderBackend {
   void DrawSprite(const engine::Sprite&, Rect, float) override {}
   void DrawRect(Rect, engine::Color, float, float) override {}
   void DrawText(std::string_view utf8, Rect, float, engine::Color, engine::TextAlign, bool) override {
-    texts.emplace_back(utf8);
+    (inBase ? base : texts).emplace_back(utf8);
   }
   void DrawLine(engine::Vec2, engine::Vec2, float, engine::Color) override {}
   void DrawArc(engine::Vec2, float, float, float, float, engine::Color) override {}
@@ -167,6 +177,24 @@ TEST_F(FrameTest, ARoutineWaitIsTheNextFrameWantedAndAPauseEndsItAtOnce) {
   EXPECT_FLOAT_EQ(rt.smoothDeltaTime(), smooth) << "the pause does not enter the smoothed time";
   EXPECT_NEAR(rt.deltaTime(), 2.0f - 1.0f / 60, 1e-5f) << "game time takes it whole";
   EXPECT_EQ(rt.NextFrameIn(), engine::kNoFrame);
+}
+
+TEST_F(FrameTest, TheLayersBeneathTheFirstChangeAreDrawnOnceIntoTheBaseAndCopiedIn) {
+  canvas.cachesBase = true;
+  rt.Step(1.0f / 60);
+  // The last label changes every frame and overlaps the one before it.
+  labels[1]->gameObject().rect = {10, 110, 200, 150};
+  for (int i = 0; i < 4; ++i) {
+    labels[2]->text = "frame " + std::to_string(i);
+    rt.RequestFrame();
+    rt.Step(1.0f / 60);
+  }
+  EXPECT_EQ(canvas.base, (std::vector<std::string>{"text 0", "text 1"})) << "made once, whole";
+  EXPECT_EQ(canvas.texts, (std::vector<std::string>{"[base]", "frame 3"}));
+  labels[0]->text = "under the base";
+  rt.RequestFrame();
+  rt.Step(1.0f / 60);
+  EXPECT_EQ(canvas.texts.front(), "under the base") << "a changed layer beneath: drawn, not copied";
 }
 
 TEST(DamageTest, RectanglesAreWholeUnitsJoinedWhenTheyOverlapAndFewAtMost) {

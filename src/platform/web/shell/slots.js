@@ -65,7 +65,7 @@ const Slots = (() => {
   function image(name) {
     let e = images.get(name);
     if (!e) {
-      e = {img: null, ready: false};
+      e = {img: null, ready: false, scaled: new Map()};
       pending++;
       // Until the first screen is complete a picture is needed (its failure offers Retry); a
       // later one that fails is asked for again when it is next drawn. A picture drawn before it
@@ -106,6 +106,22 @@ const Slots = (() => {
     return a;
   }
   let clipped = false;  // a frame of regions clips the context until its end
+  function scaledCopy(e, w, h) {
+    const key = w + 'x' + h;
+    let c = e.scaled.get(key);
+    if (!c) {
+      if (e.scaled.size >= 4) e.scaled.clear();  // sizes of an old canvas size
+      c = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      const g = c.getContext('2d');
+      g.imageSmoothingEnabled = true;
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(e.img, 0, 0, w, h);
+      e.scaled.set(key, c);
+    }
+    return c;
+  }
   const canvas = {
     begin() {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -142,11 +158,22 @@ const Slots = (() => {
       if (clipped) ctx.restore();
       clipped = false;
     },
+    // A picture drawn on whole device pixels comes from a copy scaled once to that size, so a
+    // frame only copies pixels; elsewhere it is scaled as it is drawn.
     sprite(name, x, y, w, h, alpha) {
       const e = image(name);
       if (!e.ready) return;
       ctx.globalAlpha = alpha;
-      ctx.drawImage(e.img, x, y, w, h);
+      const dx = x * scale, dy = y * scale, dw = w * scale, dh = h * scale;
+      const ix = Math.round(dx), iy = Math.round(dy), iw = Math.round(dw), ih = Math.round(dh);
+      const whole = (v, i) => Math.abs(v - i) < 1e-3;
+      if (iw > 0 && ih > 0 && whole(dx, ix) && whole(dy, iy) && whole(dw, iw) && whole(dh, ih)) {
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.drawImage(scaledCopy(e, iw, ih), ix, iy);
+        ctx.setTransform(scale, 0, 0, scale, 0, 0);
+      } else {
+        ctx.drawImage(e.img, x, y, w, h);
+      }
       ctx.globalAlpha = 1;
     },
     rect(x, y, w, h, rgba, radius, lineWidth) {
