@@ -1,9 +1,11 @@
 // The real game drawn as it retains its frames (only what changed is redrawn) and drawn whole
-// every frame (SLOTS_FULL_REDRAW=1) shows the same pictures, pixel for pixel: each scene played
-// through its moving moments and overlays, with screenshots along the way.
+// every frame (SLOTS_FULL_REDRAW=1) shows the same pictures, pixel for pixel but for anti-aliasing
+// noise at a few edge pixels: each scene played through its moving moments and overlays, upright
+// and on its side, with screenshots along the way.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,10 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scene and its script (null: the machine script); the screenshots are shot1.png, shot2.png...
+// A scene, its script (null: the machine script) and the screen ("" the default, upright); the
+// screenshots are shot1.png, shot2.png...
 struct Play {
   const char* scene;
   const char* script;
+  const char* size = "";
 };
 
 const Play kPlays[] = {
@@ -42,6 +46,7 @@ const Play kPlays[] = {
     {"Evening", nullptr},
     {"Night", nullptr},
     {"DayRPG", nullptr},
+    {"Night", nullptr, "1688x780"},
 };
 
 // A machine: the pay table, the empty history, spins (rolling, stopping, settled), a held
@@ -113,6 +118,7 @@ class RetainedDrawing : public ::testing::TestWithParam<Play> {
     const auto r = slots::e2e::RunShell(
         dir, std::string(whole ? "SLOTS_FULL_REDRAW=1 " : "") + "SLOTS_AD_VIDEO_SECONDS=1 '" + SLOTS_BIN +
                  "' --headless --seed 5 --locale en_US --data-dir data --scene " + GetParam().scene +
+                 (*GetParam().size ? std::string(" --size ") + GetParam().size : std::string()) +
                  " --script script.txt");
     ASSERT_EQ(r.status, 0) << r.err;
   }
@@ -135,17 +141,32 @@ TEST_P(RetainedDrawing, ShowsWhatAWholeRedrawShows) {
     ASSERT_EQ(w, w2);
     ASSERT_EQ(h, h2);
     ASSERT_EQ(retained.size(), whole.size());
-    long differ = 0;
+    // Exact but for anti-aliasing noise: a shape clipped to its own path inside a redrawn
+    // rectangle may round an edge pixel's coverage by a step or two.
+    long noise = 0, differ = 0;
     int firstX = -1, firstY = -1;
-    for (std::size_t k = 0; k < whole.size(); ++k)
-      if (retained[k] != whole[k]) {
-        if (differ++ == 0) firstX = static_cast<int>(k) % w, firstY = static_cast<int>(k) / w;
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+      if (retained[k] == whole[k]) continue;
+      int most = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((retained[k] >> shift) & 0xff),
+                  b = static_cast<int>((whole[k] >> shift) & 0xff);
+        most = std::max(most, std::abs(a - b));
       }
+      if (most <= 2) {
+        ++noise;
+      } else if (differ++ == 0) {
+        firstX = static_cast<int>(k) % w;
+        firstY = static_cast<int>(k) / w;
+      }
+    }
     EXPECT_EQ(differ, 0) << "first at " << firstX << ", " << firstY;
+    EXPECT_LE(noise, static_cast<long>(whole.size() / 2000)) << "pixels off by a step or two";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RetainedDrawing, ::testing::ValuesIn(kPlays),
-                         [](const auto& p) { return std::string(p.param.scene); });
+INSTANTIATE_TEST_SUITE_P(Scenes, RetainedDrawing, ::testing::ValuesIn(kPlays), [](const auto& p) {
+  return std::string(p.param.scene) + (*p.param.size ? "_landscape" : "");
+});
 
 }  // namespace

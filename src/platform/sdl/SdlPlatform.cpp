@@ -358,8 +358,8 @@ int SdlWindow::Run(GameHost& host) {
         }
       }
       rt.SetWaker({});
-      engine::Debug::Log("window: " + std::to_string(frames) + " frames stepped, " + std::to_string(presented) +
-                         " presented");
+      engine::Debug::Log("window: " + std::to_string(frames) + " frames stepped, " +
+                         std::to_string(presented) + " presented");
       // A size the player gave the window is kept for the next start.
       int fw = 0, fh = 0;
       SDL_GetWindowSize(w.window, &fw, &fh);
