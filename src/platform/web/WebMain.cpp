@@ -137,11 +137,11 @@ EMSCRIPTEN_KEEPALIVE int slots_start(double seed, const char* scene) {
 }
 
 // One frame; returns the seconds until the game wants the next one though nothing happens (0:
-// the next animation frame), or -1 when it wants none: the page then waits for an event. A tab
-// that stood down looks again twice a second.
+// the next animation frame), or -1 when it wants none: the page then waits for an event; -2
+// when the tab stood down: no frames and its game clock stands still.
 EMSCRIPTEN_KEEPALIVE double slots_frame(double seconds) {
   if (!g_game) return -1;
-  if (g_standingDown) return 0.5;
+  if (g_standingDown) return -2;
   const float dt = static_cast<float>(seconds);
   g_game->host.Frame(dt > 0 ? dt : 1.0f / 60.0f);  // a page that gives no time steps one frame
   const double next = g_game->host.runtime().NextFrameIn();

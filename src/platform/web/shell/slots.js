@@ -540,7 +540,7 @@ const Slots = (() => {
     stats.frameMs.push(spent);
     if (stats.frameMs.length > 600) stats.frameMs.shift();
     if (stats.firstFrameMs === null && pending === 0 && images.size > 0) stats.firstFrameMs = performance.now();
-    restingSince = next === 0 ? null : performance.now();
+    restingSince = next === 0 || next === -2 ? null : performance.now();
     if (next === 0) ask();
     else if (next > 0) timer = setTimeout(() => { timer = 0; ask(); }, Math.max(1, next * 1000));
   }
@@ -551,6 +551,7 @@ const Slots = (() => {
     // Another tab giving the game to this one: the game pauses and writes what it holds.
     const mounted = storage.open(() => {
       Module._slots_stand_down();
+      restingSince = null;  // the game's clock stops with it
       if (audio.ctx) audio.ctx.suspend();
     });
     await Promise.all([mounted, Net.fonts()]);
