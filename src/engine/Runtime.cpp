@@ -244,7 +244,7 @@ void Runtime::Step(float dt) {
 double Runtime::NextFrameIn() const {
   if (!input_.empty() || !pendingLoad_.empty() || !captures_.empty() || requested_.load()) return 0;
   double next = kNoFrame;
-  for (const auto& [token, clock] : clocks_) next = std::min(next, clock());
+  for (const auto& [token, wants] : clocks_) next = std::min(next, wants());
   if (!scene_) return next;
   for (const auto& o : scene_->objects()) {
     const bool active = o->activeInHierarchy();
