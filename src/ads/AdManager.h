@@ -30,6 +30,9 @@ class AdManager : public engine::Component {
 
   void Start() override;   // set-up: initialise, fetch the video object, subscribe, request
   void Update() override;  // retries a failed load once its wait is over
+  [[nodiscard]] double NextFrameIn() const override {
+    return retryLeft_ < 0.0f ? engine::kNoFrame : static_cast<double>(retryLeft_);
+  }
   void OnDestroy() override;
 
   // Shows the loaded video; without one, nothing happens.

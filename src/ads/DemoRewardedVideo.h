@@ -24,6 +24,7 @@ class DemoRewardedVideoService final : public RewardedVideoService {
 
  protected:
   void Advance(float dt) override;
+  [[nodiscard]] bool Counting() const override { return video_.loading || video_.playing; }
 
  private:
   class DemoVideo final : public RewardBasedVideoAd {

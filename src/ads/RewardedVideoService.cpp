@@ -29,6 +29,12 @@ void RewardedVideoService::Post(std::function<void()> delivery) {
   queue_.push_back(std::move(delivery));
 }
 
+bool RewardedVideoService::Busy() const {
+  if (Counting()) return true;
+  std::lock_guard lock(mutex_);
+  return !queue_.empty();
+}
+
 std::uint64_t RewardedVideoService::NewRewardId() noexcept {
   static std::atomic<std::uint64_t> next{0};
   return ++next;
@@ -99,6 +105,7 @@ void InstallAds(std::shared_ptr<RewardedVideoService> service) { ServiceSlot() =
 
 void RunAdsEveryFrame(engine::Runtime& runtime) {
   runtime.frameStarted.Subscribe([] { Ads().Tick(engine::Time::deltaTime()); });
+  (void)runtime.AddClock([] { return Ads().Busy() ? 0.0 : engine::kNoFrame; });
 }
 
 }  // namespace slots

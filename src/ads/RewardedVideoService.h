@@ -81,11 +81,16 @@ class RewardedVideoService {
   void Tick(float dt);
   // Hands an event delivery over to the main thread; safe from any thread.
   void Post(std::function<void()> delivery);
+  // Whether the service wants frames: it counts a load or a video of its own, or holds events
+  // for the main thread.
+  [[nodiscard]] bool Busy() const;
   // A process-wide unique reward id (never 0), so a reward is told apart from every other.
   [[nodiscard]] static std::uint64_t NewRewardId() noexcept;
 
  protected:
   virtual void Advance(float /*dt*/) {}
+  // Whether Advance has time of its own to count now (a load, a video).
+  [[nodiscard]] virtual bool Counting() const { return false; }
 
  private:
   mutable std::mutex mutex_;

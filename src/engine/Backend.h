@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,23 @@ enum class TextAlign { Left, Center, Right };
 class IRenderBackend {
  public:
   virtual ~IRenderBackend() = default;
+  // Starts a frame that draws the whole canvas: cleared to opaque black first.
   virtual void BeginFrame() = 0;
+  // Whether the canvas keeps the last frame's pixels, so that a frame may redraw parts of it.
+  [[nodiscard]] virtual bool Retains() const { return false; }
+  // Starts a frame that redraws only these rectangles (whole canvas units; only asked of a
+  // backend that Retains()): they are cleared to opaque black and clip what is drawn until
+  // EndFrame, and the rest of the canvas keeps the last frame's pixels.
+  virtual void BeginRegions(std::span<const Rect> /*rects*/) { BeginFrame(); }
+  // The base layer: a backend may keep a picture of a frame's bottom layers (the calls that
+  // come before the first one that changes: backgrounds, frames, still labels), drawn once and
+  // copied in wherever a later frame redraws, instead of drawing those calls again.
+  [[nodiscard]] virtual bool CachesBase() const { return false; }
+  // The calls until EndBase draw the base picture, whole, over opaque black.
+  virtual void BeginBase() {}
+  virtual void EndBase() {}
+  // Copies the base picture into the frame's rectangles (called after BeginRegions).
+  virtual void DrawBase() {}
   virtual void DrawSprite(const Sprite& sprite, Rect dst, float alpha) = 0;
   // lineWidth 0 fills the rectangle; radius rounds its corners.
   virtual void DrawRect(Rect r, Color c, float radius, float lineWidth) = 0;

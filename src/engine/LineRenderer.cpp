@@ -20,6 +20,15 @@ bool AnimatedLineRenderer::AddPoint(Vec3 p, float duration) {
   return true;
 }
 
+double AnimatedLineRenderer::NextFrameIn() const {
+  if (points_.size() < 2) return kNoFrame;
+  const Point& last = points_.back();
+  const double now = Time::time();
+  if (now >= last.added + static_cast<double>(last.duration)) return kNoFrame;
+  // A segment waiting for its turn grows later; the one before it is growing meanwhile.
+  return 0.0;
+}
+
 namespace {
 
 // Draws a to e with the dash pattern, starting `phase` units into it; returns the phase at e.

@@ -29,6 +29,8 @@ class AnimatedLineRenderer : public Component {
   };
   [[nodiscard]] const std::vector<Point>& points() const noexcept { return points_; }
   void Render(IRenderBackend& b) const override;
+  // Frames while a segment is still to grow.
+  [[nodiscard]] double NextFrameIn() const override;
 
  private:
   std::vector<Point> points_;

@@ -3,6 +3,7 @@
 // Update, Update every frame, OnDisable and OnDestroy when the scene goes away.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ namespace engine {
 class GameObject;
 class Scene;
 class IRenderBackend;
+
+// No frame wanted: the runtime waits for input (or another component's change) instead.
+inline constexpr double kNoFrame = std::numeric_limits<double>::infinity();
 
 class Component {
  public:
@@ -36,6 +40,12 @@ class Component {
   virtual void OnApplicationQuit() {}
   // Draws the component; called once per rendered frame for enabled components of active objects.
   virtual void Render(IRenderBackend& /*backend*/) const {}
+  // Seconds of game time until the component needs a frame though no input comes: 0 while it
+  // moves or counts on its own clock (an animation, a countdown in Update, a drawing that reads
+  // the game time), the time left of a long wait, kNoFrame when it only follows input and the
+  // other components. Between frames the runtime asks every enabled component of an active
+  // object, and a front-end sleeps while none wants a frame.
+  [[nodiscard]] virtual double NextFrameIn() const { return kNoFrame; }
 
   [[nodiscard]] GameObject& gameObject() const noexcept { return *owner_; }
   [[nodiscard]] bool enabled() const noexcept { return enabled_; }

@@ -3,6 +3,7 @@
 // between frames once its wait has elapsed, and destroys it unresumed with its owner.
 #pragma once
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -42,6 +43,11 @@ class Routine {
   [[nodiscard]] bool Done() const noexcept { return !handle_ || handle_.done(); }
   [[nodiscard]] const std::string& Name() const noexcept { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
+
+  // Game time left of the wait it is suspended in (0 once it may resume).
+  [[nodiscard]] float Remaining() const noexcept {
+    return Done() ? 0.0f : std::max(0.0f, handle_.promise().wait);
+  }
 
   // Advances the wait by dt of game time; resumes the body when the wait is over.
   // Returns true once the routine has finished.

@@ -64,6 +64,7 @@ void Runtime::DoLoad(const std::string& name) {
   input_.clear();
   pressedThrough_.clear();
   focusRing_.clear();
+  requested_.store(true);  // a new scene is a new picture
   auto scene = std::make_unique<Scene>(name);
   builders_.find(name)->second(*scene);
   scene_ = std::move(scene);
@@ -184,9 +185,17 @@ GameObject* Runtime::HitTest(Vec2 p) const {
 void Runtime::Step(float dt) {
   Runtime* const outer = g_current;
   g_current = this;
+  const bool asked = requested_.exchange(false) || !input_.empty() || !pendingLoad_.empty();
+  // Unasked: the frame comes before the wait the last frame asked for is over.
+  unaskedFrame_ = resting_ && !asked && frames_ > 0 && static_cast<double>(dt) < wantedIn_ - 1e-4;
   if (!pendingLoad_.empty()) DoLoad(std::exchange(pendingLoad_, {}));  // asked for between frames
   delta_ = dt * timeScale;
-  smooth_ = frames_ == 0 ? delta_ : smooth_ + (delta_ - smooth_) * 0.2f;
+  // A pause is no frame period: the smoothed time that paces the reels and the hold keeps
+  // what the frames before it gave.
+  if (frames_ == 0)
+    smooth_ = delta_;
+  else if (!resting_)
+    smooth_ += (delta_ - smooth_) * 0.2f;
   time_ += delta_;
   steps_ += static_cast<double>(dt);
   ++frames_;
@@ -227,12 +236,46 @@ void Runtime::Step(float dt) {
   Render();
   inFrame_ = false;
   if (!pendingLoad_.empty()) DoLoad(std::exchange(pendingLoad_, {}));
+  wantedIn_ = NextFrameIn();
+  resting_ = wantedIn_ > 0;
   g_current = outer ? outer : this;
+}
+
+double Runtime::NextFrameIn() const {
+  if (!input_.empty() || !pendingLoad_.empty() || !captures_.empty() || requested_.load()) return 0;
+  double next = kNoFrame;
+  for (const auto& [token, wants] : clocks_) next = std::min(next, wants());
+  if (!scene_) return next;
+  for (const auto& o : scene_->objects()) {
+    const bool active = o->activeInHierarchy();
+    for (const auto& c : o->components()) {
+      // Routines run whatever their component's state; a component wants frames while it runs.
+      for (const auto& r : c->routines_) next = std::min(next, static_cast<double>(r.routine.Remaining()));
+      for (const auto& r : c->newRoutines_) next = std::min(next, static_cast<double>(r.routine.Remaining()));
+      if (!c->awoken_ || !c->enabled_ || !active) continue;
+      if (!c->started_) return 0;
+      next = std::min(next, c->NextFrameIn());
+    }
+    if (next <= 0) return 0;
+  }
+  return next;
+}
+
+int Runtime::AddClock(std::function<double()> nextFrameIn) {
+  clocks_.emplace(nextClock_, std::move(nextFrameIn));
+  return nextClock_++;
+}
+
+void Runtime::RemoveClock(int token) { clocks_.erase(token); }
+
+void Runtime::RequestFrame() noexcept {
+  requested_.store(true);
+  if (waker_) waker_();
 }
 
 void Runtime::Render() {
   if (!backend_) return;
-  backend_->BeginFrame();
+  drawing_.Clear();
   if (scene_) {
     std::vector<GameObject*> order;
     for (const auto& o : scene_->objects())
@@ -241,17 +284,77 @@ void Runtime::Render() {
                      [](const GameObject* a, const GameObject* b) { return a->sortOrder < b->sortOrder; });
     for (auto* o : order)
       for (const auto& c : o->components())
-        if (c->enabled()) c->Render(*backend_);
-    RenderFocusRing();
+        if (c->enabled()) {
+          drawing_.Begin(c.get());
+          c->Render(drawing_);
+        }
+    drawing_.Begin(this);
+    RenderFocusRing(drawing_);
   }
-  backend_->EndFrame();
+  Damage changed;
+  Diff(shown_, drawing_, changed);
+  if (unaskedFrame_ && !changed.empty()) ++unasked_;
+  const bool whole = invalidated_ || !retained || !backend_->Retains();
+  if (whole ? (invalidated_ || !retained || !changed.empty()) : !changed.empty()) {
+    damage_ = std::move(changed);
+    damage_.Settle(focusBounds);
+    if (whole || damage_.all()) {
+      damage_.All();
+      backend_->BeginFrame();
+      for (const DrawOp& op : drawing_.ops()) op.Replay(*backend_);
+    } else {
+      backend_->BeginRegions(damage_.rects());
+      const std::size_t first = BaseLayer();
+      for (std::size_t i = first; i < drawing_.items().size(); ++i) {
+        const DrawItem& item = drawing_.items()[i];
+        if (!damage_.Touches(item.bounds)) continue;
+        for (std::size_t k = item.first; k < item.first + item.count; ++k)
+          if (const DrawOp& op = drawing_.ops()[k]; damage_.Touches(op.bounds)) op.Replay(*backend_);
+      }
+    }
+    backend_->EndFrame();
+    ++framesDrawn_;
+    invalidated_ = false;
+    std::swap(shown_, drawing_);
+  }
   for (auto& path : TakeCaptures())
     if (!backend_->SavePng(path)) failedCaptures_.push_back(std::move(path));
 }
 
+// The items of this frame that the base layer stands for (copied into the frame's rectangles),
+// 0 when the backend keeps none. The base is the run of items before the first that changed;
+// it is drawn again when that run has changed and held for two frames.
+std::size_t Runtime::BaseLayer() {
+  if (!backend_->CachesBase()) return 0;
+  const auto& items = drawing_.items();
+  std::size_t changed = 0;  // the first item that is new or drawn differently
+  for (; changed < items.size(); ++changed) {
+    const DrawItem& item = items[changed];
+    const auto& was = shown_.items();
+    if (changed >= was.size() || was[changed].owner != item.owner ||
+        !drawing_.SameItem(item, shown_, was[changed]))
+      break;
+  }
+  const std::size_t held = std::exchange(lastChanged_, changed);
+  if (!base_.items().empty() && base_.items().size() <= changed &&
+      drawing_.SamePrefix(base_, base_.items().size())) {
+    backend_->DrawBase();
+    return base_.items().size();
+  }
+  if (changed == 0 || held < changed) return 0;  // not settled yet: draw it all this time
+  backend_->BeginBase();
+  for (std::size_t i = 0; i < changed; ++i)
+    for (std::size_t k = items[i].first; k < items[i].first + items[i].count; ++k)
+      drawing_.ops()[k].Replay(*backend_);
+  backend_->EndBase();
+  base_.CopyPrefix(drawing_, changed);
+  backend_->DrawBase();
+  return changed;
+}
+
 // Two rings a little outside the control, light over dark, so one of them stands out on any
 // background; the corners follow a round control.
-void Runtime::RenderFocusRing() {
+void Runtime::RenderFocusRing(IRenderBackend& backend) {
   if (focusRing_.empty()) return;
   const GameObject* o = scene_->Find(focusRing_);
   if (!o || !o->activeInHierarchy()) return;
@@ -263,8 +366,8 @@ void Runtime::RenderFocusRing() {
   const Rect r = fits ? c : Rect{c.x + 18, c.y + 18, c.w - 36, c.h - 36};
   const float round = std::min(r.w, r.h) / 2;
   const float radius = std::abs(r.w - r.h) < 1.0f ? round + 8.0f : std::min(round, 20.0f) + 8.0f;
-  backend_->DrawRect({r.x - 10, r.y - 10, r.w + 20, r.h + 20}, Color{20, 20, 30, 255}, radius + 2, 7.0f);
-  backend_->DrawRect({r.x - 8, r.y - 8, r.w + 16, r.h + 16}, Color{255, 255, 255, 255}, radius, 4.0f);
+  backend.DrawRect({r.x - 10, r.y - 10, r.w + 20, r.h + 20}, Color{20, 20, 30, 255}, radius + 2, 7.0f);
+  backend.DrawRect({r.x - 8, r.y - 8, r.w + 16, r.h + 16}, Color{255, 255, 255, 255}, radius, 4.0f);
 }
 
 float Time::deltaTime() noexcept { return g_current ? g_current->deltaTime() : 0.0f; }

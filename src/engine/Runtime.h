@@ -3,6 +3,7 @@
 // the static facades (Time, SceneManager) reach it.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/DisplayList.h"
 #include "engine/Event.h"
 #include "engine/Geometry.h"
 #include "engine/Object.h"
@@ -54,8 +56,42 @@ class Runtime {
   Event<> frameStarted;
 
   // One frame of dt seconds of unscaled time: input → Start/Update → routines → render →
-  // pending scene load.
+  // pending scene load. After a rest (below) dt is the pause: game time and the timed waits
+  // take it whole, but it does not enter the smoothed frame time.
   void Step(float dt);
+
+  // Seconds of game time until the runtime needs a frame though no input comes: 0 while
+  // anything moves (input or a load waiting, a component not started yet, a component or a
+  // clock that animates), else the shortest timed wait (a routine's, a component's own), or
+  // kNoFrame when the scene is still. A front-end sleeps that long, or until an event.
+  [[nodiscard]] double NextFrameIn() const;
+  // Whether the last frame left nothing wanting the next one: the coming frame ends a pause.
+  [[nodiscard]] bool resting() const noexcept { return resting_; }
+  // A process-wide clock outside the scene (a service) that may want frames: it answers as a
+  // component's NextFrameIn. Returns a token for RemoveClock.
+  int AddClock(std::function<double()> nextFrameIn);
+  void RemoveClock(int token);
+  // Something outside the frame changed what the game shows or does (input handled by the
+  // front-end, a service's event): the next frame is wanted. Safe from any thread; the waker,
+  // when set, is called too (from that thread), so a sleeping front-end wakes.
+  void RequestFrame() noexcept;
+  void SetWaker(std::function<void()> waker) { waker_ = std::move(waker); }
+
+  // Drawing: each frame's draw calls are recorded and compared with the last frame's, and only
+  // the canvas rectangles where they differ are redrawn (all of it on a backend that keeps no
+  // pixels); a frame where nothing differs draws nothing. retained = false draws every frame
+  // whole, as a check that retained drawing shows the same.
+  bool retained = true;
+  // The next frame redraws the whole canvas (the backend lost its pixels).
+  void Invalidate() noexcept { invalidated_ = true; }
+  // Frames that reached the backend, since the runtime was made.
+  [[nodiscard]] long framesDrawn() const noexcept { return framesDrawn_; }
+  // What the last frame that reached the backend redrew.
+  [[nodiscard]] const Damage& lastDamage() const noexcept { return damage_; }
+  // Frames whose picture changed though they came before the frame before asked for one and
+  // no input or request came: a component that moves without saying so (NextFrameIn). Tests
+  // read it.
+  [[nodiscard]] long unaskedChanges() const noexcept { return unasked_; }
 
   // Input, queued and delivered at the start of the next frame. A control beneath a blocking
   // modal layer (at delivery time) gets nothing, unless the event is sent through it (the
@@ -89,7 +125,10 @@ class Runtime {
   Event<bool> applicationPaused;  // true: to the background; false: back
   Event<> applicationQuitting;
 
-  void SetBackend(IRenderBackend* backend) noexcept { backend_ = backend; }
+  void SetBackend(IRenderBackend* backend) noexcept {
+    backend_ = backend;
+    invalidated_ = true;
+  }
   [[nodiscard]] IRenderBackend* backend() const noexcept { return backend_; }
   void Render();
 
@@ -123,7 +162,8 @@ class Runtime {
     double at = 0;  // realtime() when it was queued
   };
   void DoLoad(const std::string& name);
-  void RenderFocusRing();
+  void RenderFocusRing(IRenderBackend& backend);
+  [[nodiscard]] std::size_t BaseLayer();
   void Deliver(const InputEvent& e);
   void CancelCoveredPresses();
 
@@ -144,6 +184,21 @@ class Runtime {
   double inputTime_ = 0;
   long frames_ = 0;
   long sceneLoads_ = 0;
+  // Frame wanting and retained drawing.
+  bool resting_ = false;
+  double wantedIn_ = 0;        // what the last frame's NextFrameIn was
+  bool unaskedFrame_ = false;  // this frame began after a rest with nothing asking for it
+  std::atomic<bool> requested_{false};
+  std::function<void()> waker_;
+  std::map<int, std::function<double()>> clocks_;
+  int nextClock_ = 1;
+  DisplayList shown_, drawing_;  // the last drawn frame's calls, and this frame's
+  DisplayList base_;             // the calls the backend's base layer holds
+  std::size_t lastChanged_ = 0;  // the first item that changed in the last drawn frame
+  Damage damage_;
+  bool invalidated_ = true;
+  long framesDrawn_ = 0;
+  long unasked_ = 0;
 };
 
 // Static facades over the current runtime, the way game code expects them.

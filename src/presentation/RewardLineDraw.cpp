@@ -1,5 +1,6 @@
 #include "presentation/RewardLineDraw.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Debug.h"
@@ -61,6 +62,10 @@ void RewardLineDraw::DrawQueued() {
   if (current_ < lineIndex_.size() && lineIndex_[current_] < dashes.size())
     AnimatedLine->dash = dashes[lineIndex_[current_]];
   ShowRewardLine(lines_[current_]);
+}
+
+double RewardLineDraw::NextFrameIn() const {
+  return lines_.size() < 2 ? engine::kNoFrame : std::max(0.0, static_cast<double>(lineSeconds - shownFor_));
 }
 
 void RewardLineDraw::Update() {

@@ -30,6 +30,8 @@ class RewardLineDraw : public engine::Component {
 
   void Start() override;
   void Update() override;
+  // Several winning lines take turns: the next turn is a frame it wants.
+  [[nodiscard]] double NextFrameIn() const override;
 
   // Appends one point per entry of `col` (table entries 0..14) in order; nothing is cleared first.
   void ShowRewardLine(const std::vector<std::int32_t>& col);

@@ -54,6 +54,8 @@ Canvas::Canvas(int width, int height)
 
 Canvas::~Canvas() {
   for (auto& [key, surface] : scaled_) cairo_surface_destroy(surface);
+  if (other_) cairo_destroy(other_);
+  if (base_) cairo_surface_destroy(base_);
   cairo_destroy(cr_);
   cairo_surface_destroy(surface_);
 }
@@ -65,6 +67,43 @@ void Canvas::BeginFrame() {
   cairo_set_source_rgba(cr_, 0, 0, 0, 1);
   cairo_paint(cr_);
   cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+}
+
+void Canvas::BeginRegions(std::span<const engine::Rect> rects) {
+  cairo_reset_clip(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_new_path(cr_);
+  for (const engine::Rect& r : rects) cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+  cairo_clip(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr_, 0, 0, 0, 1);
+  cairo_paint(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+}
+
+void Canvas::BeginBase() {
+  if (!base_) {
+    base_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    other_ = cairo_create(base_);
+  }
+  std::swap(cr_, other_);  // draws go to the base until EndBase
+  BeginFrame();
+}
+
+void Canvas::EndBase() {
+  if (!base_ || cairo_get_target(cr_) != base_) return;
+  cairo_surface_flush(base_);
+  std::swap(cr_, other_);
+}
+
+void Canvas::DrawBase() {
+  if (!base_) return;
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr_, base_, 0, 0);
+  cairo_paint(cr_);  // within the frame's rectangles
+  cairo_restore(cr_);
 }
 
 cairo_surface_t* Canvas::Scaled(const engine::Sprite& sprite, int w, int h) {
@@ -164,7 +203,10 @@ void Canvas::DrawArc(engine::Vec2 centre, float radius, float a0, float a1, floa
   cairo_stroke(cr_);
 }
 
-void Canvas::EndFrame() { cairo_surface_flush(surface_); }
+void Canvas::EndFrame() {
+  cairo_reset_clip(cr_);
+  cairo_surface_flush(surface_);
+}
 
 bool Canvas::SavePng(const std::string& path) {
   cairo_surface_flush(surface_);

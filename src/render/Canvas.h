@@ -27,6 +27,14 @@ class Canvas final : public engine::IRenderBackend {
 
   // Clears to opaque black.
   void BeginFrame() override;
+  // The image keeps its pixels: a frame may clear and redraw only some rectangles of it.
+  [[nodiscard]] bool Retains() const override { return true; }
+  void BeginRegions(std::span<const engine::Rect> rects) override;
+  // The base layer: a second image the frame's bottom layers are drawn into once.
+  [[nodiscard]] bool CachesBase() const override { return true; }
+  void BeginBase() override;
+  void EndBase() override;
+  void DrawBase() override;
   void DrawSprite(const engine::Sprite& sprite, engine::Rect dst, float alpha) override;
   void DrawRect(engine::Rect r, engine::Color c, float radius, float lineWidth) override;
   // "DejaVu Sans" at size canvas units, centred vertically in the box; lines break at '\n' and
@@ -59,6 +67,8 @@ class Canvas final : public engine::IRenderBackend {
   int width_, height_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
+  cairo_surface_t* base_ = nullptr;  // made on first use
+  cairo_t* other_ = nullptr;         // the context not drawing now (the base's, or the frame's)
   std::map<ScaledKey, cairo_surface_t*> scaled_;
 };
 

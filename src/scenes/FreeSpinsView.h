@@ -27,6 +27,9 @@ class FreeSpinsView : public engine::Component {
   void Start() override;
   void Update() override;
   void Render(engine::IRenderBackend& b) const override;
+  [[nodiscard]] double NextFrameIn() const override {
+    return awardLeft_ > 0 ? static_cast<double>(awardLeft_) : engine::kNoFrame;
+  }
 
   // "7 FREE SPINS WON!" while the last award is shown, else empty.
   [[nodiscard]] std::string AwardText() const;

@@ -74,6 +74,12 @@ class TitleView : public engine::Component {
     b.DrawText("SLOTS", {box.x, box.y + box.h * 0.38f, box.w, box.h * 0.6f}, 150, ui::WithAlpha(kGold, a),
                engine::TextAlign::Center, true);
   }
+  // Frames until the slide has played out.
+  [[nodiscard]] double NextFrameIn() const override {
+    const bool sliding =
+        anim && anim->LastTrigger("Show") >= 0 && engine::Time::time() - anim->LastTrigger("Show") < 0.6;
+    return sliding ? 0.0 : engine::kNoFrame;
+  }
 };
 
 void AddPreview(engine::Scene& s, const std::string& name, engine::Rect r,

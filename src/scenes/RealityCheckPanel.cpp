@@ -28,6 +28,13 @@ bool RealityCheck::Due() const {
   return Session::Current().ReminderDue(engine::Time::time(), PlayerSettings::Current().reminderMinutes);
 }
 
+double RealityCheck::NextFrameIn() const {
+  if (showing()) return engine::kNoFrame;
+  const double in =
+      Session::Current().ReminderIn(engine::Time::time(), PlayerSettings::Current().reminderMinutes);
+  return in < 0 ? engine::kNoFrame : in;
+}
+
 bool RealityCheck::showing() const { return view && view->gameObject().activeSelf(); }
 
 bool RealityCheck::HoldSpin() { return showing() || Due(); }

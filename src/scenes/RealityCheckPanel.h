@@ -37,6 +37,8 @@ class RealityCheck : public engine::Component, public SpinRecorder, public SpinG
   std::function<void()> leave;  // what "Leave" does after the reminder is answered
 
   void Update() override;
+  // A frame when the reminder falls due.
+  [[nodiscard]] double NextFrameIn() const override;
   [[nodiscard]] bool HoldSpin() override;
   void SpinSettled(const SettledSpin& spin) override;
 

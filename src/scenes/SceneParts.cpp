@@ -75,6 +75,12 @@ void WinCells::Render(engine::IRenderBackend& b) const {
   }
 }
 
+double WinCells::NextFrameIn() const {
+  if (PlayerSettings::ReducedMotion()) return engine::kNoFrame;
+  const auto lit = Lit();
+  return std::find(lit.begin(), lit.end(), true) != lit.end() ? 0.0 : engine::kNoFrame;
+}
+
 void WinLines::Update() {
   if (spinSound && spinSound->playCount() != spins_) {
     spins_ = spinSound->playCount();

@@ -39,6 +39,8 @@ class WinCells : public engine::Component {
   // The light's opacity at game time t.
   [[nodiscard]] static std::uint8_t GlowAlpha(double t, bool reducedMotion) noexcept;
   void Render(engine::IRenderBackend& b) const override;
+  // The light pulses on the game clock while cells are lit (it holds still with reduced motion).
+  [[nodiscard]] double NextFrameIn() const override;
 };
 
 // Starts the winning-line drawing when a win is announced and removes it when the next spin
@@ -98,6 +100,7 @@ class VideoOverlay : public engine::ModalLayer {
   engine::Color accent{255, 200, 60, 255};
   void Update() override;
   void Render(engine::IRenderBackend& b) const override;
+  [[nodiscard]] double NextFrameIn() const override { return playing_ ? 0.0 : engine::kNoFrame; }
   [[nodiscard]] bool showing() const noexcept { return playing_; }
   // Asks the service, not the last frame's picture: a tap that starts the video blocks the
   // events queued after it in the same frame.
@@ -128,6 +131,9 @@ class Notice : public engine::Component {
   float seconds = 3.0f;
   void Show(const std::string& text);
   void Update() override;
+  [[nodiscard]] double NextFrameIn() const override {
+    return left_ > 0 ? static_cast<double>(left_) : engine::kNoFrame;
+  }
 
  private:
   float left_ = 0;
@@ -143,6 +149,10 @@ class SaveNotices : public engine::Component {
   // A notice cut short by leaving the scene is handed back, to go on in the next scene.
   void OnDisable() override;
   void Render(engine::IRenderBackend& b) const override;
+  [[nodiscard]] double NextFrameIn() const override {
+    return notice_.title.empty() ? engine::kNoFrame
+                                 : std::max(0.0, static_cast<double>(seconds - notice_.secondsShown));
+  }
   // The notice on screen now; empty title when none.
   [[nodiscard]] const std::string& title() const noexcept { return notice_.title; }
   [[nodiscard]] const std::string& detail() const noexcept { return notice_.detail; }

@@ -2,6 +2,7 @@
 // and the net result in chips, and when the player is next reminded of them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,11 @@ class Session {
   // Whether a reminder is due at `now` (seconds of game time since the session began) with an
   // interval of `minutes`; never with 0. The first one comes one interval after the start.
   [[nodiscard]] bool ReminderDue(double now, std::int32_t minutes) const noexcept;
+  // Seconds of game time from `now` until the reminder is due (0 once it is), or a negative
+  // value when none comes (an interval of 0).
+  [[nodiscard]] double ReminderIn(double now, std::int32_t minutes) const noexcept {
+    return minutes > 0 ? std::max(0.0, since_ + 60.0 * minutes - now) : -1.0;
+  }
   // The player chose to keep playing at `now`: the next reminder is one interval later.
   void KeepPlaying(double now) noexcept { since_ = now; }
 

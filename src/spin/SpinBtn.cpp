@@ -8,6 +8,7 @@
 
 #include "account/Game.h"
 #include "account/SaveLoad.h"
+#include "ads/AdManager.h"
 #include "engine/Audio.h"
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
@@ -55,6 +56,12 @@ void SpinBtn::Update() {
   // running) is left to the settle, so it is not shown twice.
   counters_.CountUp(cycle_.pending() ? payout : 0);
   cycle_.Step(engine::Time::smoothDeltaTime(), engine::Time::realtimeSinceStartup(), *this);
+}
+
+double SpinBtn::NextFrameIn() const {
+  // (A spin asked for starts only within a run: autoStart alone moves nothing.)
+  const bool busy = cycle_.btnTimerON || cycle_.timerON || cycle_.pending();
+  return busy || leave_ || SaveLoad::loaded || AdManager::IsRewarded ? 0.0 : engine::kNoFrame;
 }
 
 bool SpinBtn::StartSpin() {

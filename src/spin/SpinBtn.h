@@ -93,6 +93,9 @@ class SpinBtn : public engine::Component, private SpinCycle::Steps {
 
   void Start() override;
   void Update() override;
+  // Frames while the button is held, a run or a spin is under way, the balance climbs after a
+  // reward, a load is to be shown or a leave waits.
+  [[nodiscard]] double NextFrameIn() const override;
 
   // The hold is timed from the moment the press happened (the input's time stamp).
   void SetDownState() noexcept;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -52,10 +53,18 @@ std::string Script(End end, double at) {
   return s + "18 quit\n";
 }
 
+// Where a kill lands: once the run has kept this many spins, and a few milliseconds later. It is
+// counted in the run's play rather than on the wall clock, so it lands mid-run however quickly
+// the headless frames pass.
+struct KillPoint {
+  std::size_t spins = 0;
+  int jitterMs = 0;
+};
+
 // Starts the game in dir, ends it as the case says, and waits for it. True when it ended as
 // expected: by itself for Back and quit, by the signal otherwise.
 bool RunGame(const fs::path& dir, const std::string& machine, std::uint32_t seed, End end,
-             const std::string& crashAt, double at, int killAfterMs) {
+             const std::string& crashAt, double at, KillPoint kill) {
   std::ofstream(dir / "script.txt") << Script(end, at);
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -73,7 +82,14 @@ bool RunGame(const fs::path& dir, const std::string& machine, std::uint32_t seed
     ::_exit(127);
   }
   if (end == End::Term || end == End::Kill) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
+    const std::string recall = slots::recall::RecallPath((dir / "data").string(), machine);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // A SIGTERM is meant for the running game: its handler is up once it has kept a spin.
+    if (end == End::Term) kill.spins = std::max<std::size_t>(kill.spins, 1);
+    while (kill.spins > 0 && std::chrono::steady_clock::now() < giveUp &&
+           slots::recall::ReadRecall(recall, machine, false).log.records().size() < kill.spins)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kill.jitterMs));
     ::kill(pid, end == End::Term ? SIGTERM : SIGKILL);
   }
   int status = 0;
@@ -103,11 +119,12 @@ TEST_P(KeepEndToEnd, TheAccountIsTheOneAfterTheNewestRecalledSpin) {
   const Case& c = std::get<1>(GetParam());
   std::mt19937 rng(c.seed);
   const double at = std::uniform_real_distribution<double>(4.0, 14.0)(rng);
-  const int killAfterMs = std::uniform_int_distribution<int>(600, 3000)(rng);
+  const KillPoint kill{std::uniform_int_distribution<std::size_t>(0, 3)(rng),
+                       std::uniform_int_distribution<int>(0, 40)(rng)};
   std::string crashAt = c.crashAt;
   if (const auto m = crashAt.find("%M"); m != std::string::npos) crashAt.replace(m, 2, machine);
 
-  ASSERT_TRUE(RunGame(dir_, machine, c.seed, c.end, crashAt, at, killAfterMs))
+  ASSERT_TRUE(RunGame(dir_, machine, c.seed, c.end, crashAt, at, kill))
       << slots::e2e::ReadAll(dir_ / "game.err");
   const std::string ended = slots::e2e::ReadAll(dir_ / "game.err");
   // The start after it: the game loads, shows what it must and quits.
@@ -207,12 +224,18 @@ TEST(KeepOneGamePerFolder, ASecondGameOnAHeldFolderNeitherPlaysNorWrites) {
     const int out = ::open((dir / "first.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(out, 2);
     if (::chdir(dir.string().c_str()) != 0) ::_exit(127);
-    std::ofstream("first.txt") << Script(End::Quit, 12);
+    // Auto-spin for long enough in game time that it still plays when the second game is done.
+    std::ofstream("first.txt") << "0.2 type Bet 7\n0.5 press Spin\n2.5 release Spin\n120 quit\n";
     ::execl(SLOTS_BIN, SLOTS_BIN, "--headless", "--data-dir", "data", "--seed", "5", "--locale", "en_US",
             "--scene", "Evening", "--script", "first.txt", static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // The second starts once the first holds the folder and has kept a spin.
+  const std::string recall = slots::recall::RecallPath((dir / "data").string(), "Evening");
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < giveUp &&
+         slots::recall::ReadRecall(recall, "Evening", false).log.records().empty())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::ofstream(dir / "second" / "s.txt") << "0.2 type Bet 9\n0.5 tap Spin\n4 tap Spin\n8 quit\n";
   const slots::e2e::ShellResult second = slots::e2e::RunShell(
       dir / "second", std::string("'") + SLOTS_BIN +

@@ -194,8 +194,14 @@ TEST_F(RuntimeTest, PointerEventsReachButtonsAtTheNextFrameAndClickNeedsDownThen
   EXPECT_EQ(rt.HitTest({200, 20}), nullptr);
 }
 
+// Wants every frame, as an animation does.
+class Spinner : public Component {
+ public:
+  [[nodiscard]] double NextFrameIn() const override { return 0.0; }
+};
+
 TEST_F(RuntimeTest, SmoothedDeltaEqualsAFixedDeltaAndFollowsChanges) {
-  rt.RegisterScene("One", [](Scene&) {});
+  rt.RegisterScene("One", [](Scene& s) { s.CreateObject("spinner").AddComponent<Spinner>(); });
   rt.LoadScene("One");
   for (int i = 0; i < 5; ++i) rt.Step(1.0f / 60);
   EXPECT_FLOAT_EQ(rt.smoothDeltaTime(), 1.0f / 60);

@@ -28,6 +28,7 @@ async function enterMachine(page, machine) {
   await L.waitScene(page, 'GameSelect');
   await L.tap(page, machine);
   await L.waitScene(page, machine);
+  await L.waitText(page, 'Balance', (t) => t !== '');  // the machine's first frame has shown the account
 }
 
 // Taps SPIN and waits until the spin has settled: the controller is back to "SPIN" and the

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "a11y/Announcer.h"
@@ -89,6 +91,7 @@ struct GameHost::State {
   std::string dataState;                // what the data folder held when last looked at
   std::uint64_t readable = 0;           // the readable panel's version last handed over
   bool quit = false;
+  bool hidden = false;  // went to the background: the time until the next frame is not played
 };
 
 GameHost::GameHost(Frontend& frontend, HostOptions options)
@@ -98,6 +101,9 @@ GameHost::GameHost(Frontend& frontend, HostOptions options)
   if (!s.options.writesOnFrame) storage::Writes().Start();  // the durable writes leave the frame
   StartServices(s.options);
   s.runtime.SetBackend(&frontend.canvas());
+  // SLOTS_FULL_REDRAW=1 draws every frame whole: the check that retained drawing looks the same.
+  if (const char* full = std::getenv("SLOTS_FULL_REDRAW"); full && *full && std::string_view(full) != "0")
+    s.runtime.retained = false;
   if (s.options.scenes) {
     s.options.scenes(s.runtime);
   } else {
@@ -133,7 +139,11 @@ bool GameHost::Start(std::string_view scene) {
 
 void GameHost::Frame(float seconds) {
   storage::Writes().Deliver();
-  s_->runtime.Step(std::clamp(seconds, 0.0f, kMaxFrameSeconds));
+  // After a rest the time is a pause the runtime asked for (or one that ended with input): it
+  // is stepped whole, so timed waits end on time. Otherwise, and after the background, a long
+  // frame is a stall and is cut short.
+  const bool pause = s_->runtime.resting() && !std::exchange(s_->hidden, false);
+  s_->runtime.Step(pause ? std::max(seconds, 0.0f) : std::clamp(seconds, 0.0f, kMaxFrameSeconds));
   s_->input->AfterFrame();
   if (s_->options.settleWrites) DrainWrites();
   AfterFrame();
@@ -200,6 +210,7 @@ void GameHost::OnLifecycle(Lifecycle event) {
     Quit();
     return;
   }
+  if (event == Lifecycle::Background) s_->hidden = true;
   s_->input->OnLifecycle(event);
   DrainWrites();  // what was queued is on disk before the window may go away
   CheckStorage();

@@ -117,7 +117,9 @@ class GameHost {
   // handed over before it; a disk that takes longer is not waited for.
   static constexpr std::chrono::seconds kDrainSeconds{5};
 
-  // One frame of `seconds` (clamped to 0..kMaxFrameSeconds), then what the front-end needs.
+  // One frame of `seconds`, then what the front-end needs. A frame that ends a rest of the
+  // runtime (nothing wanted a frame) takes the whole pause; any other is clamped to
+  // 0..kMaxFrameSeconds, as is the first after the background.
   // What the writer finished since the last frame is told to the game first.
   void Frame(float seconds);
   // The front-end's window or page was hidden or shown again; Quit ends the game as Quit().

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,8 +26,8 @@
 namespace slots::platform {
 namespace {
 
-constexpr int kStillFrames = 30;  // frames without change before the loop waits for events
-constexpr int kIdleWaitMs = 100;
+constexpr double kFramePeriod = 1.0 / 60;  // between frames while the game moves
+constexpr double kLongestWait = 0.25;      // of one sleep, so the loop sees a SIGTERM
 
 void LogSdl(const std::string& what) { engine::Debug::Warn(what + ": " + SDL_GetError()); }
 
@@ -264,40 +265,57 @@ int SdlWindow::Run(GameHost& host) {
       SDL_StopTextInput();  // desktop SDL starts with text input on; a tapped field turns it on
       video_ = true;
       Input& input = host.input();
+      engine::Runtime& rt = host.runtime();
       engine::Vec2 size{static_cast<float>(canvas_->width()), static_cast<float>(canvas_->height())};
       bool resized = false;
       const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-      std::uint64_t last = SDL_GetPerformanceCounter();
+      const auto seconds = [freq](std::uint64_t from, std::uint64_t to) {
+        return static_cast<double>(to - from) / freq;
+      };
+      // A frame of the game wanted from another thread (a service's event) wakes the wait.
+      const Uint32 wake = SDL_RegisterEvents(1);
+      if (wake != static_cast<Uint32>(-1))
+        rt.SetWaker([wake] {
+          SDL_Event ev{};
+          ev.type = wake;
+          (void)SDL_PushEvent(&ev);
+        });
+      std::uint64_t last = SDL_GetPerformanceCounter();  // when the last frame began
       // A held button is timed on the real clock, whatever the frames do meanwhile.
       host.runtime().clock = [freq, start = last] {
         return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
       };
-      // The hash of the frame in the texture, if the texture holds one (kept as a pair: GCC 12's
-      // optimiser takes an optional's value for unset here).
-      bool haveShown = false;
-      std::uint64_t shown = 0;
-      int still = 0;
-      bool running = true, redraw = true;
-      for (long frame = 0; running && (options_.maxFrames <= 0 || frame < options_.maxFrames); ++frame) {
+      bool running = true, present = true;
+      long frames = 0, presented = 0;
+      auto handle = [&](const SDL_Event& ev) {
+        running = FeedEvent(input, ev, size) && running;
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = true;
+        // The window was shown, resized or lost its texture: present the frame again.
+        if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET ||
+            ev.type == SDL_RENDER_DEVICE_RESET)
+          present = true;
+      };
+      while (running && (options_.maxFrames <= 0 || frames < options_.maxFrames)) {
+        // Sleep until an event, the game's next timed wait, or the next frame period while the
+        // game moves; a wait is cut into short ones so a SIGTERM is seen.
+        const double wanted = rt.NextFrameIn();
+        const double due = wanted == 0 ? kFramePeriod : wanted;
+        for (;;) {
+          const double left = due - seconds(last, SDL_GetPerformanceCounter());
+          if (left <= 0 || TerminationRequested()) break;
+          SDL_Event e;
+          const int ms = static_cast<int>(std::ceil(std::min(left, kLongestWait) * 1000.0));
+          if (SDL_WaitEventTimeout(&e, std::max(ms, 1))) {
+            handle(e);
+            break;
+          }
+        }
         SDL_Event e;
-        bool events = false;
-        // Nothing moved for a while: sleep until input arrives or the wait runs out.
-        auto handle = [&](const SDL_Event& ev) {
-          events = true;
-          running = FeedEvent(input, ev, size);
-          if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = true;
-          // The window was shown, resized or lost its texture: present the frame again.
-          if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET ||
-              ev.type == SDL_RENDER_DEVICE_RESET)
-            redraw = true;
-        };
-        if (still >= kStillFrames && SDL_WaitEventTimeout(&e, kIdleWaitMs)) handle(e);
         while (running && SDL_PollEvent(&e)) handle(e);
         if (!running || TerminationRequested()) break;
-        if (std::exchange(resized, false) && fit()) {
+        // A new canvas of the window's shape: the runtime draws it whole (SetBackend).
+        if (std::exchange(resized, false) && fit())
           size = {static_cast<float>(canvas_->width()), static_cast<float>(canvas_->height())};
-          haveShown = false;
-        }
         if (!w.texture) break;
         if (engine::Screen::sleepTimeout == engine::Screen::NeverSleep)
           SDL_DisableScreenSaver();
@@ -306,25 +324,42 @@ int SdlWindow::Run(GameHost& host) {
 
         const std::uint64_t now = SDL_GetPerformanceCounter();
         const std::uint64_t then = std::exchange(last, now);
-        host.Frame(static_cast<float>(static_cast<double>(now - then) / freq));  // renders into the canvas
-
-        render::Canvas& canvas = *canvas_;
-        const std::uint64_t hash = canvas.Hash();
-        const bool changed = !haveShown || shown != hash;
-        still = changed || events ? 0 : still + 1;
-        if (changed || redraw) {
-          SDL_UpdateTexture(w.texture, nullptr, canvas.data(), canvas.stride());
-          shown = hash;
-          haveShown = true;
+        const long drawnBefore = rt.framesDrawn();
+        host.Frame(static_cast<float>(seconds(then, now)));  // draws into the canvas what changed
+        ++frames;
+        if (rt.framesDrawn() != drawnBefore) {
+          render::Canvas& canvas = *canvas_;
+          const engine::Damage& damage = rt.lastDamage();
+          if (damage.all()) {
+            SDL_UpdateTexture(w.texture, nullptr, canvas.data(), canvas.stride());
+          } else {
+            for (const engine::Rect& r : damage.rects()) {
+              // Only the changed rectangles go to the texture, clipped to the canvas.
+              const int x0 = std::clamp(static_cast<int>(r.x), 0, canvas.width());
+              const int y0 = std::clamp(static_cast<int>(r.y), 0, canvas.height());
+              const int x1 = std::clamp(static_cast<int>(r.x + r.w), 0, canvas.width());
+              const int y1 = std::clamp(static_cast<int>(r.y + r.h), 0, canvas.height());
+              if (x1 <= x0 || y1 <= y0) continue;
+              const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+              SDL_UpdateTexture(w.texture, &part,
+                                canvas.data() + static_cast<std::ptrdiff_t>(y0) * canvas.stride() + x0 * 4,
+                                canvas.stride());
+            }
+          }
+          present = true;
         }
-        if (changed || redraw || still < kStillFrames) {
+        if (present) {
           SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
           SDL_RenderClear(w.renderer);
           SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
           SDL_RenderPresent(w.renderer);
+          present = false;
+          ++presented;
         }
-        redraw = false;
       }
+      rt.SetWaker({});
+      engine::Debug::Log("window: " + std::to_string(frames) + " frames stepped, " +
+                         std::to_string(presented) + " presented");
       // A size the player gave the window is kept for the next start.
       int fw = 0, fh = 0;
       SDL_GetWindowSize(w.window, &fw, &fh);

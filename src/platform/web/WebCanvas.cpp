@@ -3,10 +3,13 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <vector>
 
 // The page's drawing calls (shell/slots.js keeps the context and the pictures).
 EM_JS(void, slots_js_begin, (), { Slots.canvas.begin(); });
 EM_JS(void, slots_js_end, (), { Slots.canvas.end(); });
+EM_JS(void, slots_js_regions, (const float* xywh, int count),
+      { Slots.canvas.regions(HEAPF32.subarray(xywh >> 2, (xywh >> 2) + 4 * count)); });
 EM_JS(void, slots_js_sprite, (const char* name, float x, float y, float w, float h, float alpha),
       { Slots.canvas.sprite(UTF8ToString(name), x, y, w, h, alpha); });
 EM_JS(void, slots_js_rect, (float x, float y, float w, float h, int rgba, float radius, float lineWidth),
@@ -59,6 +62,13 @@ class PageMeasure final : public render::TextMeasure {
 
 void WebCanvas::BeginFrame() { slots_js_begin(); }
 void WebCanvas::EndFrame() { slots_js_end(); }
+
+void WebCanvas::BeginRegions(std::span<const engine::Rect> rects) {
+  std::vector<float> xywh;
+  xywh.reserve(rects.size() * 4);
+  for (const engine::Rect& r : rects) xywh.insert(xywh.end(), {r.x, r.y, r.w, r.h});
+  slots_js_regions(xywh.data(), static_cast<int>(rects.size()));
+}
 
 void WebCanvas::DrawSprite(const engine::Sprite& sprite, engine::Rect dst, float alpha) {
   if (sprite.name.empty() || dst.w <= 0 || dst.h <= 0 || alpha <= 0) return;

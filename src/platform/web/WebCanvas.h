@@ -16,6 +16,10 @@ namespace slots::platform::web {
 class WebCanvas final : public engine::IRenderBackend {
  public:
   void BeginFrame() override;
+  // The page's canvas keeps its pixels between frames (until it is resized: the page then asks
+  // for a whole frame).
+  [[nodiscard]] bool Retains() const override { return true; }
+  void BeginRegions(std::span<const engine::Rect> rects) override;
   void DrawSprite(const engine::Sprite& sprite, engine::Rect dst, float alpha) override;
   void DrawRect(engine::Rect r, engine::Color c, float radius, float lineWidth) override;
   void DrawText(std::string_view utf8, engine::Rect box, float size, engine::Color c, engine::TextAlign align,

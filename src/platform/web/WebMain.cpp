@@ -136,10 +136,25 @@ EMSCRIPTEN_KEEPALIVE int slots_start(double seed, const char* scene) {
   return 1;
 }
 
-EMSCRIPTEN_KEEPALIVE void slots_frame(double seconds) {
-  if (!g_game || g_standingDown) return;
+// One frame; returns the seconds until the game wants the next one though nothing happens (0:
+// the next animation frame), or -1 when it wants none: the page then waits for an event; -2
+// when the tab stood down: no frames and its game clock stands still.
+EMSCRIPTEN_KEEPALIVE double slots_frame(double seconds) {
+  if (!g_game) return -1;
+  if (g_standingDown) return -2;
   const float dt = static_cast<float>(seconds);
   g_game->host.Frame(dt > 0 ? dt : 1.0f / 60.0f);  // a page that gives no time steps one frame
+  const double next = g_game->host.runtime().NextFrameIn();
+  return next == engine::kNoFrame ? -1.0 : next;
+}
+
+// The page changed what the game shows or does outside a frame (an event it handed over, a
+// picture that arrived); lost: the canvas lost its pixels (it was resized), so the next frame
+// draws it whole.
+EMSCRIPTEN_KEEPALIVE void slots_wake(int lost) {
+  if (!g_game) return;
+  if (lost) g_game->host.runtime().Invalidate();
+  g_game->host.runtime().RequestFrame();
 }
 
 // kind: 0 down, 1 move, 2 up, 3 cancel (the browser took the gesture); x, y in canvas units.

@@ -4,9 +4,11 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Debug.h"
@@ -30,6 +32,9 @@ class Driver : public engine::Component {
   long frames = 0;
   long raiseAt = -1;  // the frame at which the process signals itself
   int signal = 0;
+  bool still = false;  // wants no frame of its own: the window sleeps until an event
+  // It plays its script on every frame, as an animation runs on its own clock.
+  [[nodiscard]] double NextFrameIn() const override { return still ? engine::kNoFrame : 0.0; }
   void Update() override {
     if (frames == raiseAt) std::raise(signal);
     for (auto [at, e] : script)
@@ -138,6 +143,7 @@ class Window : public ::testing::Test {
     driver_->script = std::move(script);
     driver_->raiseAt = raiseAt;
     driver_->signal = signal;
+    driver_->still = stillDriver_;
   }
 
   // Runs a scene with the usual controls in the window over a host; returns the driver's frame
@@ -180,6 +186,7 @@ class Window : public ::testing::Test {
   int canvasW = 0, canvasH = 0;
   engine::InputField* bet_ = nullptr;
   Driver* driver_ = nullptr;
+  bool stillDriver_ = false;
   slots::testing::TempDir dataDir_{"sdl-platform"};
 };
 
@@ -340,6 +347,20 @@ TEST_F(Window, OpensAtTheSizeThePlayerLeftIt) {
 TEST_F(Window, ClosingTheWindowEndsTheLoop) {
   const long frames = Run({{2, Quit()}}, 720, 1280, 1000);
   EXPECT_LE(frames, 4);
+}
+
+// A scene where nothing moves is not stepped while no event comes: a close pushed from another
+// thread a third of a second later finds the loop asleep after its first frames.
+TEST_F(Window, AStillSceneSleepsUntilAnEventComes) {
+  stillDriver_ = true;
+  std::thread closer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SDL_Event e = Quit();
+    SDL_PushEvent(&e);
+  });
+  const long frames = Run({}, 720, 1280, 1000);
+  closer.join();
+  EXPECT_LE(frames, 3) << "a still scene is stepped only for its first frames";
 }
 
 TEST_F(Window, TheGameHearsOfTheBackgroundAndOfEveryWayTheWindowEnds) {

@@ -56,6 +56,7 @@ const Slots = (() => {
     screen.height = Math.round(ch * dpr);
     scale = screen.width / W;
     field.reposition();
+    wake(true);  // a resized canvas lost its pixels
   }
 
   // ---- drawing ----
@@ -64,12 +65,13 @@ const Slots = (() => {
   function image(name) {
     let e = images.get(name);
     if (!e) {
-      e = {img: null, ready: false};
+      e = {img: null, ready: false, scaled: new Map()};
       pending++;
       // Until the first screen is complete a picture is needed (its failure offers Retry); a
-      // later one that fails is asked for again when it is next drawn.
+      // later one that fails is asked for again when it is next drawn. A picture drawn before it
+      // arrived was left out: the frame is drawn again with it.
       Net.picture('art/' + name + '.webp', stats.firstFrameMs === null).then(
-          (img) => { e.img = img; e.ready = true; pending--; },
+          (img) => { e.img = img; e.ready = true; pending--; wake(true); },
           () => { pending--; images.delete(name); });
       images.set(name, e);
     }
@@ -103,6 +105,23 @@ const Slots = (() => {
     }
     return a;
   }
+  let clipped = false;  // a frame of regions clips the context until its end
+  function scaledCopy(e, w, h) {
+    const key = w + 'x' + h;
+    let c = e.scaled.get(key);
+    if (!c) {
+      if (e.scaled.size >= 4) e.scaled.clear();  // sizes of an old canvas size
+      c = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      const g = c.getContext('2d');
+      g.imageSmoothingEnabled = true;
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(e.img, 0, 0, w, h);
+      e.scaled.set(key, c);
+    }
+    return c;
+  }
   const canvas = {
     begin() {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -113,12 +132,48 @@ const Slots = (() => {
       ctx.imageSmoothingEnabled = true;
       ctx.imageSmoothingQuality = 'high';
     },
-    end() {},
+    // A frame that redraws only these rectangles (x, y, w, h in canvas units, four numbers
+    // each); the rest of the canvas keeps the last frame. Each is rounded out to whole device
+    // pixels, so the clip has no soft edge and what is drawn inside is what a whole frame draws.
+    regions(xywh) {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.save();
+      clipped = true;
+      ctx.beginPath();
+      for (let i = 0; i + 3 < xywh.length; i += 4) {
+        const x0 = Math.max(0, Math.floor(xywh[i] * scale)), y0 = Math.max(0, Math.floor(xywh[i + 1] * scale));
+        const x1 = Math.min(screen.width, Math.ceil((xywh[i] + xywh[i + 2]) * scale));
+        const y1 = Math.min(screen.height, Math.ceil((xywh[i + 1] + xywh[i + 3]) * scale));
+        if (x1 > x0 && y1 > y0) ctx.rect(x0, y0, x1 - x0, y1 - y0);
+      }
+      ctx.clip();
+      ctx.fillStyle = '#000';
+      ctx.fillRect(0, 0, screen.width, screen.height);
+      ctx.setTransform(scale, 0, 0, scale, 0, 0);
+      ctx.imageSmoothingEnabled = true;
+      ctx.imageSmoothingQuality = 'high';
+    },
+    end() {
+      if (clipped) ctx.restore();
+      clipped = false;
+    },
+    // A picture drawn on whole device pixels comes from a copy scaled once to that size, so a
+    // frame only copies pixels; elsewhere it is scaled as it is drawn.
     sprite(name, x, y, w, h, alpha) {
       const e = image(name);
       if (!e.ready) return;
       ctx.globalAlpha = alpha;
-      ctx.drawImage(e.img, x, y, w, h);
+      const dx = x * scale, dy = y * scale, dw = w * scale, dh = h * scale;
+      const ix = Math.round(dx), iy = Math.round(dy), iw = Math.round(dw), ih = Math.round(dh);
+      const whole = (v, i) => Math.abs(v - i) < 1e-3;
+      if (iw > 0 && ih > 0 && whole(dx, ix) && whole(dy, iy) && whole(dw, iw) && whole(dh, ih)) {
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.drawImage(scaledCopy(e, iw, ih), ix, iy);
+        ctx.setTransform(scale, 0, 0, scale, 0, 0);
+      } else {
+        ctx.drawImage(e.img, x, y, w, h);
+      }
       ctx.globalAlpha = 1;
     },
     rect(x, y, w, h, rgba, radius, lineWidth) {
@@ -293,7 +348,11 @@ const Slots = (() => {
       b.tabIndex = -1;
       b.dataset.control = name;
       b.textContent = label;
-      b.addEventListener('click', () => { audio.unlock(); Module.ccall('slots_press', null, ['string'], [name]); });
+      b.addEventListener('click', () => {
+        audio.unlock();
+        Module.ccall('slots_press', null, ['string'], [name]);
+        wake(false);
+      });
       controlList.appendChild(b);
     }
   }
@@ -372,12 +431,15 @@ const Slots = (() => {
 
   // ---- the game's calls ----
   const game = {
-    pointer: (kind, id, x, y) => Module._slots_pointer(kind, id, x, y),
-    key: (name, down, e) => Module.ccall('slots_key', 'number',
-        ['string', 'number', 'number', 'number', 'number', 'number'],
-        [name, down ? 1 : 0, e.repeat ? 1 : 0, e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0]),
-    fieldText: (v) => Module.ccall('slots_field_text', null, ['string'], [v]),
-    lifecycle: (k) => Module._slots_lifecycle(k),
+    pointer: (kind, id, x, y) => { Module._slots_pointer(kind, id, x, y); wake(false); },
+    key(name, down, e) {
+      const used = Module.ccall('slots_key', 'number', ['string', 'number', 'number', 'number', 'number', 'number'],
+          [name, down ? 1 : 0, e.repeat ? 1 : 0, e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0]);
+      wake(false);
+      return used;
+    },
+    fieldText: (v) => { Module.ccall('slots_field_text', null, ['string'], [v]); wake(false); },
+    lifecycle: (k) => { Module._slots_lifecycle(k); wake(false); },
   };
 
   // ---- events ----
@@ -451,19 +513,36 @@ const Slots = (() => {
     window.addEventListener('orientationchange', fit);
   }
 
-  // ---- frames ----
-  const stats = {firstFrameMs: null, frameMs: []};
-  let last = 0;
+  // ---- frames: asked for only while the game wants them ----
+  // The game says after each frame when it wants the next: at the next animation frame, after a
+  // timed wait, or not until something happens (an event, a picture arriving), which wakes it.
+  const stats = {firstFrameMs: null, frameMs: [], frames: 0};
+  let last = 0, started = false, asked = 0, timer = 0;
+  let restingSince = null;  // when the last frame ended wanting no next one at once
+  function ask() {
+    if (!asked) asked = requestAnimationFrame(frame);
+  }
+  function wake(lost) {
+    if (!started) return;
+    Module._slots_wake(lost ? 1 : 0);
+    ask();
+  }
   function frame(now) {
+    asked = 0;
+    if (timer) clearTimeout(timer);
+    timer = 0;
     const dt = last ? (now - last) / 1000 : 1 / 60;
     last = now;
     const t0 = performance.now();
-    Module._slots_frame(dt);
+    const next = Module._slots_frame(dt);
     const spent = performance.now() - t0;
+    stats.frames++;
     stats.frameMs.push(spent);
     if (stats.frameMs.length > 600) stats.frameMs.shift();
     if (stats.firstFrameMs === null && pending === 0 && images.size > 0) stats.firstFrameMs = performance.now();
-    requestAnimationFrame(frame);
+    restingSince = next === 0 || next === -2 ? null : performance.now();
+    if (next === 0) ask();
+    else if (next > 0) timer = setTimeout(() => { timer = 0; ask(); }, Math.max(1, next * 1000));
   }
 
   async function main() {
@@ -472,6 +551,7 @@ const Slots = (() => {
     // Another tab giving the game to this one: the game pauses and writes what it holds.
     const mounted = storage.open(() => {
       Module._slots_stand_down();
+      restingSince = null;  // the game's clock stops with it
       if (audio.ctx) audio.ctx.suspend();
     });
     await Promise.all([mounted, Net.fonts()]);
@@ -479,9 +559,13 @@ const Slots = (() => {
     Module.ccall('slots_start', 'number', ['number', 'string'], [seed, params.get('scene') || 'Start']);
     const motion = window.matchMedia('(prefers-reduced-motion: reduce)');
     Module._slots_reduced_motion(motion.matches ? 1 : 0);
-    motion.addEventListener('change', () => Module._slots_reduced_motion(motion.matches ? 1 : 0));
+    motion.addEventListener('change', () => {
+      Module._slots_reduced_motion(motion.matches ? 1 : 0);
+      wake(false);
+    });
     document.getElementById('status').remove();
-    requestAnimationFrame(frame);
+    started = true;
+    ask();
   }
 
   // ---- numbers in the player's culture, as ICU's patterns in native builds ----
@@ -518,8 +602,11 @@ const Slots = (() => {
             locale === 'en_US_POSIX' ? 'INF' : part(Infinity, 'infinity', '\u221E')].join('\n');
   }
 
+  // Game time now: while the game rests its clock runs on, and the next frame takes the pause.
+  const clock = () => Module._slots_time() + (restingSince === null ? 0 : (performance.now() - restingSince) / 1000);
+
   return {canvas, audio, storage, field, download, downloads, main, stats, intl, say, controls, readable, spoken,
-          smallest, fit,
+          smallest, fit, clock,
           pendingImages: () => pending, flush: () => storage.flush()};
 })();
 
@@ -539,7 +626,7 @@ window.slotsTest = {
     }
   },
   text: (name) => Module.ccall('slots_label', 'string', ['string'], [name]),
-  time: () => Module._slots_time(),
+  time: () => Slots.clock(),
   format: (locale, form, v) => Module.ccall('slots_format', 'string', ['string', 'string', 'number'],
                                             [locale, form, v]),
   ready: () => Slots.stats.firstFrameMs !== null,
