@@ -40,7 +40,14 @@ void WriteQueue::Run() {
     finished_ticket_ = job.ticket;
     ran_.push_back(std::move(job));
     finished_.notify_all();
+    // Under the lock, so once SetOnFinished has returned the old hook is never called again.
+    if (onFinished_) onFinished_();
   }
+}
+
+void WriteQueue::SetOnFinished(Work wake) {
+  std::lock_guard lock(mutex_);
+  onFinished_ = std::move(wake);
 }
 
 WriteQueue::Ticket WriteQueue::Submit(Work work, Work done) {

@@ -53,6 +53,11 @@ class WriteQueue {
   // Waits up to limit until every job handed over has run, then delivers; false at the limit.
   bool Drain(std::chrono::milliseconds limit);
 
+  // Called on the writer's thread after each job has run, so a frame loop that sleeps can wake
+  // to deliver it (empty: nobody is woken). It runs under the queue's lock: it must not call the
+  // queue. Once SetOnFinished returns, the hook it replaced is not called again.
+  void SetOnFinished(Work wake);
+
   // Time the delivering thread spent on writes: running jobs at once and waiting in Drain. A
   // frame that adds to it waited on a write.
   [[nodiscard]] std::chrono::nanoseconds callerWaited() const;
@@ -76,6 +81,7 @@ class WriteQueue {
   bool stopping_ = false;
   bool threaded_ = false;
   std::thread thread_;
+  Work onFinished_;
   std::chrono::nanoseconds waited_{0};
 };
 

@@ -85,6 +85,26 @@ TEST(WriteQueueTest, JobsRunInOrderOffTheCallerAndAreToldOnlyWhenDelivered) {
   ASSERT_TRUE(q.Stop(10s));
 }
 
+TEST(WriteQueueTest, AFinishedJobWakesTheDelivererUntilTheHookIsTakenAway) {
+  // A frame loop that rests is woken by the hook to deliver, so a failed write is told at once.
+  WriteQueue q;
+  Calls calls;
+  std::promise<void> woken;
+  q.SetOnFinished([&] {
+    calls.Note("woken");
+    woken.set_value();
+  });
+  q.Start();
+  q.Submit([&] { calls.Note("work"); });
+  ASSERT_EQ(woken.get_future().wait_for(5s), std::future_status::ready);
+  q.SetOnFinished({});
+  q.Submit([&] { calls.Note("work 2"); });
+  ASSERT_TRUE(q.Drain(5s));
+  EXPECT_EQ(calls.Seen(), (std::vector<std::string>{"work", "woken", "work 2"}));
+  EXPECT_NE(calls.threads[1], std::this_thread::get_id());
+  EXPECT_TRUE(q.Stop(5s));
+}
+
 TEST(WriteQueueTest, ADoneMayHandOverAJobOfItsOwn) {
   for (const bool threaded : {false, true}) {
     SCOPED_TRACE(threaded ? "threaded" : "at once");

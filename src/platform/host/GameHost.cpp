@@ -98,7 +98,11 @@ GameHost::GameHost(Frontend& frontend, HostOptions options)
     : s_(std::make_unique<State>(frontend, std::move(options))) {
   State& s = *s_;
   s.needs = frontend.needs();
-  if (!s.options.writesOnFrame) storage::Writes().Start();  // the durable writes leave the frame
+  if (!s.options.writesOnFrame) {
+    // The durable writes leave the frame; a finished one wakes a resting frame loop to tell it.
+    storage::Writes().SetOnFinished([&runtime = s.runtime] { runtime.RequestFrame(); });
+    storage::Writes().Start();
+  }
   StartServices(s.options);
   s.runtime.SetBackend(&frontend.canvas());
   // SLOTS_FULL_REDRAW=1 draws every frame whole: the check that retained drawing looks the same.
@@ -123,6 +127,7 @@ GameHost::GameHost(Frontend& frontend, HostOptions options)
 GameHost::~GameHost() {
   Quit();
   s_->runtime.SetBackend(nullptr);
+  storage::Writes().SetOnFinished({});  // the runtime goes with the host
   if (!storage::Writes().Stop(kDrainSeconds))
     engine::Debug::Warn("GameHost: the last writes did not finish in time");
 }
