@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <thread>
 
 #include "cli/Command.h"
@@ -198,6 +199,13 @@ int RunSimulate(const Options& opt) {
     stats = sim::Simulate(machine.configure, ro, bar ? &progress : nullptr,
                           bar ? std::function<void()>(tick) : nullptr, &times);
     if (bar) std::cerr << "\r" << std::string(110, ' ') << "\r" << std::flush;
+  }
+  // The simulator's lanes and sums hold a payout up to the int range; one that reached it was
+  // held there, and figures from it would understate the return.
+  if (stats.tally().max == std::numeric_limits<std::int32_t>::max()) {
+    std::cerr << "simulate: a payout reached 2,147,483,647 chips, the most the simulator holds, so its "
+                 "figures would be short; give a smaller --bet\n";
+    return 2;
   }
   sim::RunInfo run{opt.seed, opt.spins, opt.log.empty() ? threads : 1u, shard, shards};
   sim::SimReport report{machine.name, opt.bet, seconds(), &stats, times.rates(), &table, run};

@@ -133,6 +133,8 @@ TEST_F(Cli, WordsThatNameNothingAreTrouble) {
       {"", "A subcommand is required"},
       {"eval --machine Evening --frob </dev/null", "--frob"},
       {"recall data --machine Nope", "no machine \"Nope\""},
+      // At the largest bet a win passes what the simulator's sums hold: no figures from it.
+      {"simulate --machine Evening --spins 20000 --bet 85899345", "a payout reached 2,147,483,647 chips"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
