@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,7 +77,19 @@ TEST(ArtExportTest, AppModeWritesTheIconsAndTheColours) {
   }
   std::ifstream in(dir / "colours.txt");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_TRUE(std::regex_match(text, std::regex("theme #[0-9a-f]{6}\nbackground #[0-9a-f]{6}\n"))) << text;
+  // Two lines, "theme #rrggbb" and "background #rrggbb" (no std::regex: GCC 12 warns inside it
+  // under the sanitizers).
+  auto colour = [](const std::string& line, const std::string& name) {
+    if (line.size() != name.size() + 8 || line.compare(0, name.size() + 2, name + " #") != 0) return false;
+    return line.find_first_not_of("0123456789abcdef", name.size() + 2) == std::string::npos;
+  };
+  std::istringstream lines(text);
+  std::string theme, background, rest;
+  std::getline(lines, theme);
+  std::getline(lines, background);
+  EXPECT_TRUE(colour(theme, "theme") && colour(background, "background") && !std::getline(lines, rest) &&
+              text.back() == '\n')
+      << text;
 }
 
 TEST(ArtExportTest, ThemeNamesFallBackToTheMenuSet) {
