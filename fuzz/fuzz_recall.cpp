@@ -1,6 +1,7 @@
 // libFuzzer target for the recall-file reader: any bytes are either rejected with a reason or
-// read as valid records that write back to exactly the same bytes. Each input is also tried
-// with its checksum made right, so the fuzzer reaches the record checks behind it.
+// read as valid records that write back to exactly the same bytes (an older version's: to the
+// same records). Each input is also tried with its checksum made right, so the fuzzer reaches
+// the record checks behind it.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -20,10 +21,18 @@ void Check(std::span<const std::uint8_t> bytes) {
   if (r.data->records.size() > RecallLog::kKept || !ValidMachineName(r.data->machine)) std::abort();
   for (const auto& rec : r.data->records)
     if (ValidateRecord(rec)) std::abort();
-  // A file of an older version that is still read writes back the same in its own version.
   const auto version = static_cast<std::uint16_t>(bytes[4] | (bytes[5] << 8));
   const auto again = EncodeRecall(r.data->machine, r.data->records, version);
-  if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) std::abort();
+  if (version == kFormatVersion) {
+    // The current version writes back to exactly the same bytes.
+    if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) std::abort();
+    return;
+  }
+  // An older version's float balance is read as whole chips (-0 as 0, a fraction rounded), so
+  // its bytes may change once; what was read then writes back and reads the same.
+  const RecallDecode back = DecodeRecall(again);
+  if (!back.data || back.data->machine != r.data->machine || back.data->records != r.data->records)
+    std::abort();
 }
 
 }  // namespace
