@@ -22,7 +22,11 @@ async function phone(browser, options = {}) {
   const problems = [];
   page.on('pageerror', (e) => problems.push('page error: ' + e.message));
   page.on('console', (m) => { if (m.type() === 'error') problems.push('console error: ' + m.text()); });
-  page.on('requestfailed', (r) => problems.push('request failed: ' + r.url()));
+  // A picture's own object URL whose decoding a reload cut off is no fault of the page.
+  page.on('requestfailed', (r) => {
+    if (r.url().startsWith('blob:') && /ERR_ABORTED/.test((r.failure() || {}).errorText || '')) return;
+    problems.push('request failed: ' + r.url());
+  });
   return { context, page, problems };
 }
 

@@ -49,6 +49,7 @@ async function enterMachine(page, machine) {
   await L.waitScene(page, 'GameSelect');
   await L.tap(page, machine);
   await L.waitScene(page, machine);
+  await L.waitText(page, 'Balance', (t) => t !== '');  // the machine's first frame has shown the account
 }
 
 // A tap on SPIN; resolves once the spin is charged (the reels then roll for a few seconds).
