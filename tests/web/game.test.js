@@ -62,6 +62,7 @@ test('title, selection, each machine, a tap spin and back, with the balance on e
     for (const machine of ['Evening', 'Night', 'DayRPG']) {
       await L.tap(page, machine);
       await L.waitScene(page, machine);
+      await L.waitText(page, 'Balance', (t) => t !== '');  // the machine's first frame has shown the account
       assert.equal(await L.text(page, 'Balance'), balance);
       const stake = 25 * Number(await L.text(page, 'Bet'));
       const wonBefore = L.chips(await L.text(page, 'WonTotal'));
