@@ -120,8 +120,11 @@ function recalled(files, machine) {
 
 test('a storage that fails shows why while play goes on, and Retry writes everything', async (t) => {
   const cases = [
-    { fault: 'quota', reason: /QuotaExceededError/ },
-    { fault: 'hang', reason: /did not finish within 5 s/ },
+    // A full disk fails at once, so Retry is pressed once the disk has room again. A held write
+    // finishes by itself once released (and with it the save queued behind it), taking the notice
+    // away, so there Retry is pressed while the write is still held.
+    { fault: 'quota', reason: /QuotaExceededError/, retryWhileFaulty: false },
+    { fault: 'hang', reason: /did not finish within 5 s/, retryWhileFaulty: true },
   ];
   for (const c of cases) {
     await t.test(c.fault, async () => {
@@ -149,8 +152,10 @@ test('a storage that fails shows why while play goes on, and Retry writes everyt
         assert.notEqual(second, first);
         assert.ok(await notice(p.page, 'storage-notice'), 'the notice stays while saving fails');
 
-        await p.page.evaluate(() => { window.__storeFault = null; });
+        const clear = () => p.page.evaluate(() => { window.__storeFault = null; });
+        if (!c.retryWhileFaulty) await clear();
         await press(p.page, 'storage-notice');
+        if (c.retryWhileFaulty) await clear();
         await p.page.waitForFunction(() => !document.getElementById('storage-notice') && slotsTest.idle(), null,
                                      { timeout: 12000 });
         assert.equal(await p.page.evaluate(() => window.__persistAsked), 1, 'persistence asked once');
