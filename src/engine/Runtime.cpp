@@ -69,6 +69,7 @@ void Runtime::DoLoad(const std::string& name) {
   builders_.find(name)->second(*scene);
   scene_ = std::move(scene);
   ++sceneLoads_;
+  loadedAtFrame_ = frames_;
   // Awake and OnEnable of every component before the notification and before any Start.
   auto comps = scene_->AllComponents();
   scene_->live_ = true;

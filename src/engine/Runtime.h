@@ -49,6 +49,9 @@ class Runtime {
   // Scenes loaded so far: tells a scene loaded again from the one before it (its address may
   // be the same).
   [[nodiscard]] long sceneLoads() const noexcept { return sceneLoads_; }
+  // Frames stepped since the active scene was loaded: after the first, every component has
+  // started and updated once, so what it shows is the scene's own.
+  [[nodiscard]] long sceneFrames() const noexcept { return scene_ ? frames_ - loadedAtFrame_ : 0; }
   // Notified after the objects of a newly loaded scene are awake and enabled, before any Start.
   Event<const Scene&, LoadSceneMode> sceneLoaded;
   // Raised once per frame, after input and before any Start or Update, whatever the scene:
@@ -184,6 +187,7 @@ class Runtime {
   double inputTime_ = 0;
   long frames_ = 0;
   long sceneLoads_ = 0;
+  long loadedAtFrame_ = 0;  // frames_ when the active scene was loaded
   // Frame wanting and retained drawing.
   bool resting_ = false;
   double wantedIn_ = 0;        // what the last frame's NextFrameIn was

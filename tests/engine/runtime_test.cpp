@@ -103,6 +103,9 @@ TEST_F(RuntimeTest, LoadRequestedDuringFrameHappensAfterTheFrame) {
   const std::vector<std::string> expected{"A.Start",     "Loader.Update", "A.Update",  "A.OnDisable",
                                           "A.OnDestroy", "C.Awake",       "C.OnEnable"};
   EXPECT_EQ(g_calls, expected);
+  EXPECT_EQ(rt.sceneFrames(), 0) << "the new scene has not started: it shows nothing of its own yet";
+  rt.Step(0.1f);
+  EXPECT_EQ(rt.sceneFrames(), 1);
 }
 
 TEST_F(RuntimeTest, GameCodeLoadBetweenFramesWaitsForTheNextStep) {
@@ -114,6 +117,7 @@ TEST_F(RuntimeTest, GameCodeLoadBetweenFramesWaitsForTheNextStep) {
   rt.Step(0.1f);
   EXPECT_EQ(rt.ActiveScene()->name(), "Two");
   EXPECT_EQ(g_calls.back(), "C.Update");
+  EXPECT_EQ(rt.sceneFrames(), 1) << "loaded at the start of the frame, started and updated in it";
 }
 
 TEST_F(RuntimeTest, UnknownSceneIsRefused) {

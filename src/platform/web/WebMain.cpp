@@ -231,9 +231,10 @@ EMSCRIPTEN_KEEPALIVE void slots_stand_down() {
   g_standingDown = true;
 }
 
+// The active scene's name once it has stepped a frame (its labels are filled then); "" before.
 EMSCRIPTEN_KEEPALIVE const char* slots_scene() {
   engine::Scene* s = g_game ? g_game->host.runtime().ActiveScene() : nullptr;
-  g_reply = s ? s->name() : "";
+  g_reply = s && g_game->host.runtime().sceneFrames() > 0 ? s->name() : "";
   return g_reply.c_str();
 }
 
