@@ -1,6 +1,9 @@
 #include "core/Draw.h"
 
 #include <algorithm>
+#include <bit>
+
+#include "core/DrawKernels.h"
 
 namespace slots::core {
 
@@ -180,5 +183,50 @@ Grid DrawGrid(base::RandomSource& source) noexcept {
   source.BelowBatch(kGameBounds.data(), drawn.data(), 15);
   return GridFromIndexes(kGameFastPools, drawn);
 }
+
+namespace detail {
+
+// The batched draw on any processor, one spin after another: each cell's state jumps straight
+// from its spin's, so the fifteen numbers of a spin wait on nothing but it.
+std::uint64_t DrawBlockPortable(std::uint64_t s0, std::uint64_t increment, const DrawConstants& k,
+                                std::uint8_t (*sym)[kBlockSpins]) noexcept {
+  std::uint64_t add[kDrawCells];
+  for (std::size_t c = 0; c < kDrawCells; ++c) add[c] = k.cellSum[c] * increment;
+  const std::uint64_t nextMul = k.spinMul[1], nextAdd = k.spinSum[1] * increment;
+  std::uint64_t spin = s0, suspects = 0;
+  for (std::size_t i = 0; i < kBlockSpins; ++i) {
+    // A low half below its bound shows as a borrow out of low - bound: the top bit of the OR.
+    std::uint64_t borrow = 0;
+#pragma GCC unroll 5
+    for (std::size_t r = 0; r < 5; ++r) {
+      std::uint32_t idx[3];
+#pragma GCC unroll 3
+      for (std::size_t c = 0; c < 3; ++c) {
+        const std::size_t cell = 3 * r + c;
+        const std::uint64_t st = k.cellMul[cell] * spin + add[cell];
+        // pcg32's output: bits 27..58 of state ^ state >> 18, rotated right by the top five bits.
+        const std::uint32_t out =
+            std::rotr(static_cast<std::uint32_t>((st ^ st >> 18) >> 27), static_cast<int>(st >> 59));
+        const std::uint64_t m = std::uint64_t{out} * k.bound[cell];
+        idx[c] = static_cast<std::uint32_t>(m >> 32);
+        borrow |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(m)) - k.bound[cell];
+      }
+      // Pool positions: the second index skips the first position, the third skips both.
+      const std::uint32_t p1 = idx[0], q = idx[1];
+      const std::uint32_t below = q < p1 ? 1u : 0u;
+      const std::uint32_t p2 = q + (below ^ 1u);
+      std::uint32_t p3 = idx[2];
+      p3 += (p3 >= q ? 1u : 0u) + (p3 >= p1 - below ? 1u : 0u);
+      sym[3 * r][i] = k.symAt[r][p1 & 63u];
+      sym[3 * r + 1][i] = k.symAt[r][p2 & 63u];
+      sym[3 * r + 2][i] = k.symAt[r][p3 & 63u];
+    }
+    suspects |= (borrow >> 63) << i;
+    spin = nextMul * spin + nextAdd;
+  }
+  return suspects;
+}
+
+}  // namespace detail
 
 }  // namespace slots::core

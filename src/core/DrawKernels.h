@@ -31,6 +31,8 @@ struct DrawConstants {
 // as symbol numbers to sym[cell][spin]. Returns the spins (bit k for spin k) with a bounded draw
 // whose low half fell below its bound: only those can be rejected, and their grids are redrawn
 // by the caller one number at a time.
+std::uint64_t DrawBlockPortable(std::uint64_t s0, std::uint64_t increment, const DrawConstants& k,
+                                std::uint8_t (*sym)[kBlockSpins]) noexcept;
 #if defined(__x86_64__)
 std::uint64_t DrawBlockAvx2(std::uint64_t s0, std::uint64_t increment, const DrawConstants& k,
                             std::uint8_t (*sym)[kBlockSpins]) noexcept;
