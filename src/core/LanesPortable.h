@@ -25,14 +25,30 @@ struct Portable {
     __builtin_memcpy(&b, p, sizeof b);
     return __builtin_convertvector(b, I);
   }
+  // Per lane from memory: SSE2 has no lookup across lanes.
   static I Lookup16(const std::int32_t* table, I idx) {
+    alignas(16) std::int32_t at[kLanes], e[kLanes];
+    __builtin_memcpy(at, &idx, sizeof at);
+    for (int i = 0; i < kLanes; ++i) e[i] = table[at[i] & 15];
     I v;
-    for (int i = 0; i < kLanes; ++i) v[i] = table[idx[i] & 15];
+    __builtin_memcpy(&v, e, sizeof v);
+    return v;
+  }
+  // The entries of the lanes' bytes at p, read one by one as they are looked up.
+  static I LookupBytes(const std::int32_t* table, const std::uint8_t* p) {
+    alignas(16) std::int32_t e[kLanes];
+    for (int i = 0; i < kLanes; ++i) e[i] = table[p[i] & 15];
+    I v;
+    __builtin_memcpy(&v, e, sizeof v);
     return v;
   }
   static F Lookup16F(const float* table, I idx) {
+    alignas(16) std::int32_t at[kLanes];
+    alignas(16) float e[kLanes];
+    __builtin_memcpy(at, &idx, sizeof at);
+    for (int i = 0; i < kLanes; ++i) e[i] = table[at[i] & 15];
     F v;
-    for (int i = 0; i < kLanes; ++i) v[i] = table[idx[i] & 15];
+    __builtin_memcpy(&v, e, sizeof v);
     return v;
   }
   static I And(I a, I b) { return a & b; }
@@ -45,8 +61,11 @@ struct Portable {
     return reinterpret_cast<F>(Select(m, reinterpret_cast<I>(a), reinterpret_cast<I>(b)));
   }
   static I Max(I a, I b) { return Select(a > b, a, b); }
+  // For a below 2^24, as the kernels shift: a times 2^-n in floats is exact, and SSE2 has the
+  // float multiply but no shift by a count per lane.
   static I ShiftRight(I a, I n) {
-    return reinterpret_cast<I>(reinterpret_cast<U>(a) >> reinterpret_cast<U>(n & 31));
+    const F scale = reinterpret_cast<F>(ShiftLeft<23>(Sub(Set(127), n)));
+    return __builtin_convertvector(__builtin_convertvector(a, F) * scale, I);
   }
   static I ShiftRight16(I a) { return reinterpret_cast<I>(reinterpret_cast<U>(a) >> 16); }
   static I ShiftRight24(I a) { return reinterpret_cast<I>(reinterpret_cast<U>(a) >> 24); }
