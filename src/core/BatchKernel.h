@@ -24,11 +24,25 @@ using slots::core::detail::kBatchSpins;
 struct LineCells {
   int at[25][5];
 };
+// In the order of their cells, so that the lines of a reel-1 row come together and those that
+// share their first cells follow each other (their sums do not depend on the order).
 constexpr LineCells kLineCells = [] {
   LineCells t{};
   for (int l = 0; l < 25; ++l)
     for (int r = 0; r < 5; ++r)
       t.at[l][r] = slots::core::kLines25[static_cast<std::size_t>(l)][static_cast<std::size_t>(r)] - 1;
+  auto before = [](const int* a, const int* b) {
+    for (int r = 0; r < 5; ++r)
+      if (a[r] != b[r]) return a[r] < b[r];
+    return false;
+  };
+  for (int l = 1; l < 25; ++l)
+    for (int k = l; k > 0 && before(t.at[k], t.at[k - 1]); --k)
+      for (int r = 0; r < 5; ++r) {
+        const int v = t.at[k][r];
+        t.at[k][r] = t.at[k - 1][r];
+        t.at[k - 1][r] = v;
+      }
   return t;
 }();
 
