@@ -53,8 +53,8 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   using I = typename V::I;
   using F = typename V::F;
   using M = typename V::M;
-  // Class words of every cell; the reel-1 symbols kept, the others counted as they go by (the
-  // code-23 cells for the star step, the scatter cells).
+  // Class words of every cell, the reel-1 symbols kept; the code-23 cells (for the star step)
+  // and the scatter cells counted.
   I s[3], m[15];
   I stars = V::Zero(), scatters = V::Zero();
   const I star = V::Set(t.starSymbol), scatter = V::Set(t.scatterSymbol);
@@ -71,8 +71,15 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
     const I sc = V::LoadBytes(sym[c] + at);
     if (c < 3) s[c] = sc;
     m[c] = look(c < 3 ? t.firstMask : t.cellMask, c, sc);
-    if (t.star) stars = V::Sub(stars, V::MaskToInt(V::Equal(sc, star)));
-    if (t.scatterSymbol >= 0) scatters = V::Sub(scatters, V::MaskToInt(V::Equal(sc, scatter)));
+  }
+  // Apart, so that a machine without them tests for them once.
+  if (t.star || t.scatterSymbol >= 0) {
+#pragma GCC unroll 15
+    for (int c = 0; c < 15; ++c) {
+      const I sc = V::LoadBytes(sym[c] + at);
+      if (t.star) stars = V::Sub(stars, V::MaskToInt(V::Equal(sc, star)));
+      if (t.scatterSymbol >= 0) scatters = V::Sub(scatters, V::MaskToInt(V::Equal(sc, scatter)));
+    }
   }
   // Per reel-1 row and level 2..5, the sum of the line words of its group.
   I g[3][4];
