@@ -186,8 +186,10 @@ Grid DrawGrid(base::RandomSource& source) noexcept {
 
 namespace detail {
 
-// The batched draw on any processor, one spin after another: each cell's state jumps straight
-// from its spin's, so the fifteen numbers of a spin wait on nothing but it.
+// The batched draw on any processor: the indexes one spin after another in plain integers
+// (each cell's state jumps straight from its spin's, so the fifteen numbers of a spin wait on
+// nothing but it), kept as bytes in place of the symbols; then sixteen spins at a time in byte
+// vectors, the positions in the pools and from them the symbols.
 std::uint64_t DrawBlockPortable(std::uint64_t s0, std::uint64_t increment, const DrawConstants& k,
                                 std::uint8_t (*sym)[kBlockSpins]) noexcept {
   std::uint64_t add[kDrawCells];
@@ -197,32 +199,48 @@ std::uint64_t DrawBlockPortable(std::uint64_t s0, std::uint64_t increment, const
   for (std::size_t i = 0; i < kBlockSpins; ++i) {
     // A low half below its bound shows as a borrow out of low - bound: the top bit of the OR.
     std::uint64_t borrow = 0;
-#pragma GCC unroll 5
-    for (std::size_t r = 0; r < 5; ++r) {
-      std::uint32_t idx[3];
-#pragma GCC unroll 3
-      for (std::size_t c = 0; c < 3; ++c) {
-        const std::size_t cell = 3 * r + c;
-        const std::uint64_t st = k.cellMul[cell] * spin + add[cell];
-        // pcg32's output: bits 27..58 of state ^ state >> 18, rotated right by the top five bits.
-        const std::uint32_t out =
-            std::rotr(static_cast<std::uint32_t>((st ^ st >> 18) >> 27), static_cast<int>(st >> 59));
-        const std::uint64_t m = std::uint64_t{out} * k.bound[cell];
-        idx[c] = static_cast<std::uint32_t>(m >> 32);
-        borrow |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(m)) - k.bound[cell];
-      }
-      // Pool positions: the second index skips the first position, the third skips both.
-      const std::uint32_t p1 = idx[0], q = idx[1];
-      const std::uint32_t below = q < p1 ? 1u : 0u;
-      const std::uint32_t p2 = q + (below ^ 1u);
-      std::uint32_t p3 = idx[2];
-      p3 += (p3 >= q ? 1u : 0u) + (p3 >= p1 - below ? 1u : 0u);
-      sym[3 * r][i] = k.symAt[r][p1 & 63u];
-      sym[3 * r + 1][i] = k.symAt[r][p2 & 63u];
-      sym[3 * r + 2][i] = k.symAt[r][p3 & 63u];
+#pragma GCC unroll 15
+    for (std::size_t cell = 0; cell < kDrawCells; ++cell) {
+      const std::uint64_t st = k.cellMul[cell] * spin + add[cell];
+      // pcg32's output: bits 27..58 of state ^ state >> 18, rotated right by the top five bits.
+      const std::uint32_t out =
+          std::rotr(static_cast<std::uint32_t>((st ^ st >> 18) >> 27), static_cast<int>(st >> 59));
+      const std::uint64_t m = std::uint64_t{out} * k.bound[cell];
+      sym[cell][i] = static_cast<std::uint8_t>(m >> 32);  // below 64
+      borrow |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(m)) - k.bound[cell];
     }
     suspects |= (borrow >> 63) << i;
     spin = nextMul * spin + nextAdd;
+  }
+  // Comparisons give -1 for true; every value is below 64.
+  using Bytes = std::int8_t __attribute__((vector_size(16)));
+  auto load = [](const std::uint8_t* p) {
+    Bytes v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+  };
+  for (std::size_t r = 0; r < 5; ++r) {
+    // The symbol of a position: the reel's first plus the symbol starts at or below it.
+    Bytes start[16];
+    for (std::size_t n = 0; n < k.startCount[r]; ++n)
+      start[n] = Bytes{} + static_cast<std::int8_t>(k.starts[r][n] - 1);
+    const Bytes first = Bytes{} + static_cast<std::int8_t>(k.first[r]);
+    auto symbols = [&](std::uint8_t* to, Bytes pos) {
+      Bytes s = first;
+      for (std::size_t n = 0; n < k.startCount[r]; ++n) s -= pos > start[n];
+      __builtin_memcpy(to, &s, sizeof s);
+    };
+    for (std::size_t at = 0; at < kBlockSpins; at += 16) {
+      // Pool positions: the second index skips the first position, the third skips both.
+      const Bytes p1 = load(sym[3 * r] + at), q = load(sym[3 * r + 1] + at), t = load(sym[3 * r + 2] + at);
+      const Bytes below = p1 > q;
+      const Bytes p2 = q + 1 + below;
+      const Bytes lim = p1 + below;
+      const Bytes p3 = t + 2 + (q > t) + (lim > t);
+      symbols(sym[3 * r] + at, p1);
+      symbols(sym[3 * r + 1] + at, p2);
+      symbols(sym[3 * r + 2] + at, p3);
+    }
   }
   return suspects;
 }
