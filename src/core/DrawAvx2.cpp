@@ -18,34 +18,32 @@ inline __m256i HighHalves(__m256i e, __m256i o) {
   return _mm256_blend_epi32(_mm256_srli_epi64(e, 32), o, 0xAA);
 }
 
-// A jump of pcg32's state (state x mul + add modulo 2^64) in halves, with the low half of the
-// addend flipped in sign for the unsigned compare that finds the carry.
+// A jump of pcg32's state (state x mul + add modulo 2^64) in halves, with the high half of the
+// addend taken one more (a carry out of the low half takes the one back off).
 struct Jump {
-  __m256i mulLow, mulHigh, addLow, addHigh, addLowFlipped;
+  __m256i mulLow, mulHigh, addLow, addHighPlusOne;
 };
 
 Jump MakeJump(std::uint64_t mul, std::uint64_t add) {
-  const __m256i sign = _mm256_set1_epi32(static_cast<int>(0x80000000u));
   Jump j;
   j.mulLow = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(mul)));
   j.mulHigh = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(mul >> 32)));
   j.addLow = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(add)));
-  j.addHigh = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(add >> 32)));
-  j.addLowFlipped = _mm256_xor_si256(j.addLow, sign);
+  j.addHighPlusOne = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(add >> 32) + 1u));
   return j;
 }
 
 // The states low, high after the jump; lowOdd is low shifted down 32 bits in each 64-bit lane.
 inline __attribute__((always_inline)) void Apply(const Jump& j, __m256i low, __m256i lowOdd, __m256i high,
                                                  __m256i& toLow, __m256i& toHigh) {
-  const __m256i sign = _mm256_set1_epi32(static_cast<int>(0x80000000u));
   const __m256i e = _mm256_mul_epu32(low, j.mulLow), o = _mm256_mul_epu32(lowOdd, j.mulLow);
   const __m256i lo = _mm256_add_epi32(LowHalves(e, o), j.addLow);
-  const __m256i carry = _mm256_cmpgt_epi32(j.addLowFlipped, _mm256_xor_si256(lo, sign));  // -1
-  toHigh = _mm256_sub_epi32(_mm256_add_epi32(_mm256_add_epi32(HighHalves(e, o), j.addHigh),
+  // No carry out of the low half where the sum is at least the addend: -1 there, 0 where one.
+  const __m256i noCarry = _mm256_cmpeq_epi32(_mm256_max_epu32(lo, j.addLow), lo);
+  toHigh = _mm256_add_epi32(_mm256_add_epi32(_mm256_add_epi32(HighHalves(e, o), j.addHighPlusOne),
                                              _mm256_add_epi32(_mm256_mullo_epi32(high, j.mulLow),
                                                               _mm256_mullo_epi32(low, j.mulHigh))),
-                            carry);
+                            noCarry);
   toLow = lo;
 }
 
