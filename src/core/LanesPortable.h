@@ -19,11 +19,18 @@ struct Portable {
   static F ZeroF() { return F{} + 0.0f; }
   static I Set(std::int32_t v) { return I{} + v; }
   static F SetF(float v) { return F{} + v; }
-  using B = std::uint8_t __attribute__((vector_size(kLanes)));
+  // Four bytes widened by interleaving with zeros, bytes to halves and halves to words (a
+  // conversion of the bytes would take them out and put them in one at a time).
+  using B16 = std::uint8_t __attribute__((vector_size(16)));
+  using H8 = std::uint16_t __attribute__((vector_size(16)));
   static I LoadBytes(const std::uint8_t* p) {
-    B b;
-    __builtin_memcpy(&b, p, sizeof b);
-    return __builtin_convertvector(b, I);
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a byte and a zero make a half of its value");
+    std::uint32_t word;
+    __builtin_memcpy(&word, p, sizeof word);
+    const B16 b = reinterpret_cast<B16>(U{word, 0, 0, 0}), zero{};
+    const H8 h = reinterpret_cast<H8>(
+        __builtin_shufflevector(b, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+    return reinterpret_cast<I>(__builtin_shufflevector(h, H8{}, 0, 8, 1, 9, 2, 10, 3, 11));
   }
   // Per lane from memory: SSE2 has no lookup across lanes.
   static I Lookup16(const std::int32_t* table, I idx) {
