@@ -91,11 +91,7 @@ struct Portable {
   static F AddF(F a, F b) { return a + b; }
   static F MulF(F a, F b) { return a * b; }
   // Lanes beyond the int range hold garbage on some units: the kernel replaces them.
-  static I Truncate(F a) {
-    I v;
-    for (int i = 0; i < kLanes; ++i) v[i] = a[i] < 2147483648.0f ? static_cast<std::int32_t>(a[i]) : 0;
-    return v;
-  }
+  static I Truncate(F a) { return __builtin_convertvector(SelectF(a < SetF(2147483648.0f), a, ZeroF()), I); }
   static void Store(std::int32_t* p, I v) { __builtin_memcpy(p, &v, sizeof v); }
   static void StoreF(float* p, F v) { __builtin_memcpy(p, &v, sizeof v); }
   // For the tally: whole lanes, their numbers and their sums.
