@@ -12,7 +12,9 @@
 // bits 16 and 24, from which the level's line pays follow by one table lookup per group.
 //
 // Requires before inclusion: BatchTables.h (which brings core/Lines.h), and V with
-//   I, F, M (integer, float and mask vectors of V::kLanes lanes) and the operations used below.
+//   I, F, M (integer, float and mask vectors of V::kLanes lanes) and the operations used below;
+//   V::ShiftRight is given values below 2^16 only (the portable lanes shift by a float
+//   multiply), and a V with LookupBytes looks up the symbol bytes themselves.
 
 namespace kernel {
 
