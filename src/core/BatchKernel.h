@@ -12,7 +12,9 @@
 // bits 16 and 24, from which the level's line pays follow by one table lookup per group.
 //
 // Requires before inclusion: BatchTables.h (which brings core/Lines.h), and V with
-//   I, F, M (integer, float and mask vectors of V::kLanes lanes) and the operations used below.
+//   I, F, M (integer, float and mask vectors of V::kLanes lanes) and the operations used below;
+//   V::ShiftRight is given values below 2^16 only (the portable lanes shift by a float
+//   multiply), and a V with LookupBytes looks up the symbol bytes themselves.
 
 namespace kernel {
 
@@ -24,11 +26,25 @@ using slots::core::detail::kBatchSpins;
 struct LineCells {
   int at[25][5];
 };
+// In the order of their cells, so that the lines of a reel-1 row come together and those that
+// share their first cells follow each other (their sums do not depend on the order).
 constexpr LineCells kLineCells = [] {
   LineCells t{};
   for (int l = 0; l < 25; ++l)
     for (int r = 0; r < 5; ++r)
       t.at[l][r] = slots::core::kLines25[static_cast<std::size_t>(l)][static_cast<std::size_t>(r)] - 1;
+  auto before = [](const int* a, const int* b) {
+    for (int r = 0; r < 5; ++r)
+      if (a[r] != b[r]) return a[r] < b[r];
+    return false;
+  };
+  for (int l = 1; l < 25; ++l)
+    for (int k = l; k > 0 && before(t.at[k], t.at[k - 1]); --k)
+      for (int r = 0; r < 5; ++r) {
+        const int v = t.at[k][r];
+        t.at[k][r] = t.at[k - 1][r];
+        t.at[k - 1][r] = v;
+      }
   return t;
 }();
 
@@ -39,18 +55,33 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   using I = typename V::I;
   using F = typename V::F;
   using M = typename V::M;
-  // Class words of every cell; the reel-1 symbols kept, the others counted as they go by (the
-  // code-23 cells for the star step, the scatter cells).
+  // Class words of every cell, the reel-1 symbols kept; the code-23 cells (for the star step)
+  // and the scatter cells counted.
   I s[3], m[15];
   I stars = V::Zero(), scatters = V::Zero();
   const I star = V::Set(t.starSymbol), scatter = V::Set(t.scatterSymbol);
+  // A table's entries for the symbols of cell c (sc): a unit that looks up lane by lane takes
+  // them straight from the symbol bytes.
+  auto look = [&](const std::int32_t* table, int c, I sc) {
+    if constexpr (requires { V::LookupBytes(table, sym[c] + at); })
+      return V::LookupBytes(table, sym[c] + at);
+    else
+      return V::Lookup16(table, sc);
+  };
 #pragma GCC unroll 15
   for (int c = 0; c < 15; ++c) {
     const I sc = V::LoadBytes(sym[c] + at);
     if (c < 3) s[c] = sc;
-    m[c] = V::Lookup16(c < 3 ? t.firstMask : t.cellMask, sc);
-    if (t.star) stars = V::Sub(stars, V::MaskToInt(V::Equal(sc, star)));
-    if (t.scatterSymbol >= 0) scatters = V::Sub(scatters, V::MaskToInt(V::Equal(sc, scatter)));
+    m[c] = look(c < 3 ? t.firstMask : t.cellMask, c, sc);
+  }
+  // Apart, so that a machine without them tests for them once.
+  if (t.star || t.scatterSymbol >= 0) {
+#pragma GCC unroll 15
+    for (int c = 0; c < 15; ++c) {
+      const I sc = V::LoadBytes(sym[c] + at);
+      if (t.star) stars = V::Sub(stars, V::MaskToInt(V::Equal(sc, star)));
+      if (t.scatterSymbol >= 0) scatters = V::Sub(scatters, V::MaskToInt(V::Equal(sc, scatter)));
+    }
   }
   // Per reel-1 row and level 2..5, the sum of the line words of its group.
   I g[3][4];
@@ -80,15 +111,15 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
     for (int k = 0; k < 4; ++k) {
       const I n = V::ShiftRight(V::And(g[f][k], low16), sf);
       pure[f][k] = n;
-      pays[k] = V::Add(pays[k], V::Mul(n, V::Lookup16(t.purePay[k], sf)));
+      pays[k] = V::Add(pays[k], V::Mul(n, look(t.purePay[k], f, sf)));
       if (t.mixed && k > 0) {
         const I mixed0 = V::And(V::ShiftRight16(g[f][k]), low8);
         const I all = V::Add(mixed0, V::ShiftRight24(g[f][k]));
-        pays[k] = V::Add(pays[k], V::Mul(V::Sub(all, n), V::Lookup16(t.mixedPay[k], sf)));
+        pays[k] = V::Add(pays[k], V::Mul(V::Sub(all, n), look(t.mixedPay[k], f, sf)));
         if (k == 3) rank = V::Max(rank, V::Select(V::Greater(mixed0, n), V::Zero(), none));
       }
     }
-    rank = V::Max(rank, V::Select(V::Greater(pure[f][3], V::Zero()), V::Lookup16(t.rankOf, sf), none));
+    rank = V::Max(rank, V::Select(V::Greater(pure[f][3], V::Zero()), look(t.rankOf, f, sf), none));
   }
   // The running multiplier: the star step first, then the cascade from level 5 down; only the
   // first level that leaves it above 0 counts.
@@ -124,7 +155,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   const I high = V::Set(static_cast<std::int32_t>(0xFFFF0000u));
 #pragma GCC unroll 3
   for (int f = 0; f < 3; ++f) {
-    const I two = V::And(g[f][0], V::Lookup16(t.twoCells, s[f]));
+    const I two = V::And(g[f][0], look(t.twoCells, f, s[f]));
     const I w = V::Select(at5, g[f][3], V::Select(at4, g[f][2], V::Select(at3, g[f][1], two)));
     const I item = V::Add(V::Add(V::ShiftRight(V::And(w, low16), s[f]), V::And(w, high)),
                           V::Add(keyLevel, V::template ShiftLeft<8>(s[f])));
@@ -137,7 +168,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
     const M reached[4] = {reach2, reach3, reach4, V::All()};
     I groups[3] = {V::Zero(), V::Zero(), V::Zero()};
     for (int f = 0; f < 3; ++f) {
-      const I group = V::Lookup16(t.groupOf, s[f]);
+      const I group = look(t.groupOf, f, s[f]);
       for (int gi = 0; gi < 3; ++gi) {
         const M mine = V::Equal(group, V::Set(gi));
         for (int k = 1; k < 4; ++k)
@@ -175,12 +206,17 @@ inline __attribute__((always_inline)) void CountLanes(const BatchTables& t,
   I entry[6];
   entry[0] = V::Select(V::Greater(covered, V::Zero()), V::Mul(covered, V::Set(t.countPay[0])), V::Zero());
   I sum = entry[0];
-#pragma GCC unroll 5
-  for (int i = 1; i < 6; ++i) {
-    const I n = V::And(V::ShiftRight(counts, V::Set(4 * i)), nibble);
+  // Nibble i brought to bits 24..27 and down (shifts by constants: every unit has them).
+  auto count = [&]<int i>() {
+    const I n = V::And(V::ShiftRight24(V::template ShiftLeft<24 - 4 * i>(counts)), nibble);
     entry[i] = V::Select(V::Greater(n, V::Set(1)), V::Mul(n, V::Set(t.countPay[i])), V::Zero());
     sum = V::Add(sum, entry[i]);
-  }
+  };
+  count.template operator()<1>();
+  count.template operator()<2>();
+  count.template operator()<3>();
+  count.template operator()<4>();
+  count.template operator()<5>();
   const F mp = V::ToFloat(sum);
   const M paid = V::GreaterF(mp, V::ZeroF());
   const F chips = V::MulF(V::SetF(bets), mp);

@@ -28,9 +28,12 @@ struct DrawConstants {
 };
 
 // Draw positions of all 64 spins of a block whose first spin starts at pcg32 state s0, written
-// as symbol numbers to sym[cell][spin]. Returns the spins (bit k for spin k) with a bounded draw
-// whose low half fell below its bound: only those can be rejected, and their grids are redrawn
-// by the caller one number at a time.
+// as symbol numbers to sym[cell][spin]. Returns suspect spins (bit k for spin k), the first no
+// later than the first spin with a bounded draw whose low half fell below its bound: only those
+// can be rejected, and from the first suspect on the caller redraws the grids one number at a
+// time. A kernel may flag more than those (a spin whose index it did not compute exactly).
+std::uint64_t DrawBlockPortable(std::uint64_t s0, std::uint64_t increment, const DrawConstants& k,
+                                std::uint8_t (*sym)[kBlockSpins]) noexcept;
 #if defined(__x86_64__)
 std::uint64_t DrawBlockAvx2(std::uint64_t s0, std::uint64_t increment, const DrawConstants& k,
                             std::uint8_t (*sym)[kBlockSpins]) noexcept;

@@ -16,17 +16,19 @@ struct Avx2 {
   static I LoadBytes(const std::uint8_t* p) {
     return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
   }
-  // Sixteen entries from two eight-entry permutes, by bit 3 of the index.
+  // Sixteen entries from two eight-entry permutes, by bit 3 of the index (moved to the sign
+  // bit, which the blend reads).
   static I Lookup16(const std::int32_t* table, I idx) {
     const I lo = _mm256_permutevar8x32_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(table)), idx);
     const I hi =
         _mm256_permutevar8x32_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(table + 8)), idx);
-    return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(idx, _mm256_set1_epi32(7)));
+    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(lo), _mm256_castsi256_ps(hi),
+                                                _mm256_castsi256_ps(_mm256_slli_epi32(idx, 28))));
   }
   static F Lookup16F(const float* table, I idx) {
     const F lo = _mm256_permutevar8x32_ps(_mm256_load_ps(table), idx);
     const F hi = _mm256_permutevar8x32_ps(_mm256_load_ps(table + 8), idx);
-    return _mm256_blendv_ps(lo, hi, _mm256_castsi256_ps(_mm256_cmpgt_epi32(idx, _mm256_set1_epi32(7))));
+    return _mm256_blendv_ps(lo, hi, _mm256_castsi256_ps(_mm256_slli_epi32(idx, 28)));
   }
   static I And(I a, I b) { return _mm256_and_si256(a, b); }
   static I Add(I a, I b) { return _mm256_add_epi32(a, b); }
@@ -47,7 +49,10 @@ struct Avx2 {
   static M Not(M a) { return _mm256_xor_si256(a, _mm256_set1_epi32(-1)); }
   static M All() { return _mm256_set1_epi32(-1); }
   static I MaskToInt(M m) { return m; }
-  static I Select(M m, I a, I b) { return _mm256_blendv_epi8(b, a, m); }
+  static I Select(M m, I a, I b) {
+    return _mm256_castps_si256(
+        _mm256_blendv_ps(_mm256_castsi256_ps(b), _mm256_castsi256_ps(a), _mm256_castsi256_ps(m)));
+  }
   static F SelectF(M m, F a, F b) { return _mm256_blendv_ps(b, a, _mm256_castsi256_ps(m)); }
   static F ToFloat(I a) { return _mm256_cvtepi32_ps(a); }
   static F AddF(F a, F b) { return _mm256_add_ps(a, b); }

@@ -19,20 +19,43 @@ struct Portable {
   static F ZeroF() { return F{} + 0.0f; }
   static I Set(std::int32_t v) { return I{} + v; }
   static F SetF(float v) { return F{} + v; }
-  using B = std::uint8_t __attribute__((vector_size(kLanes)));
+  // Four bytes widened by interleaving with zeros, bytes to halves and halves to words (a
+  // conversion of the bytes would take them out and put them in one at a time).
+  using B16 = std::uint8_t __attribute__((vector_size(16)));
+  using H8 = std::uint16_t __attribute__((vector_size(16)));
   static I LoadBytes(const std::uint8_t* p) {
-    B b;
-    __builtin_memcpy(&b, p, sizeof b);
-    return __builtin_convertvector(b, I);
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a byte and a zero make a half of its value");
+    std::uint32_t word;
+    __builtin_memcpy(&word, p, sizeof word);
+    const B16 b = reinterpret_cast<B16>(U{word, 0, 0, 0}), zero{};
+    const H8 h = reinterpret_cast<H8>(
+        __builtin_shufflevector(b, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+    return reinterpret_cast<I>(__builtin_shufflevector(h, H8{}, 0, 8, 1, 9, 2, 10, 3, 11));
   }
+  // Per lane from memory: SSE2 has no lookup across lanes.
   static I Lookup16(const std::int32_t* table, I idx) {
+    alignas(16) std::int32_t at[kLanes], e[kLanes];
+    __builtin_memcpy(at, &idx, sizeof at);
+    for (int i = 0; i < kLanes; ++i) e[i] = table[at[i] & 15];
     I v;
-    for (int i = 0; i < kLanes; ++i) v[i] = table[idx[i] & 15];
+    __builtin_memcpy(&v, e, sizeof v);
+    return v;
+  }
+  // The entries of the lanes' bytes at p, read one by one as they are looked up.
+  static I LookupBytes(const std::int32_t* table, const std::uint8_t* p) {
+    alignas(16) std::int32_t e[kLanes];
+    for (int i = 0; i < kLanes; ++i) e[i] = table[p[i] & 15];
+    I v;
+    __builtin_memcpy(&v, e, sizeof v);
     return v;
   }
   static F Lookup16F(const float* table, I idx) {
+    alignas(16) std::int32_t at[kLanes];
+    alignas(16) float e[kLanes];
+    __builtin_memcpy(at, &idx, sizeof at);
+    for (int i = 0; i < kLanes; ++i) e[i] = table[at[i] & 15];
     F v;
-    for (int i = 0; i < kLanes; ++i) v[i] = table[idx[i] & 15];
+    __builtin_memcpy(&v, e, sizeof v);
     return v;
   }
   static I And(I a, I b) { return a & b; }
@@ -45,8 +68,11 @@ struct Portable {
     return reinterpret_cast<F>(Select(m, reinterpret_cast<I>(a), reinterpret_cast<I>(b)));
   }
   static I Max(I a, I b) { return Select(a > b, a, b); }
+  // For a below 2^24, as the kernels shift: a times 2^-n in floats is exact, and SSE2 has the
+  // float multiply but no shift by a count per lane.
   static I ShiftRight(I a, I n) {
-    return reinterpret_cast<I>(reinterpret_cast<U>(a) >> reinterpret_cast<U>(n & 31));
+    const F scale = reinterpret_cast<F>(ShiftLeft<23>(Sub(Set(127), n)));
+    return __builtin_convertvector(__builtin_convertvector(a, F) * scale, I);
   }
   static I ShiftRight16(I a) { return reinterpret_cast<I>(reinterpret_cast<U>(a) >> 16); }
   static I ShiftRight24(I a) { return reinterpret_cast<I>(reinterpret_cast<U>(a) >> 24); }
@@ -65,11 +91,7 @@ struct Portable {
   static F AddF(F a, F b) { return a + b; }
   static F MulF(F a, F b) { return a * b; }
   // Lanes beyond the int range hold garbage on some units: the kernel replaces them.
-  static I Truncate(F a) {
-    I v;
-    for (int i = 0; i < kLanes; ++i) v[i] = a[i] < 2147483648.0f ? static_cast<std::int32_t>(a[i]) : 0;
-    return v;
-  }
+  static I Truncate(F a) { return __builtin_convertvector(SelectF(a < SetF(2147483648.0f), a, ZeroF()), I); }
   static void Store(std::int32_t* p, I v) { __builtin_memcpy(p, &v, sizeof v); }
   static void StoreF(float* p, F v) { __builtin_memcpy(p, &v, sizeof v); }
   // For the tally: whole lanes, their numbers and their sums.

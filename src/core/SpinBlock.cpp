@@ -177,10 +177,15 @@ void DrawSpins(base::RandomSource& source, SpinBlock& block, int count, VectorUn
   const std::uint64_t s0 = source.State();
   const std::uint64_t inc = source.Increment();
   int from = 0;
+  if (count > 0) {
 #if defined(__x86_64__)
-  if (unit != VectorUnit::Portable && count > 0) {
     suspects = unit == VectorUnit::Avx512 ? detail::DrawBlockAvx512(s0, inc, kConstants, block.sym)
-                                          : detail::DrawBlockAvx2(s0, inc, kConstants, block.sym);
+               : unit == VectorUnit::Avx2 ? detail::DrawBlockAvx2(s0, inc, kConstants, block.sym)
+                                          : detail::DrawBlockPortable(s0, inc, kConstants, block.sym);
+#else
+    (void)unit;
+    suspects = detail::DrawBlockPortable(s0, inc, kConstants, block.sym);
+#endif
     if (count < kBlockSpins) suspects &= (std::uint64_t{1} << count) - 1;
     // Spins before the first suspect are exact; from there on the spins are drawn one by one,
     // which redraws a rejected index as the single draw does.
@@ -188,12 +193,6 @@ void DrawSpins(base::RandomSource& source, SpinBlock& block, int count, VectorUn
     const auto n = static_cast<std::size_t>(from);
     source.SetState(kConstants.spinMul[n] * s0 + kConstants.spinSum[n] * inc);
   }
-#else
-  (void)unit;
-  (void)s0;
-  (void)inc;
-  (void)suspects;
-#endif
   for (int k = from; k < count; ++k) DrawOne(source, block, k);
 }
 

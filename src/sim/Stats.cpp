@@ -253,7 +253,7 @@ void Stats::AddBlock(const Block& b, [[maybe_unused]] core::VectorUnit unit) noe
         paying = detail::PayingAvx2(b.multiplier, n);
       else
 #endif
-        for (int k = 0; k < n; ++k) paying |= static_cast<std::uint64_t>(b.multiplier[k] > 0) << k;
+        paying = detail::PayingPortable(b.multiplier, n);
       // Only the paying spins; an item of no lines adds nothing.
       auto settle = [this](std::size_t row, std::uint32_t item) {
         pending_[row][(item >> 8) & 0x7Fu] += item & detail::kItemCounts;

@@ -35,6 +35,10 @@ inline constexpr std::uint32_t kItemFree = 1u << 14;
 void SumPayoutsPortable(const std::int32_t* payout, const std::int32_t* jackpot, int n,
                         const std::int64_t* thresholds, PayoutSums& sums) noexcept;
 
+// The mask of the spins of n (at most 64; the array holds 64 entries) whose multiplier ended
+// above 0, in the portable lanes.
+[[nodiscard]] std::uint64_t PayingPortable(const float* multiplier, int n) noexcept;
+
 #if defined(__x86_64__)
 // The same on AVX2 and on AVX-512.
 void SumPayoutsAvx2(const std::int32_t* payout, const std::int32_t* jackpot, int n,

@@ -48,22 +48,26 @@ TEST_P(SpinBlockDraw, BlocksOfAnyLength) {
   }
 }
 
+// The state that reaches `target` after n steps of a source with this increment.
+std::uint64_t StateBefore(std::uint64_t target, std::uint64_t n, std::uint64_t increment) {
+  std::uint64_t mul = 1, sum = 0;
+  for (std::uint64_t i = 0; i < n; ++i) {
+    mul *= 6364136223846793005ULL;
+    sum = sum * 6364136223846793005ULL + 1;
+  }
+  // mul * s + sum * inc = target  =>  s = (target - sum * inc) * mul^-1 (mul is odd, so
+  // invertible mod 2^64).
+  std::uint64_t inv = mul;
+  for (int i = 0; i < 6; ++i) inv *= 2 - mul * inv;
+  return (target - sum * increment) * inv;
+}
+
 // State 0 makes the output 0, whose bounded draw is rejected for every bound of these pools;
 // starting n steps before it puts the rejection at the n-th number of the block.
 TEST_P(SpinBlockDraw, ARejectedDrawAnywhereInTheBlock) {
   for (std::uint64_t n : {0u, 1u, 14u, 15u, 16u, 100u, 7u * 15 + 4, 63u * 15 + 14}) {
     base::RandomSource probe(5, 9);
-    probe.SetState(0);
-    // Step back n numbers: the state that reaches 0 after n steps.
-    std::uint64_t mul = 1, sum = 0;
-    for (std::uint64_t i = 0; i < n; ++i) {
-      mul *= 6364136223846793005ULL;
-      sum = sum * 6364136223846793005ULL + 1;
-    }
-    // mul * s + sum * inc = 0  =>  s = -sum * inc * mul^-1 (mul is odd, so invertible mod 2^64).
-    std::uint64_t inv = mul;
-    for (int i = 0; i < 6; ++i) inv *= 2 - mul * inv;
-    const std::uint64_t state = (0 - sum * probe.Increment()) * inv;
+    const std::uint64_t state = StateBefore(0, n, probe.Increment());
     {
       base::RandomSource check(5, 9);
       check.SetState(state);
@@ -71,6 +75,31 @@ TEST_P(SpinBlockDraw, ARejectedDrawAnywhereInTheBlock) {
       ASSERT_EQ(check.State(), 0u);
     }
     ExpectSameAsOneByOne(GetParam(), 5, 9, state, SpinBlock::kSpins, 2);
+  }
+}
+
+// Outputs whose product with the first cell's bound (46) lies just above a multiple of 2^32,
+// by less than the output's lowest byte times the bound and by more than the bound (a draw
+// that stands): the lowest bits of the output carry into the index. The state of such an
+// output x (no rotation): bits 27..58 of state ^ state >> 18 hold x and the top five bits are 0.
+TEST_P(SpinBlockDraw, AnOutputAtTheFootOfItsIndex) {
+  for (const std::uint64_t m : {1u, 5u, 21u, 45u}) {
+    const std::uint64_t x = (m << 32) / 46 + 2;
+    const auto low = static_cast<std::uint32_t>(x * 46);
+    ASSERT_TRUE(low >= 46 && low < 46 * (x & 255)) << "m " << m;
+    const std::uint64_t y = x << 27;
+    const std::uint64_t target = y ^ y >> 18 ^ y >> 36 ^ y >> 54;
+    {
+      base::RandomSource check(5, 9);
+      check.SetState(target);
+      ASSERT_EQ(check.Next(), static_cast<std::uint32_t>(x));
+    }
+    // The spin with it first in the block, eighth, and last.
+    for (const std::uint64_t spin : {0u, 7u, 63u}) {
+      base::RandomSource probe(5, 9);
+      ExpectSameAsOneByOne(GetParam(), 5, 9, StateBefore(target, 15 * spin, probe.Increment()),
+                           SpinBlock::kSpins, 2);
+    }
   }
 }
 
