@@ -79,6 +79,10 @@ void BM_Tally(benchmark::State& state, VectorUnit unit) {
   b.jackpot = e.out.jackpot;
   b.multiplier = e.out.multiplier;
   for (std::size_t r = 0; r < 3; ++r) b.items[r] = e.out.items[r];
+  if (e.out.lineCount >= 0) {
+    b.lineItems = e.out.lineItems;
+    b.lineCount = e.out.lineCount;
+  }
   slots::sim::Stats stats(10000 * 25);
   for (auto _ : state) stats.AddBlock(b, unit);
   stats.Finish();

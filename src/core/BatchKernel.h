@@ -48,10 +48,18 @@ constexpr LineCells kLineCells = [] {
   return t;
 }();
 
+// Units that pack a vector's chosen lanes into memory at once also list the line items that
+// count (see BatchOut::lineItems).
+template <class V>
+constexpr bool kPacksLines = requires(std::uint32_t* to, typename V::M m, typename V::I v) {
+  V::Pack(to, m, v);
+};
+
 template <class V>
 inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
                                                          const std::uint8_t (*sym)[kBatchSpins], int at,
-                                                         float bets, slots::core::detail::BatchOut& out) {
+                                                         int count, float bets,
+                                                         slots::core::detail::BatchOut& out, int& packed) {
   using I = typename V::I;
   using F = typename V::F;
   using M = typename V::M;
@@ -160,6 +168,13 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
     const I item = V::Add(V::Add(V::ShiftRight(V::And(w, low16), s[f]), V::And(w, high)),
                           V::Add(keyLevel, V::template ShiftLeft<8>(s[f])));
     V::Store(out.items[f] + at, item);
+    if constexpr (kPacksLines<V>) {
+      // Its line counts: all but the key. Lanes beyond the block's spins hold no spin.
+      const M counts =
+          V::Not(V::Equal(V::And(item, V::Set(static_cast<std::int32_t>(0xFFFF00FFu))), V::Zero()));
+      const M mine = V::And(V::And(paid, counts), V::Greater(V::Set(count - at), V::Iota()));
+      packed += V::Pack(out.lineItems + packed, mine, item);
+    }
   }
   if (t.collection) {
     // Hits counted by the levels the cascade went through, by symbol group; two-cell lines of
@@ -237,11 +252,14 @@ inline __attribute__((always_inline)) void EvaluateBlockWith(const BatchTables& 
                                                              const std::uint8_t (*sym)[kBatchSpins],
                                                              int count, float bets,
                                                              slots::core::detail::BatchOut& out) {
+  int packed = 0;  // in a register: the items' stores could reach out.lineCount
   if (t.countMode) {
     for (int at = 0; at < count; at += V::kLanes) CountLanes<V>(t, sym, at, bets, out);
-    return;
+  } else {
+    for (int at = 0; at < count; at += V::kLanes) EvaluateLanes<V>(t, sym, at, count, bets, out, packed);
   }
-  for (int at = 0; at < count; at += V::kLanes) EvaluateLanes<V>(t, sym, at, bets, out);
+  if constexpr (kPacksLines<V>) (void)V::Pack(out.lineItems + packed, V::Not(V::All()), V::Zero());
+  out.lineCount = kPacksLines<V> ? packed : -1;
 }
 
 }  // namespace kernel

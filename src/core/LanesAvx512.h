@@ -53,6 +53,13 @@ struct Avx512 {
   static I Iota() { return _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
   static std::int64_t ReduceAdd(I v) { return _mm512_reduce_add_epi32(v); }
   static std::int32_t ReduceMax(I v) { return _mm512_reduce_max_epi32(v); }
+  // The lanes of v in m, one after another at `to`, followed by zeros up to a whole vector;
+  // their number. Packed in a register and stored whole: the packing store to memory is slow
+  // on some processors.
+  static int Pack(std::uint32_t* to, M m, I v) {
+    _mm512_storeu_si512(to, _mm512_maskz_compress_epi32(m, v));
+    return __builtin_popcount(m);
+  }
 
   // For the draw: eight pcg32 states per register, one per 64-bit lane. A bounded draw leaves
   // its index in the high half of its lane (where the 64-bit product puts it) and its fraction
