@@ -82,6 +82,7 @@ void BM_Tally(benchmark::State& state, VectorUnit unit) {
   if (e.out.lineCount >= 0) {
     b.lineItems = e.out.lineItems;
     b.lineCount = e.out.lineCount;
+    b.lineTwoCells = e.out.lineTwoCells;
   }
   slots::sim::Stats stats(10000 * 25);
   for (auto _ : state) stats.AddBlock(b, unit);

@@ -59,7 +59,8 @@ template <class V>
 inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
                                                          const std::uint8_t (*sym)[kBatchSpins], int at,
                                                          int count, float bets,
-                                                         slots::core::detail::BatchOut& out, int& packed) {
+                                                         slots::core::detail::BatchOut& out, int& packed,
+                                                         typename V::I& twoCells) {
   using I = typename V::I;
   using F = typename V::F;
   using M = typename V::M;
@@ -157,23 +158,34 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   if (t.scatterSymbol >= 0) V::Store(out.scatters + at, scatters);
   if (t.star) V::Store(out.stars + at, stars);
   // The line items of the level the cascade ended at, for the count of each combination: per
-  // reel-1 row the lines of its symbol alone, the key, and the line word's mixed classes. A spin
-  // that paid nothing ended at two cells with no line of 23: its items count nothing.
+  // reel-1 row the lines of its symbol alone, the key, and the line word's mixed classes (none
+  // without the mixed combinations). A spin that paid nothing ended at two cells with no line
+  // of 23: its items count nothing.
   const I keyLevel = V::template ShiftLeft<12>(V::Sub(hits, V::Set(2)));
   const I high = V::Set(static_cast<std::int32_t>(0xFFFF0000u));
+  // Where the unit packs the items, those of two cells (lines of 23 alone: the level's pays)
+  // are summed in lanes instead and left out of the list.
+  [[maybe_unused]] M listed{};
+  if constexpr (kPacksLines<V>) {
+    const M valid = V::Greater(V::Set(count - at), V::Iota());
+    listed = V::AndNot(reach2, V::And(paid, valid));
+    twoCells = V::Add(twoCells, V::Select(V::And(reach2, valid), pays[0], V::Zero()));
+  }
 #pragma GCC unroll 3
   for (int f = 0; f < 3; ++f) {
-    const I two = V::And(g[f][0], look(t.twoCells, f, s[f]));
-    const I w = V::Select(at5, g[f][3], V::Select(at4, g[f][2], V::Select(at3, g[f][1], two)));
-    const I item = V::Add(V::Add(V::ShiftRight(V::And(w, low16), s[f]), V::And(w, high)),
-                          V::Add(keyLevel, V::template ShiftLeft<8>(s[f])));
+    const I two = V::And(pure[f][0], look(t.twoCells, f, s[f]));
+    I item = V::Select(at5, pure[f][3], V::Select(at4, pure[f][2], V::Select(at3, pure[f][1], two)));
+    if (t.mixed)
+      item = V::Add(
+          item,
+          V::And(V::Select(at5, g[f][3], V::Select(at4, g[f][2], V::Select(at3, g[f][1], V::Zero()))), high));
+    item = V::Add(item, V::Add(keyLevel, V::template ShiftLeft<8>(s[f])));
     V::Store(out.items[f] + at, item);
     if constexpr (kPacksLines<V>) {
-      // Its line counts: all but the key. Lanes beyond the block's spins hold no spin.
+      // Its line counts: all but the key.
       const M counts =
           V::Not(V::Equal(V::And(item, V::Set(static_cast<std::int32_t>(0xFFFF00FFu))), V::Zero()));
-      const M mine = V::And(V::And(paid, counts), V::Greater(V::Set(count - at), V::Iota()));
-      packed += V::Pack(out.lineItems + packed, mine, item);
+      packed += V::Pack(out.lineItems + packed, V::And(listed, counts), item);
     }
   }
   if (t.collection) {
@@ -253,12 +265,17 @@ inline __attribute__((always_inline)) void EvaluateBlockWith(const BatchTables& 
                                                              int count, float bets,
                                                              slots::core::detail::BatchOut& out) {
   int packed = 0;  // in a register: the items' stores could reach out.lineCount
+  typename V::I twoCells = V::Zero();
   if (t.countMode) {
     for (int at = 0; at < count; at += V::kLanes) CountLanes<V>(t, sym, at, bets, out);
   } else {
-    for (int at = 0; at < count; at += V::kLanes) EvaluateLanes<V>(t, sym, at, count, bets, out, packed);
+    for (int at = 0; at < count; at += V::kLanes)
+      EvaluateLanes<V>(t, sym, at, count, bets, out, packed, twoCells);
   }
-  if constexpr (kPacksLines<V>) (void)V::Pack(out.lineItems + packed, V::Not(V::All()), V::Zero());
+  if constexpr (kPacksLines<V>) {
+    (void)V::Pack(out.lineItems + packed, V::Not(V::All()), V::Zero());
+    out.lineTwoCells = V::ReduceAdd(twoCells);
+  }
   out.lineCount = kPacksLines<V> ? packed : -1;
 }
 

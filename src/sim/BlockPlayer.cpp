@@ -60,6 +60,7 @@ void BlockPlayer::Play(std::int32_t bet, std::uint64_t spins, Stats& stats) {
     if (out_.lineCount >= 0) {
       b.lineItems = out_.lineItems;
       b.lineCount = out_.lineCount;
+      b.lineTwoCells = out_.lineTwoCells;
     }
     if (countMode_)
       for (std::size_t i = 0; i < 6; ++i) b.countUnits[i] = out_.countPay[i];

@@ -252,6 +252,7 @@ void Stats::AddBlock(const Block& b, [[maybe_unused]] core::VectorUnit unit) noe
         pending_[3][key(i + 3)] += items[i + 3] & detail::kItemCounts;
       }
       pendingItems_ += b.lineCount;
+      t_.lines[0][0][9] += static_cast<std::uint64_t>(b.lineTwoCells);
       if (b.stars)
         for (int k = 0; k < n; ++k) paying |= static_cast<std::uint64_t>(b.multiplier[k] > 0) << k;
     }

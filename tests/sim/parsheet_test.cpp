@@ -406,6 +406,7 @@ TEST_P(SourceUnits, CountTheSameLinesAsThePortableForm) {
         if (own.lineCount >= 0) {
           ob.lineItems = own.lineItems;
           ob.lineCount = own.lineCount;
+          ob.lineTwoCells = own.lineTwoCells;
         }
         evaluated[u].AddBlock(ob, units[u]);
       }
