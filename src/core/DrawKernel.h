@@ -10,8 +10,8 @@
 //
 // Requires of V, besides kStateLanes: State (the pcg32 states of the lanes), Index and
 // IndexMask (their drawn indexes and comparisons of them), and SetState, LoadStates, MulAdd,
-// Output, Bounded, Below, AtLeast, Unless, AddOneWhere, SubOneWhere, ByLane, StoreIndexes and
-// ToSymbols.
+// Output, Bounded, NoFraction, FractionBelow, Below, AtLeast, Unless, AddOneWhere, SubOneWhere,
+// StoreIndexes and ToSymbols.
 
 namespace draw {
 
@@ -28,6 +28,7 @@ inline __attribute__((always_inline)) std::uint64_t DrawBlockWith(std::uint64_t 
   using IndexMask = typename V::IndexMask;
   constexpr int kLanes = V::kStateLanes;
   static_assert(kBlockSpins % kLanes == 0);
+  constexpr std::uint32_t kMaxBound = 64;
   const State start = V::SetState(s0), inc = V::SetState(increment);
   State cellMul[kDrawCells], cellAdd[kDrawCells], bound[kDrawCells];
   for (int c = 0; c < kDrawCells; ++c) {
@@ -40,14 +41,16 @@ inline __attribute__((always_inline)) std::uint64_t DrawBlockWith(std::uint64_t 
     // Each lane's state at the start of its spin.
     const State spin = V::MulAdd(V::LoadStates(k.spinMul + kLanes * j), start,
                                  V::MulAdd(V::LoadStates(k.spinSum + kLanes * j), inc, V::SetState(0)));
-    IndexMask suspect{};
+    // The least fraction of each lane's draws: a draw can be rejected only where its fraction
+    // falls below its bound, so below 64, which bounds every pool.
+    State least = V::NoFraction();
 #pragma GCC unroll 5
     for (int r = 0; r < 5; ++r) {
       Index idx[3];
 #pragma GCC unroll 3
       for (int c = 0; c < 3; ++c) {
         const int cell = 3 * r + c;
-        idx[c] = V::Bounded(V::Output(V::MulAdd(spin, cellMul[cell], cellAdd[cell])), bound[cell], suspect);
+        idx[c] = V::Bounded(V::Output(V::MulAdd(spin, cellMul[cell], cellAdd[cell])), bound[cell], least);
       }
       // Pool positions: the second index skips the first position, the third skips both.
       const Index p1 = idx[0], q = idx[1], t = idx[2];
@@ -60,8 +63,7 @@ inline __attribute__((always_inline)) std::uint64_t DrawBlockWith(std::uint64_t 
       V::StoreIndexes(sym[3 * r + 1] + kLanes * j, p2);
       V::StoreIndexes(sym[3 * r + 2] + kLanes * j, p3);
     }
-    if (suspect) [[unlikely]]
-      suspects |= static_cast<std::uint64_t>(V::ByLane(suspect)) << (kLanes * j);
+    suspects |= static_cast<std::uint64_t>(V::FractionBelow(least, kMaxBound)) << (kLanes * j);
   }
   // Positions to symbols, a cell's 64 spins at a time.
 #pragma GCC unroll 15

@@ -79,12 +79,19 @@ struct Avx512 {
     return _mm512_rorv_epi32(xs, _mm512_srli_epi64(st, 59));
   }
   // The bounded draw of out (low halves) below bound (a lane's bound in its low half, 0 above):
-  // the index, and the lanes whose fraction fell below the bound (the only ones a draw can
-  // reject) added to suspect, by low half.
-  static Index Bounded(State out, State bound, IndexMask& suspect) {
+  // the index, and the least fraction so far kept in least's low halves.
+  static Index Bounded(State out, State bound, State& least) {
     const __m512i m = _mm512_mul_epu32(out, bound);
-    suspect = static_cast<IndexMask>(suspect | _mm512_mask_cmplt_epu32_mask(kLow, m, bound));
+    least = _mm512_min_epu32(least, m);
     return m;
+  }
+  static State NoFraction() { return _mm512_set1_epi32(-1); }
+  // Bit i set where lane i's least fraction is below `below`.
+  static std::uint32_t FractionBelow(State least, std::uint32_t below) {
+    const IndexMask m = _mm512_mask_cmplt_epu32_mask(kLow, least, _mm512_set1_epi32(static_cast<int>(below)));
+    std::uint32_t bits = 0;
+    for (int i = 0; i < kStateLanes; ++i) bits |= ((m >> (2 * i)) & 1u) << i;
+    return bits;
   }
   static IndexMask Below(Index a, Index b) { return _mm512_mask_cmplt_epu32_mask(kHigh, a, b); }
   static IndexMask AtLeast(Index a, Index b) { return _mm512_mask_cmpge_epu32_mask(kHigh, a, b); }
@@ -94,12 +101,6 @@ struct Avx512 {
   }
   static Index SubOneWhere(IndexMask m, Index a) {
     return _mm512_mask_sub_epi32(a, m, a, _mm512_set1_epi32(1));
-  }
-  // Bit i set where lane i's low half is in m.
-  static std::uint32_t ByLane(IndexMask m) {
-    std::uint32_t bits = 0;
-    for (int i = 0; i < kStateLanes; ++i) bits |= ((m >> (2 * i)) & 1u) << i;
-    return bits;
   }
   // The eight indexes as bytes, in lane order, at `to`: one byte permute.
   static void StoreIndexes(std::uint8_t* to, Index p) {
