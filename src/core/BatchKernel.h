@@ -53,6 +53,7 @@ constexpr LineCells kLineCells = [] {
 template <class V>
 constexpr bool kPacksLines = requires(std::uint32_t* to, typename V::M m, typename V::I v) {
   V::Pack(to, m, v);
+  V::AnyOf(v, v);
 };
 
 template <class V>
@@ -183,8 +184,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
     V::Store(out.items[f] + at, item);
     if constexpr (kPacksLines<V>) {
       // Its line counts: all but the key.
-      const M counts =
-          V::Not(V::Equal(V::And(item, V::Set(static_cast<std::int32_t>(0xFFFF00FFu))), V::Zero()));
+      const M counts = V::AnyOf(item, V::Set(static_cast<std::int32_t>(0xFFFF00FFu)));
       packed += V::Pack(out.lineItems + packed, V::And(listed, counts), item);
     }
   }

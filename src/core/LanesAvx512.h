@@ -56,6 +56,7 @@ struct Avx512 {
   // The lanes of v in m, one after another at `to`, followed by zeros up to a whole vector;
   // their number. Packed in a register and stored whole: the packing store to memory is slow
   // on some processors.
+  static M AnyOf(I a, I bits) { return _mm512_test_epi32_mask(a, bits); }  // a & bits not 0
   static int Pack(std::uint32_t* to, M m, I v) {
     _mm512_storeu_si512(to, _mm512_maskz_compress_epi32(m, v));
     return __builtin_popcount(m);
