@@ -56,12 +56,14 @@ constexpr bool kPacksLines = requires(std::uint32_t* to, typename V::M m, typena
   V::AnyOf(v, v);
 };
 
-template <class V>
+// kPlain: the machine has no mixed combinations, star, collection or scatter, whose code the
+// compiler then leaves out of the loop.
+template <class V, bool kPlain>
 inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
                                                          const std::uint8_t (*sym)[kBatchSpins], int at,
                                                          int count, float bets,
-                                                         slots::core::detail::BatchOut& out, int& packed,
-                                                         typename V::I& twoCells) {
+                                                         slots::core::detail::BatchOut& out,
+                                                         std::int64_t& packed, typename V::I& twoCells) {
   using I = typename V::I;
   using F = typename V::F;
   using M = typename V::M;
@@ -85,7 +87,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
     m[c] = look(c < 3 ? t.firstMask : t.cellMask, c, sc);
   }
   // Apart, so that a machine without them tests for them once.
-  if (t.star || t.scatterSymbol >= 0) {
+  if (!kPlain && (t.star || t.scatterSymbol >= 0)) {
 #pragma GCC unroll 15
     for (int c = 0; c < 15; ++c) {
       const I sc = V::LoadBytes(sym[c] + at);
@@ -122,7 +124,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
       const I n = V::ShiftRight(V::And(g[f][k], low16), sf);
       pure[f][k] = n;
       pays[k] = V::Add(pays[k], V::Mul(n, look(t.purePay[k], f, sf)));
-      if (t.mixed && k > 0) {
+      if (!kPlain && t.mixed && k > 0) {
         const I mixed0 = V::And(V::ShiftRight16(g[f][k]), low8);
         const I all = V::Add(mixed0, V::ShiftRight24(g[f][k]));
         pays[k] = V::Add(pays[k], V::Mul(V::Sub(all, n), look(t.mixedPay[k], f, sf)));
@@ -134,7 +136,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   // The running multiplier: the star step first, then the cascade from level 5 down; only the
   // first level that leaves it above 0 counts.
   F start = V::ZeroF();
-  if (t.star) start = V::Lookup16F(t.starPay, stars);
+  if (!kPlain && t.star) start = V::Lookup16F(t.starPay, stars);
   F five = V::AddF(start, V::ToFloat(pays[3]));
   const M jackpot = V::Greater(rank, none);
   five = V::SelectF(jackpot, V::AddF(five, V::Lookup16F(t.bonus, V::Add(rank, V::Set(1)))), five);
@@ -156,8 +158,8 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   V::StoreF(out.multiplier + at, sum);
   V::Store(out.jackpot + at, rank);
   V::Store(out.hits + at, hits);
-  if (t.scatterSymbol >= 0) V::Store(out.scatters + at, scatters);
-  if (t.star) V::Store(out.stars + at, stars);
+  if (!kPlain && t.scatterSymbol >= 0) V::Store(out.scatters + at, scatters);
+  if (!kPlain && t.star) V::Store(out.stars + at, stars);
   // The line items of the level the cascade ended at, for the count of each combination: per
   // reel-1 row the lines of its symbol alone, the key, and the line word's mixed classes (none
   // without the mixed combinations). A spin that paid nothing ended at two cells with no line
@@ -176,7 +178,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   for (int f = 0; f < 3; ++f) {
     const I two = V::And(pure[f][0], look(t.twoCells, f, s[f]));
     I item = V::Select(at5, pure[f][3], V::Select(at4, pure[f][2], V::Select(at3, pure[f][1], two)));
-    if (t.mixed)
+    if (!kPlain && t.mixed)
       item = V::Add(
           item,
           V::And(V::Select(at5, g[f][3], V::Select(at4, g[f][2], V::Select(at3, g[f][1], V::Zero()))), high));
@@ -188,7 +190,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
       packed += V::Pack(out.lineItems + packed, V::And(listed, counts), item);
     }
   }
-  if (t.collection) {
+  if (!kPlain && t.collection) {
     // Hits counted by the levels the cascade went through, by symbol group; two-cell lines of
     // 23 belong to group 2.
     const M reach4 = V::Not(at5);
@@ -264,19 +266,24 @@ inline __attribute__((always_inline)) void EvaluateBlockWith(const BatchTables& 
                                                              const std::uint8_t (*sym)[kBatchSpins],
                                                              int count, float bets,
                                                              slots::core::detail::BatchOut& out) {
-  int packed = 0;  // in a register: the items' stores could reach out.lineCount
+  std::int64_t packed = 0;  // in a register: the items' stores could reach out.lineCount
   typename V::I twoCells = V::Zero();
   if (t.countMode) {
     for (int at = 0; at < count; at += V::kLanes) CountLanes<V>(t, sym, at, bets, out);
   } else {
-    for (int at = 0; at < count; at += V::kLanes)
-      EvaluateLanes<V>(t, sym, at, count, bets, out, packed, twoCells);
+    if (!t.mixed && !t.star && !t.collection && t.scatterSymbol < 0) {
+      for (int at = 0; at < count; at += V::kLanes)
+        EvaluateLanes<V, true>(t, sym, at, count, bets, out, packed, twoCells);
+    } else {
+      for (int at = 0; at < count; at += V::kLanes)
+        EvaluateLanes<V, false>(t, sym, at, count, bets, out, packed, twoCells);
+    }
   }
   if constexpr (kPacksLines<V>) {
     (void)V::Pack(out.lineItems + packed, V::Not(V::All()), V::Zero());
     out.lineTwoCells = V::ReduceAdd(twoCells);
   }
-  out.lineCount = kPacksLines<V> ? packed : -1;
+  out.lineCount = kPacksLines<V> ? static_cast<int>(packed) : -1;
 }
 
 }  // namespace kernel

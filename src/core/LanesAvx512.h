@@ -59,7 +59,7 @@ struct Avx512 {
   static M AnyOf(I a, I bits) { return _mm512_test_epi32_mask(a, bits); }  // a & bits not 0
   static int Pack(std::uint32_t* to, M m, I v) {
     _mm512_storeu_si512(to, _mm512_maskz_compress_epi32(m, v));
-    return __builtin_popcount(m);
+    return _mm_popcnt_u32(m);
   }
 
   // For the draw: eight pcg32 states per register, one per 64-bit lane. A bounded draw leaves
