@@ -48,10 +48,22 @@ constexpr LineCells kLineCells = [] {
   return t;
 }();
 
+// Units that pack a vector's chosen lanes into memory at once also list the line items that
+// count (see BatchOut::lineItems).
 template <class V>
+constexpr bool kPacksLines = requires(std::uint32_t* to, typename V::M m, typename V::I v) {
+  V::Pack(to, m, v);
+  V::AnyOf(v, v);
+};
+
+// kPlain: the machine has no mixed combinations, star, collection or scatter, whose code the
+// compiler then leaves out of the loop.
+template <class V, bool kPlain>
 inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
                                                          const std::uint8_t (*sym)[kBatchSpins], int at,
-                                                         float bets, slots::core::detail::BatchOut& out) {
+                                                         int count, float bets,
+                                                         slots::core::detail::BatchOut& out,
+                                                         std::int64_t& packed, typename V::I& twoCells) {
   using I = typename V::I;
   using F = typename V::F;
   using M = typename V::M;
@@ -75,7 +87,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
     m[c] = look(c < 3 ? t.firstMask : t.cellMask, c, sc);
   }
   // Apart, so that a machine without them tests for them once.
-  if (t.star || t.scatterSymbol >= 0) {
+  if (!kPlain && (t.star || t.scatterSymbol >= 0)) {
 #pragma GCC unroll 15
     for (int c = 0; c < 15; ++c) {
       const I sc = V::LoadBytes(sym[c] + at);
@@ -112,7 +124,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
       const I n = V::ShiftRight(V::And(g[f][k], low16), sf);
       pure[f][k] = n;
       pays[k] = V::Add(pays[k], V::Mul(n, look(t.purePay[k], f, sf)));
-      if (t.mixed && k > 0) {
+      if (!kPlain && t.mixed && k > 0) {
         const I mixed0 = V::And(V::ShiftRight16(g[f][k]), low8);
         const I all = V::Add(mixed0, V::ShiftRight24(g[f][k]));
         pays[k] = V::Add(pays[k], V::Mul(V::Sub(all, n), look(t.mixedPay[k], f, sf)));
@@ -124,7 +136,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   // The running multiplier: the star step first, then the cascade from level 5 down; only the
   // first level that leaves it above 0 counts.
   F start = V::ZeroF();
-  if (t.star) start = V::Lookup16F(t.starPay, stars);
+  if (!kPlain && t.star) start = V::Lookup16F(t.starPay, stars);
   F five = V::AddF(start, V::ToFloat(pays[3]));
   const M jackpot = V::Greater(rank, none);
   five = V::SelectF(jackpot, V::AddF(five, V::Lookup16F(t.bonus, V::Add(rank, V::Set(1)))), five);
@@ -146,22 +158,39 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   V::StoreF(out.multiplier + at, sum);
   V::Store(out.jackpot + at, rank);
   V::Store(out.hits + at, hits);
-  if (t.scatterSymbol >= 0) V::Store(out.scatters + at, scatters);
-  if (t.star) V::Store(out.stars + at, stars);
+  if (!kPlain && t.scatterSymbol >= 0) V::Store(out.scatters + at, scatters);
+  if (!kPlain && t.star) V::Store(out.stars + at, stars);
   // The line items of the level the cascade ended at, for the count of each combination: per
-  // reel-1 row the lines of its symbol alone, the key, and the line word's mixed classes. A spin
-  // that paid nothing ended at two cells with no line of 23: its items count nothing.
+  // reel-1 row the lines of its symbol alone, the key, and the line word's mixed classes (none
+  // without the mixed combinations). A spin that paid nothing ended at two cells with no line
+  // of 23: its items count nothing.
   const I keyLevel = V::template ShiftLeft<12>(V::Sub(hits, V::Set(2)));
   const I high = V::Set(static_cast<std::int32_t>(0xFFFF0000u));
+  // Where the unit packs the items, those of two cells (lines of 23 alone: the level's pays)
+  // are summed in lanes instead and left out of the list.
+  [[maybe_unused]] M listed{};
+  if constexpr (kPacksLines<V>) {
+    const M valid = V::Greater(V::Set(count - at), V::Iota());
+    listed = V::AndNot(reach2, V::And(paid, valid));
+    twoCells = V::Add(twoCells, V::Select(V::And(reach2, valid), pays[0], V::Zero()));
+  }
 #pragma GCC unroll 3
   for (int f = 0; f < 3; ++f) {
-    const I two = V::And(g[f][0], look(t.twoCells, f, s[f]));
-    const I w = V::Select(at5, g[f][3], V::Select(at4, g[f][2], V::Select(at3, g[f][1], two)));
-    const I item = V::Add(V::Add(V::ShiftRight(V::And(w, low16), s[f]), V::And(w, high)),
-                          V::Add(keyLevel, V::template ShiftLeft<8>(s[f])));
+    const I two = V::And(pure[f][0], look(t.twoCells, f, s[f]));
+    I item = V::Select(at5, pure[f][3], V::Select(at4, pure[f][2], V::Select(at3, pure[f][1], two)));
+    if (!kPlain && t.mixed)
+      item = V::Add(
+          item,
+          V::And(V::Select(at5, g[f][3], V::Select(at4, g[f][2], V::Select(at3, g[f][1], V::Zero()))), high));
+    item = V::Add(item, V::Add(keyLevel, V::template ShiftLeft<8>(s[f])));
     V::Store(out.items[f] + at, item);
+    if constexpr (kPacksLines<V>) {
+      // Its line counts: all but the key.
+      const M counts = V::AnyOf(item, V::Set(static_cast<std::int32_t>(0xFFFF00FFu)));
+      packed += V::Pack(out.lineItems + packed, V::And(listed, counts), item);
+    }
   }
-  if (t.collection) {
+  if (!kPlain && t.collection) {
     // Hits counted by the levels the cascade went through, by symbol group; two-cell lines of
     // 23 belong to group 2.
     const M reach4 = V::Not(at5);
@@ -237,11 +266,24 @@ inline __attribute__((always_inline)) void EvaluateBlockWith(const BatchTables& 
                                                              const std::uint8_t (*sym)[kBatchSpins],
                                                              int count, float bets,
                                                              slots::core::detail::BatchOut& out) {
+  std::int64_t packed = 0;  // in a register: the items' stores could reach out.lineCount
+  typename V::I twoCells = V::Zero();
   if (t.countMode) {
     for (int at = 0; at < count; at += V::kLanes) CountLanes<V>(t, sym, at, bets, out);
-    return;
+  } else {
+    if (!t.mixed && !t.star && !t.collection && t.scatterSymbol < 0) {
+      for (int at = 0; at < count; at += V::kLanes)
+        EvaluateLanes<V, true>(t, sym, at, count, bets, out, packed, twoCells);
+    } else {
+      for (int at = 0; at < count; at += V::kLanes)
+        EvaluateLanes<V, false>(t, sym, at, count, bets, out, packed, twoCells);
+    }
   }
-  for (int at = 0; at < count; at += V::kLanes) EvaluateLanes<V>(t, sym, at, bets, out);
+  if constexpr (kPacksLines<V>) {
+    (void)V::Pack(out.lineItems + packed, V::Not(V::All()), V::Zero());
+    out.lineTwoCells = V::ReduceAdd(twoCells);
+  }
+  out.lineCount = kPacksLines<V> ? static_cast<int>(packed) : -1;
 }
 
 }  // namespace kernel

@@ -52,6 +52,13 @@ struct BatchOut {
   // Two cells count only the lines of 23 alone.
   alignas(64) std::int32_t items[3][kBatchSpins];
   alignas(64) std::int32_t stars[kBatchSpins];  // code-23 cells (star machines only)
+  // The same items of the spins whose multiplier ended above 0, only those that count lines,
+  // one after another in no particular order and followed by zeros (sixteen at least):
+  // lineCount of them, or -1 where the unit does not pack them. The items of two cells are not
+  // among them: lineTwoCells sums their lines (all of 23 alone).
+  alignas(64) std::uint32_t lineItems[3 * kBatchSpins + 16];
+  int lineCount;
+  std::int64_t lineTwoCells;
   // Count mode: each entry's multiplier (0 for one that paid nothing, and on a spin that paid
   // nothing).
   alignas(64) std::int32_t countPay[6][kBatchSpins];

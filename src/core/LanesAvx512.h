@@ -53,6 +53,66 @@ struct Avx512 {
   static I Iota() { return _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
   static std::int64_t ReduceAdd(I v) { return _mm512_reduce_add_epi32(v); }
   static std::int32_t ReduceMax(I v) { return _mm512_reduce_max_epi32(v); }
+  // The lanes of v in m, one after another at `to`, followed by zeros up to a whole vector;
+  // their number. Packed in a register and stored whole: the packing store to memory is slow
+  // on some processors.
+  static M AnyOf(I a, I bits) { return _mm512_test_epi32_mask(a, bits); }  // a & bits not 0
+  static int Pack(std::uint32_t* to, M m, I v) {
+    _mm512_storeu_si512(to, _mm512_maskz_compress_epi32(m, v));
+    return _mm_popcnt_u32(m);
+  }
+
+  // For the draw: eight pcg32 states per register, one per 64-bit lane. A bounded draw leaves
+  // its index in the high half of its lane (where the 64-bit product puts it) and its fraction
+  // in the low half; the index operations read the high halves alone, under the mask kHigh.
+  static constexpr int kStateLanes = 8;
+  using State = __m512i;
+  using Index = __m512i;
+  using IndexMask = __mmask16;
+  static constexpr IndexMask kHigh = 0xAAAA, kLow = 0x5555;
+  static State SetState(std::uint64_t v) { return _mm512_set1_epi64(static_cast<long long>(v)); }
+  static State LoadStates(const std::uint64_t* p) { return _mm512_loadu_si512(p); }
+  // a * b + c modulo 2^64.
+  static State MulAdd(State a, State b, State c) { return _mm512_add_epi64(_mm512_mullo_epi64(a, b), c); }
+  // pcg32's output (xorshift high, random rotation), in the low half of each lane.
+  static State Output(State st) {
+    const __m512i xs = _mm512_srli_epi64(_mm512_xor_si512(_mm512_srli_epi64(st, 18), st), 27);
+    return _mm512_rorv_epi32(xs, _mm512_srli_epi64(st, 59));
+  }
+  // The bounded draw of out (low halves) below bound (a lane's bound in its low half, 0 above):
+  // the index, and the least fraction so far kept in least's low halves.
+  static Index Bounded(State out, State bound, State& least) {
+    const __m512i m = _mm512_mul_epu32(out, bound);
+    least = _mm512_min_epu32(least, m);
+    return m;
+  }
+  static State NoFraction() { return _mm512_set1_epi32(-1); }
+  // Bit i set where lane i's least fraction is below `below`.
+  static std::uint32_t FractionBelow(State least, std::uint32_t below) {
+    const IndexMask m = _mm512_mask_cmplt_epu32_mask(kLow, least, _mm512_set1_epi32(static_cast<int>(below)));
+    std::uint32_t bits = 0;
+    for (int i = 0; i < kStateLanes; ++i) bits |= ((m >> (2 * i)) & 1u) << i;
+    return bits;
+  }
+  static IndexMask Below(Index a, Index b) { return _mm512_mask_cmplt_epu32_mask(kHigh, a, b); }
+  static IndexMask AtLeast(Index a, Index b) { return _mm512_mask_cmpge_epu32_mask(kHigh, a, b); }
+  static IndexMask Unless(IndexMask m) { return static_cast<IndexMask>(m ^ kHigh); }
+  static Index AddOneWhere(IndexMask m, Index a) {
+    return _mm512_mask_add_epi32(a, m, a, _mm512_set1_epi32(1));
+  }
+  static Index SubOneWhere(IndexMask m, Index a) {
+    return _mm512_mask_sub_epi32(a, m, a, _mm512_set1_epi32(1));
+  }
+  // The eight indexes as bytes, in lane order, at `to`: one byte permute.
+  static void StoreIndexes(std::uint8_t* to, Index p) {
+    const __m512i pick = _mm512_set1_epi64(0x3C342C241C140C04LL);  // byte 4 of each lane
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to),
+                     _mm512_castsi512_si128(_mm512_permutexvar_epi8(pick, p)));
+  }
+  // A row of 64 positions to their symbols by the reel's table (64 bytes), in place.
+  static void ToSymbols(std::uint8_t* row, const std::uint8_t* table) {
+    _mm512_store_si512(row, _mm512_permutexvar_epi8(_mm512_load_si512(row), _mm512_load_si512(table)));
+  }
 };
 
 }  // namespace lanes

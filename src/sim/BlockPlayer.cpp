@@ -57,6 +57,11 @@ void BlockPlayer::Play(std::int32_t bet, std::uint64_t spins, Stats& stats) {
     b.multiplier = out_.multiplier;
     for (std::size_t r = 0; r < 3; ++r) b.items[r] = out_.items[r];
     if (isStar_) b.stars = out_.stars;
+    if (out_.lineCount >= 0) {
+      b.lineItems = out_.lineItems;
+      b.lineCount = out_.lineCount;
+      b.lineTwoCells = out_.lineTwoCells;
+    }
     if (countMode_)
       for (std::size_t i = 0; i < 6; ++i) b.countUnits[i] = out_.countPay[i];
     stats.AddBlock(b, unit_);

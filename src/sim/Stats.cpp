@@ -233,8 +233,31 @@ void Stats::AddBlock(const Block& b, [[maybe_unused]] core::VectorUnit unit) noe
   // The lines of the spins whose multiplier ended above 0, by key.
   if (b.multiplier && b.items[0] && b.items[1] && b.items[2] && n <= 64) {
     std::uint64_t paying = 0;
+    // The packed items, where the evaluation packed them (in the paid game, whose keys need no
+    // free-spin bit).
+    if (b.lineItems && !b.free && b.lineCount >= 0 && b.lineCount <= 3 * n) {
+      // In fours: the zeros after the last add nothing. A packed item's key is in its second
+      // byte (bits 8..15), read as a byte where the processor stores the low byte first.
+      const std::uint32_t* items = b.lineItems;
+      auto key = [items](int i) -> std::size_t {
+        if constexpr (std::endian::native == std::endian::little)
+          return reinterpret_cast<const std::uint8_t*>(items + i)[1] & 0x7Fu;
+        else
+          return (items[i] >> 8) & 0x7Fu;
+      };
+      for (int i = 0; i < b.lineCount; i += 4) {
+        pending_[0][key(i)] += items[i] & detail::kItemCounts;
+        pending_[1][key(i + 1)] += items[i + 1] & detail::kItemCounts;
+        pending_[2][key(i + 2)] += items[i + 2] & detail::kItemCounts;
+        pending_[3][key(i + 3)] += items[i + 3] & detail::kItemCounts;
+      }
+      pendingItems_ += b.lineCount;
+      t_.lines[0][0][9] += static_cast<std::uint64_t>(b.lineTwoCells);
+      if (b.stars)
+        for (int k = 0; k < n; ++k) paying |= static_cast<std::uint64_t>(b.multiplier[k] > 0) << k;
+    }
 #if defined(__x86_64__)
-    if (unit == core::VectorUnit::Avx512) {
+    else if (unit == core::VectorUnit::Avx512) {
       std::uint32_t counts[detail::kLineItemsMax], keys[detail::kLineItemsMax];
       const int count = detail::CollectLinesAvx512(b.multiplier, b.items, b.free, n, counts, keys, paying);
       // In fours: the zeros after the last add nothing.
@@ -245,9 +268,9 @@ void Stats::AddBlock(const Block& b, [[maybe_unused]] core::VectorUnit unit) noe
         pending_[3][keys[i + 3]] += counts[i + 3];
       }
       pendingItems_ += count;
-    } else
+    }
 #endif
-    {
+    else {
 #if defined(__x86_64__)
       if (unit == core::VectorUnit::Avx2)
         paying = detail::PayingAvx2(b.multiplier, n);

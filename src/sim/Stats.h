@@ -88,6 +88,12 @@ class Stats {
     const float* multiplier = nullptr;
     const std::int32_t* items[3] = {nullptr, nullptr, nullptr};
     const std::int32_t* stars = nullptr;
+    // The items that count lines, packed as the block evaluation packs them where its unit
+    // can (core::detail::BatchOut::lineItems), lineCount of them and three zeros after, and the
+    // lines of 23 at two cells, which they leave out; read only in the paid game.
+    const std::uint32_t* lineItems = nullptr;
+    int lineCount = -1;
+    std::int64_t lineTwoCells = 0;
     // Count mode: each entry's multiplier per spin (0 for none); null on other machines.
     const std::int32_t* countUnits[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     int count = 0;

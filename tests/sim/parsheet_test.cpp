@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/BatchEvaluate.h"
@@ -314,14 +315,16 @@ TEST(Overflow, TheEvaluatorsCountersStartingNearTheirLimitChangeNothing) {
 
 // The counts kept aside between flushes, at their most: every row of every spin with nine lines
 // of its symbol and nine of its mixed class, for more blocks than a flush covers, in the paid
-// game and in free spins.
+// game (also packed) and in free spins.
 class LineCountsKeptAside : public slots::testing_support::EveryUnit {};
 
 TEST_P(LineCountsKeptAside, HoldTheFullestBlocks) {
   {
     const core::VectorUnit unit = GetParam();
-    for (const bool played : {false, true}) {
+    // Played free, or in the paid game with the items as they are or packed.
+    for (const auto& [played, packed] : {std::pair{false, false}, {true, false}, {false, true}}) {
       alignas(64) std::int32_t payout[64], jackpot[64], items[64];
+      alignas(64) std::uint32_t list[3 * 64 + 16] = {};
       alignas(64) float multiplier[64];
       alignas(64) std::uint8_t free[64];
       for (int k = 0; k < 64; ++k) {
@@ -332,6 +335,7 @@ TEST_P(LineCountsKeptAside, HoldTheFullestBlocks) {
         // Five cells of code 2 (its mixed class is 2, 3, 5): nine lines of it and nine of the
         // class, all of them pure.
         items[k] = 9 | (3 << 4 | 1) << 8 | 9 << 16;
+        for (int r = 0; r < 3; ++r) list[3 * k + r] = static_cast<std::uint32_t>(items[k]);
       }
       Stats s(250);
       Stats::Block b;
@@ -341,13 +345,17 @@ TEST_P(LineCountsKeptAside, HoldTheFullestBlocks) {
       b.free = free;
       b.multiplier = multiplier;
       for (auto& r : b.items) r = items;
+      if (packed) {
+        b.lineItems = list;
+        b.lineCount = 3 * 64;
+      }
       constexpr int kBlocks = 1000;
       for (int i = 0; i < kBlocks; ++i) s.AddBlock(b, unit);
       s.Finish();
       const auto& lines = s.tally().lines[played ? 1 : 0][3];
-      EXPECT_EQ(lines[1], 64u * 3 * 9 * kBlocks) << core::VectorUnitName(unit);
-      EXPECT_EQ(lines[kMixedLow], 0u) << core::VectorUnitName(unit);
-      EXPECT_EQ(s.tally().lines[played ? 0 : 1][3][1], 0u) << core::VectorUnitName(unit);
+      EXPECT_EQ(lines[1], 64u * 3 * 9 * kBlocks) << core::VectorUnitName(unit) << packed;
+      EXPECT_EQ(lines[kMixedLow], 0u) << core::VectorUnitName(unit) << packed;
+      EXPECT_EQ(s.tally().lines[played ? 0 : 1][3][1], 0u) << core::VectorUnitName(unit) << packed;
     }
   }
 }
@@ -355,7 +363,7 @@ TEST_P(LineCountsKeptAside, HoldTheFullestBlocks) {
 INSTANTIATE_FOR_EVERY_UNIT(LineCountsKeptAside);
 
 // The portable and the processor's vector collections of the lines give the same counts on
-// evaluated blocks.
+// evaluated blocks, also from the items the unit's own evaluation packs.
 class SourceUnits : public slots::testing_support::EveryUnit {};
 
 TEST_P(SourceUnits, CountTheSameLinesAsThePortableForm) {
@@ -367,9 +375,9 @@ TEST_P(SourceUnits, CountTheSameLinesAsThePortableForm) {
     const auto evaluator = core::BatchEvaluator::For(machine.machine());
     ASSERT_TRUE(evaluator.has_value()) << name;
     Stats scalar(250000);
-    std::vector<Stats> vector(units.size(), Stats(250000));
+    std::vector<Stats> vector(units.size(), Stats(250000)), evaluated(units.size(), Stats(250000));
     core::SpinBlock block;
-    core::detail::BatchOut out;
+    core::detail::BatchOut out, own;
     std::vector<std::uint8_t> free(64);
     for (int i = 0; i < 300; ++i) {
       const int n = 1 + i % 64;
@@ -385,12 +393,30 @@ TEST_P(SourceUnits, CountTheSameLinesAsThePortableForm) {
       for (std::size_t r = 0; r < 3; ++r) b.items[r] = out.items[r];
       if (machine.machine().flags.IsStar) b.stars = out.stars;
       scalar.AddBlock(b, core::VectorUnit::Portable);
-      for (std::size_t u = 0; u < units.size(); ++u) vector[u].AddBlock(b, units[u]);
+      for (std::size_t u = 0; u < units.size(); ++u) {
+        vector[u].AddBlock(b, units[u]);
+        // The unit's own evaluation of the block, with the items it packs where it packs them.
+        evaluator->Evaluate(block, 10000, own, units[u]);
+        Stats::Block ob = b;
+        ob.payout = own.payout;
+        ob.jackpot = own.jackpot;
+        ob.multiplier = own.multiplier;
+        for (std::size_t r = 0; r < 3; ++r) ob.items[r] = own.items[r];
+        if (machine.machine().flags.IsStar) ob.stars = own.stars;
+        if (own.lineCount >= 0) {
+          ob.lineItems = own.lineItems;
+          ob.lineCount = own.lineCount;
+          ob.lineTwoCells = own.lineTwoCells;
+        }
+        evaluated[u].AddBlock(ob, units[u]);
+      }
     }
     scalar.Finish();
     for (std::size_t u = 0; u < units.size(); ++u) {
       vector[u].Finish();
       EXPECT_TRUE(scalar.tally() == vector[u].tally()) << name << " " << core::VectorUnitName(units[u]);
+      evaluated[u].Finish();
+      EXPECT_TRUE(scalar.tally() == evaluated[u].tally()) << name << " " << core::VectorUnitName(units[u]);
     }
     EXPECT_GT(scalar.tally().lines[0][1][9], 0u) << name;
   }
