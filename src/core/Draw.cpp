@@ -1,7 +1,6 @@
 #include "core/Draw.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "core/DrawKernels.h"
 #include "core/SpinBlock.h"
@@ -207,8 +206,11 @@ std::uint64_t DrawBlockPortable(std::uint64_t s0, std::uint64_t increment, const
     for (std::size_t cell = 0; cell < kDrawCells; ++cell) {
       const std::uint64_t st = k.cellMul[cell] * spin + add[cell];
       // pcg32's output: bits 27..58 of state ^ state >> 18, rotated right by the top five bits.
-      const std::uint32_t out =
-          std::rotr(static_cast<std::uint32_t>((st ^ st >> 18) >> 27), static_cast<int>(st >> 59));
+      // (A rotate written out: std::rotr's count is int in libstdc++ and unsigned in the libc++
+      // of the web build, which -Wconversion tells apart.)
+      const auto x = static_cast<std::uint32_t>((st ^ st >> 18) >> 27);
+      const auto r = static_cast<unsigned>(st >> 59);
+      const std::uint32_t out = x >> r | x << ((32u - r) & 31u);
       product[cell][slot] = std::uint64_t{out} * k.bound[cell];
     }
     spin = nextMul * spin + nextAdd;
