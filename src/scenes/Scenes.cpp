@@ -33,7 +33,9 @@ const MachineRegistry& RegisteredMachines() noexcept { return *Registered(); }
 bool SpinUnderWay(const engine::Scene& scene) {
   const engine::GameObject* button = scene.Find("Spin");
   const auto* spin = button ? button->GetComponent<SpinBtn>() : nullptr;
-  return spin && (spin->_timerON || spin->_autoStart || spin->_reelroll || spin->cyclePending());
+  // A spin asked for starts only within a run: autoStart alone (left over by the tap that
+  // stopped an auto-spin) is no spin.
+  return spin && (spin->_timerON || spin->_reelroll || spin->cyclePending());
 }
 
 bool IsMachineScene(const std::string& name) noexcept { return RegisteredMachines().Find(name) != nullptr; }
