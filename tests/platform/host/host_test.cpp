@@ -231,7 +231,7 @@ TEST_F(Host, BackgroundAndQuitWaitForTheWritesQueued) {
       slow.join();
       ASSERT_TRUE(storage::Writes().Drain(std::chrono::seconds(10)));
       EXPECT_EQ(disk.Seen(), (std::vector<std::string>{"released", "written savedGame.gd",
-                                                     "written savedGame.side", "returned"}));
+                                                       "written savedGame.side", "returned"}));
     }
     storage::SetFileOpsForTests(nullptr);
   }
