@@ -66,9 +66,7 @@ void RegisterScenes(engine::Runtime& runtime, const ScenesOptions& options) {
     auto newest = recall::FindNewestRecord(engine::Application::persistentDataPath());
     if (!newest) return std::nullopt;
     const recall::SpinRecord& r = newest->record;
-    return RecordedSpin{{r.generation, r.level, r.exp, r.exactBalance, r.totalWon, r.bets},
-                        newest->machine,
-                        r.free() ? 0 : static_cast<std::int64_t>(r.bet) * 25,
+    return RecordedSpin{r.account, newest->machine, r.free() ? 0 : static_cast<std::int64_t>(r.bet) * 25,
                         r.payout};
   };
   runtime.RegisterScene("Start", [machines](engine::Scene& s) { scenes::BuildStart(s, *machines); });
