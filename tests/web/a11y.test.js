@@ -59,7 +59,7 @@ test('the live region says the machine, a win, a loss, a refusal and a reward', 
       const said = await nextSaid(page, seen, (t) => spinResult.test(t));
       assert.equal(said.split('Your Chips: ')[1], (await L.text(page, 'Balance')).split('Your Chips: ')[1]);
       results[said.includes('no win') ? 'lost' : 'won'] = said;
-      await page.waitForTimeout(300);  // the run ended as the spin settled
+      await L.atRest(page);  // the run ended as the spin settled
     }
     assert.match(results.won, /^won [\d,]+/);
     assert.match(results.lost, /^no win\. /);
@@ -140,9 +140,7 @@ test('the pay table and the history are text in the page while open', async () =
     await L.tap(page, 'PaytableOverlay');
     await page.waitForFunction(() => document.getElementById('panel').hidden);
 
-    await L.tap(page, 'Spin');
-    await L.waitText(page, 'Balance', (t) => L.chips(t) !== 10000000);
-    await page.waitForTimeout(300);
+    await L.spinOnce(page);
     await L.tap(page, 'History');
     await page.waitForFunction(() => !document.getElementById('panel').hidden);
     p = await panel();

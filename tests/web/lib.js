@@ -57,13 +57,20 @@ async function tap(page, name) {
   await page.touchscreen.tap(c.x, c.y);
 }
 
-// A finger held on the object for ms milliseconds, through the browser's touch events.
-async function hold(page, name, ms) {
+// A finger held on the object for ms milliseconds, through the browser's touch events; with
+// `until`, held on after that until until() resolves true (the game sees a long hold only in a
+// frame drawn while the finger is still down, which a busy machine may draw late).
+async function hold(page, name, ms, until = null, timeout = 15000) {
   const c = await centre(page, name);
   const cdp = await page.context().newCDPSession(page);
   const point = [{ x: c.x, y: c.y, id: 7, radiusX: 4, radiusY: 4, force: 1 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
   await page.waitForTimeout(ms);
+  const start = Date.now();
+  while (until && !(await until())) {
+    assert.ok(Date.now() - start < timeout, `the hold on "${name}" still shows nothing after ${timeout} ms`);
+    await page.waitForTimeout(50);
+  }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }
@@ -83,4 +90,42 @@ async function waitText(page, name, test, timeout = 15000) {
 // Chips as the page shows them with "{0:N0}" in en-US.
 const chips = (s) => Number(String(s).replace(/[^0-9.-]/g, ''));
 
-module.exports = { launch, phone, open, scene, text, rect, centre, waitScene, tap, hold, waitText, chips, BASE };
+// From the title into a machine, through the selection.
+async function enterMachine(page, machine) {
+  await tap(page, 'Play');
+  await waitScene(page, 'GameSelect');
+  await tap(page, machine);
+  await waitScene(page, machine);
+  await waitText(page, 'Balance', (t) => t !== '');  // the machine's first frame has shown the account
+}
+
+// Until no spin is under way: the reels have stopped, the win is paid and the spin recorded.
+async function atRest(page, timeout = 20000) {
+  await page.waitForFunction(() => slotsTest.atRest(), null, { timeout });
+}
+
+// A tap on SPIN; resolves, with the chips shown before, once the spin is charged (its reels then
+// roll for a few seconds).
+async function startSpin(page) {
+  const before = chips(await text(page, 'Balance'));
+  await tap(page, 'Spin');
+  await waitText(page, 'Balance', (t) => chips(t) !== before);
+  return before;
+}
+
+// A tap spin played to its end; resolves to the balance shown once it has settled.
+async function spinOnce(page) {
+  await startSpin(page);
+  await atRest(page);
+  return text(page, 'Balance');
+}
+
+// Runs fn (a change that asks the game for a frame) and waits until a frame was drawn after it.
+async function frameAfter(page, fn) {
+  const frames = await page.evaluate(() => slotsTest.stats().frames);
+  await fn();
+  await page.waitForFunction((n) => slotsTest.stats().frames > n, frames);
+}
+
+module.exports = { launch, phone, open, scene, text, rect, centre, waitScene, tap, hold, waitText, chips,
+                   enterMachine, atRest, startSpin, spinOnce, frameAfter, BASE };

@@ -26,13 +26,18 @@ async function withMachine(fn) {
 }
 
 // One finger through the browser's own touch events: a list of steps, each a touch at an
-// object's centre or at a point, a wait, a cancel or the end.
+// object's centre or at a point, a wait (of milliseconds, or until a label reads a text), a
+// cancel or the end.
 async function finger(page, steps) {
   const cdp = await page.context().newCDPSession(page);
   const at = async (where) => (typeof where === 'string' ? L.centre(page, where) : where);
   for (const s of steps) {
     if (s.wait) {
       await page.waitForTimeout(s.wait);
+      continue;
+    }
+    if (s.until) {
+      await L.waitText(page, s.until[0], (t) => t === s.until[1]);
       continue;
     }
     const p = s.at ? await at(s.at) : null;
@@ -78,13 +83,12 @@ test('a finger acts on SPIN only if it comes up there: slid off, cancelled or le
       await L.waitText(page, 'SpinCaption', (t) => t === 'SPIN');
       const before = await L.text(page, 'Balance');
       await finger(page, c.steps);
+      // A spin is charged within a frame or two of the tap, which a busy machine may draw late.
+      if (c.charged) await L.waitText(page, 'Balance', (t) => t !== before);
       const seen = await watch(page, before, 1200);
       assert.equal(seen.charged, c.charged, `${c.name}: charged`);
       assert.equal(seen.auto, false, `${c.name}: no auto-spin`);
-      if (c.charged) {  // let the spin settle before the next case
-        await page.waitForTimeout(4500);
-        assert.notEqual(await L.text(page, 'Balance'), before);
-      }
+      if (c.charged) await L.atRest(page);  // the spin settles before the next case
       assert.equal(await L.scene(page), 'Evening', `${c.name}: still in the machine`);
     }
   });
@@ -93,9 +97,8 @@ test('a finger acts on SPIN only if it comes up there: slid off, cancelled or le
 test('a hold that leaves SPIN after auto-spin began keeps auto-spin going', async () => {
   await withMachine(async (page) => {
     const r = await L.rect(page, 'Bet');
-    await finger(page, [{ type: 'touchStart', at: 'Spin' }, { wait: 1800 },
+    await finger(page, [{ type: 'touchStart', at: 'Spin' }, { wait: 1800 }, { until: ['SpinCaption', 'AUTO'] },
                         { type: 'touchMove', at: { x: r.x + 4, y: r.y + 4 } }, { type: 'touchEnd' }]);
-    await L.waitText(page, 'SpinCaption', (t) => t === 'AUTO');
     const start = L.chips(await L.text(page, 'Balance'));
     await L.waitText(page, 'Balance', (t) => L.chips(t) !== start, 8000);
   });
