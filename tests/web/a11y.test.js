@@ -12,16 +12,7 @@ let browser;
 before(async () => { browser = await L.launch(); });
 after(async () => { await browser.close(); });
 
-async function withPhone(fn, query, options = {}) {
-  const p = await L.phone(browser, options);
-  try {
-    await L.open(p.page, query);
-    await fn(p.page, p);
-    assert.deepEqual(p.problems, []);
-  } finally {
-    await p.context.close();
-  }
-}
+const withPhone = (fn, query, options) => L.withPhone(browser, fn, query, options);
 
 const spoken = (page) => page.evaluate(() => slotsTest.spoken());
 // What the live region holds now, oldest first.
@@ -46,7 +37,7 @@ test('the live region says the machine, a win, a loss, a refusal and a reward', 
     await L.waitScene(page, 'Evening');
     assert.equal(await page.getAttribute('#live', 'aria-live'), 'polite');
     await nextSaid(page, 0, (t) => t === 'Evening machine. Your Chips: 10,000,000');
-    await L.tap(page, 'Bet');
+    await L.editBet(page);
     await page.keyboard.press('Control+A');
     await page.keyboard.press('Backspace');
     await page.keyboard.type('1');
@@ -65,7 +56,7 @@ test('the live region says the machine, a win, a loss, a refusal and a reward', 
     assert.match(results.lost, /^no win\. /);
 
     let seen = (await spoken(page)).length;
-    await L.tap(page, 'Bet');
+    await L.editBet(page);
     await page.keyboard.press('Control+A');
     await page.keyboard.press('Backspace');
     await page.keyboard.type('85899345');

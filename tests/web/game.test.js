@@ -11,17 +11,7 @@ let browser;
 before(async () => { browser = await L.launch(); });
 after(async () => { await browser.close(); });
 
-// One phone per test, closed after it, with its problems checked.
-async function withPhone(fn, query = '?seed=1') {
-  const p = await L.phone(browser);
-  try {
-    await L.open(p.page, query);
-    await fn(p.page, p);
-    assert.deepEqual(p.problems, []);
-  } finally {
-    await p.context.close();
-  }
-}
+const withPhone = (fn, query) => L.withPhone(browser, fn, query);
 
 // Taps the video button until the video covers the controls: the demo video is ready only a
 // second of game time after the machine opened (a busy machine's second may take longer), and a
@@ -40,8 +30,7 @@ async function openVideo(page) {
 }
 
 async function typeBet(page, value) {
-  await L.tap(page, 'Bet');
-  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'bet');
+  await L.editBet(page);
   const mode = await page.evaluate(() => document.activeElement.getAttribute('inputmode'));
   assert.equal(mode, 'numeric');
   await page.keyboard.press('Control+A');

@@ -35,6 +35,19 @@ async function open(page, query = '') {
   await page.waitForFunction(() => window.slotsTest && slotsTest.ready(), null, { timeout: 30000 });
 }
 
+// fn(page, phone) on a fresh phone with the page open at query; fails on any problem the page
+// recorded, and closes the phone whatever happened.
+async function withPhone(browser, fn, query = '?seed=1', options = {}) {
+  const p = await phone(browser, options);
+  try {
+    await open(p.page, query);
+    await fn(p.page, p);
+    assert.deepEqual(p.problems, []);
+  } finally {
+    await p.context.close();
+  }
+}
+
 const scene = (page) => page.evaluate(() => slotsTest.scene());
 const text = (page, name) => page.evaluate((n) => slotsTest.text(n), name);
 const rect = (page, name) => page.evaluate((n) => slotsTest.rect(n), name);
@@ -120,6 +133,12 @@ async function spinOnce(page) {
   return text(page, 'Balance');
 }
 
+// Taps the bet field and waits until the page's input has the focus, so keys go to it.
+async function editBet(page) {
+  await tap(page, 'Bet');
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'bet');
+}
+
 // Runs fn (a change that asks the game for a frame) and waits until a frame was drawn after it.
 async function frameAfter(page, fn) {
   const frames = await page.evaluate(() => slotsTest.stats().frames);
@@ -127,5 +146,5 @@ async function frameAfter(page, fn) {
   await page.waitForFunction((n) => slotsTest.stats().frames > n, frames);
 }
 
-module.exports = { launch, phone, open, scene, text, rect, centre, waitScene, tap, hold, waitText, chips,
-                   enterMachine, atRest, startSpin, spinOnce, frameAfter, BASE };
+module.exports = { launch, phone, open, withPhone, scene, text, rect, centre, waitScene, tap, hold, waitText, chips,
+                   enterMachine, atRest, startSpin, spinOnce, editBet, frameAfter, BASE };

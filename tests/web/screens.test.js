@@ -145,7 +145,7 @@ test('turning the phone re-arranges the machine in place, and the safe areas kee
   try {
     await L.open(p.page, '?seed=1&scene=Evening');
     await L.waitScene(p.page, 'Evening');
-    await L.tap(p.page, 'Bet');
+    await L.editBet(p.page);
     await p.page.keyboard.press('Control+A');
     await p.page.keyboard.type('7');
     await L.waitText(p.page, 'Bet', (t) => t === '7');

@@ -104,18 +104,13 @@ test('a hold that leaves SPIN after auto-spin began keeps auto-spin going', asyn
   });
 });
 
-// Taps the bet field and waits for the page's input to have the focus.
-async function editBet(page) {
-  await L.tap(page, 'Bet');
-  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'bet');
-}
 const betFocused = (page) => page.evaluate(() => document.activeElement && document.activeElement.id === 'bet');
 
 test('in the bet field a tap selects the bet, Space spins nothing, Escape puts the bet back and stays', async () => {
   await withMachine(async (page) => {
     const bet = await L.text(page, 'Bet');
     const balance = await L.text(page, 'Balance');
-    await editBet(page);
+    await L.editBet(page);
     await page.keyboard.type('7');
     await L.waitText(page, 'Bet', (t) => t === '7');  // the tap selected the whole bet
     await page.keyboard.press('Space');
@@ -135,11 +130,12 @@ test('in the bet field a tap selects the bet, Space spins nothing, Escape puts t
 
 test('Enter keeps the typed bet, and the next spin charges the bet on show', async () => {
   await withMachine(async (page) => {
-    await editBet(page);
+    await L.editBet(page);
     await page.keyboard.type('40');
     await page.keyboard.press('Enter');
-    await L.waitText(page, 'Bet', (t) => t === '40');
-    assert.equal(await betFocused(page), false);
+    // The game ends the editing in its next frame.
+    await page.waitForFunction(() => document.activeElement.id !== 'bet');
+    assert.equal(await L.text(page, 'Bet'), '40');
     const before = L.chips(await L.text(page, 'Balance'));
     await L.tap(page, 'Spin');
     await L.waitText(page, 'BetInfo', (t) => t === 'Total bets on 25-Line:  1,000');
@@ -149,7 +145,7 @@ test('Enter keeps the typed bet, and the next spin charges the bet on show', asy
 
 test('full-width and Arabic-Indic digits are the digits they are; other text is refused whole with the hint', async () => {
   await withMachine(async (page) => {
-    await editBet(page);
+    await L.editBet(page);
     await page.keyboard.insertText('\uFF11\uFF12\uFF13');  // full-width 123
     await L.waitText(page, 'Bet', (t) => t === '123');
     assert.equal(await page.evaluate(() => document.getElementById('bet').value), '123');
