@@ -170,23 +170,26 @@ test('without IndexedDB the game says so and still plays', async () => {
 });
 
 test("the page's notices stack: the storage's, a failed file's and the new version's never cover one another", async () => {
-  for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
-    // Without the offline worker every request meets the route below.
-    const p = await L.phone(browser, { viewport, serviceWorkers: 'block' });
-    try {
-      await p.page.addInitScript(noIndexedDb);
-      // A first picture that never arrives: the start offers Retry for it.
-      await p.page.route('**/art/Menu/background.webp', (route) => route.abort('connectionreset'));
-      await p.page.goto(L.BASE + 'index.html?seed=1');
-      await p.page.locator('#trouble').waitFor({ state: 'visible', timeout: 30000 });
-      await p.page.waitForFunction(() => document.getElementById('storage-notice'), null, { timeout: 15000 });
-      // The offer of a new version, as the offline worker makes it.
-      await p.page.evaluate(() => { document.getElementById('update').hidden = false; });
-      const boxes = await p.page.evaluate(() => ['storage-notice', 'trouble', 'update'].map((id) => {
+  // Without the offline worker every request meets the route below.
+  const p = await L.phone(browser, { serviceWorkers: 'block' });
+  try {
+    await p.page.addInitScript(noIndexedDb);
+    // A first picture that never arrives: the start offers Retry for it once its tries are used up.
+    await p.page.route('**/art/Menu/background.webp', (route) => route.abort('connectionreset'));
+    await p.page.goto(L.BASE + 'index.html?seed=1');
+    await p.page.locator('#trouble').waitFor({ state: 'visible', timeout: 30000 });
+    await p.page.waitForFunction(() => document.getElementById('storage-notice'), null, { timeout: 15000 });
+    // The offer of a new version, as the offline worker makes it.
+    await p.page.evaluate(() => { document.getElementById('update').hidden = false; });
+    const ids = ['storage-notice', 'trouble', 'update'];
+    // Upright, then turned on its side.
+    for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
+      await p.page.setViewportSize(viewport);
+      const where = `${viewport.width}x${viewport.height}`;
+      const boxes = await p.page.evaluate((all) => all.map((id) => {
         const r = document.getElementById(id).getBoundingClientRect();
         return { id, x: r.x, y: r.y, right: r.right, bottom: r.bottom };
-      }));
-      const where = `${viewport.width}x${viewport.height}`;
+      }), ids);
       for (const b of boxes) {
         assert.ok(b.x >= 0 && b.y >= 0 && b.right <= viewport.width && b.bottom <= viewport.height,
                   `${where}: ${b.id} at ${JSON.stringify(b)} is off screen`);
@@ -199,15 +202,15 @@ test("the page's notices stack: the storage's, a failed file's and the new versi
         }
       }
       // Each button is what a finger on it meets.
-      const reached = await p.page.evaluate(() => ['storage-notice', 'trouble', 'update'].map((id) => {
+      const reached = await p.page.evaluate((all) => all.map((id) => {
         const r = document.querySelector('#' + id + ' button').getBoundingClientRect();
         const hit = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
-        return [id, !!hit && hit.closest('#' + id) !== null];
-      }));
-      assert.deepEqual(reached, [['storage-notice', true], ['trouble', true], ['update', true]], where);
-    } finally {
-      await p.context.close();
+        return !!hit && hit.closest('#' + id) !== null;
+      }), ids);
+      assert.deepEqual(reached, [true, true, true], `${where}: the buttons of ${ids.join(', ')} take a finger`);
     }
+  } finally {
+    await p.context.close();
   }
 });
 
