@@ -44,7 +44,7 @@ test('title, selection, each machine, a tap spin and back, with the balance on e
     assert.equal(await L.scene(page), 'Start');
     await L.tap(page, 'Play');
     await L.waitScene(page, 'GameSelect');
-    let balance = await L.text(page, 'Balance');
+    let balance = await L.waitText(page, 'Balance', (t) => t !== '');  // the selection's first frame
     assert.equal(balance, 'Your Chips: 10,000,000');
     for (const machine of ['Evening', 'Night', 'DayRPG']) {
       await L.tap(page, machine);
@@ -60,7 +60,8 @@ test('title, selection, each machine, a tap spin and back, with the balance on e
       balance = await L.text(page, 'Balance');
       await L.tap(page, 'Back');
       await L.waitScene(page, 'GameSelect');
-      assert.equal(await L.text(page, 'Balance'), balance, `${machine}: the selection shows the saved balance`);
+      assert.equal(await L.waitText(page, 'Balance', (t) => t !== ''), balance,
+                   `${machine}: the selection shows the saved balance`);
     }
     await L.tap(page, 'Back');
     await L.waitScene(page, 'Start');
@@ -268,7 +269,7 @@ test("numbers read in the player's culture as the native build writes them", asy
     // The page follows the phone's language.
     await L.tap(p.page, 'Play');
     await L.waitScene(p.page, 'GameSelect');
-    assert.equal(await L.text(p.page, 'Balance'), 'Your Chips: 10.000.000');
+    assert.equal(await L.waitText(p.page, 'Balance', (t) => t !== ''), 'Your Chips: 10.000.000');
     assert.deepEqual(p.problems, []);
   } finally {
     await p.context.close();

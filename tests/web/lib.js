@@ -120,7 +120,7 @@ async function atRest(page, timeout = 20000) {
 // A tap on SPIN; resolves, with the chips shown before, once the spin is charged (its reels then
 // roll for a few seconds).
 async function startSpin(page) {
-  const before = chips(await text(page, 'Balance'));
+  const before = chips(await waitText(page, 'Balance', (t) => t !== ''));  // not before the scene's first frame
   await tap(page, 'Spin');
   await waitText(page, 'Balance', (t) => chips(t) !== before);
   return before;

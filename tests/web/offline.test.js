@@ -177,8 +177,9 @@ test('a new version is offered and takes over only after the spin under way has 
     // The settled spin was kept: the account is not the new player's.
     await L.tap(p.page, 'Play');
     await L.waitScene(p.page, 'GameSelect');
-    assert.notEqual(L.chips(await L.text(p.page, 'Balance')), start);
-    assert.notEqual(await L.text(p.page, 'Balance'), 'Your Chips: 10,000,000');
+    const kept = await L.waitText(p.page, 'Balance', (t) => t !== '');  // the selection's first frame
+    assert.notEqual(L.chips(kept), start);
+    assert.notEqual(kept, 'Your Chips: 10,000,000');
     assert.deepEqual(p.problems, []);
   } finally {
     await p.context.close();

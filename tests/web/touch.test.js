@@ -18,6 +18,7 @@ async function withMachine(fn) {
   try {
     await L.open(p.page, '?seed=1&scene=Evening');
     await L.waitScene(p.page, 'Evening');
+    await L.waitText(p.page, 'Balance', (t) => t !== '');  // the machine's first frame has shown the account
     await fn(p.page);
     assert.deepEqual(p.problems, []);
   } finally {
