@@ -139,12 +139,11 @@ async function editBet(page) {
   await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'bet');
 }
 
-// Runs fn (a change that asks the game for a frame) and waits until a frame was drawn after it.
-async function frameAfter(page, fn) {
-  const frames = await page.evaluate(() => slotsTest.stats().frames);
-  await fn();
-  await page.waitForFunction((n) => slotsTest.stats().frames > n, frames);
+// Resolves once the frame the game has asked for is drawn: it runs at the next animation frame,
+// ahead of any callback asked for after it.
+async function drawn(page) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
 module.exports = { launch, phone, open, withPhone, scene, text, rect, centre, waitScene, tap, hold, waitText, chips,
-                   enterMachine, atRest, startSpin, spinOnce, editBet, frameAfter, BASE };
+                   enterMachine, atRest, startSpin, spinOnce, editBet, drawn, BASE };
