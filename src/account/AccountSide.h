@@ -10,20 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "account/ExactAccount.h"
+
 namespace slots {
 
 class Level;
-
-// The account after one commit. Generation 0 is "no commit known" (a file of an older game).
-struct ExactAccount {
-  std::uint64_t generation = 0;
-  std::int32_t level = 0;
-  std::int32_t exp = 0;
-  std::int64_t balance = 0;
-  std::int64_t totalWon = 0;
-  std::int64_t bets = 0;
-  friend bool operator==(const ExactAccount&, const ExactAccount&) = default;
-};
 
 struct SideFile {
   ExactAccount account;

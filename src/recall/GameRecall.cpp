@@ -34,7 +34,8 @@ std::optional<NewestRecord> FindNewestRecord(const std::string& dir) {
     RecallRead read = ReadRecall(file, m, false);
     if (read.log.empty()) continue;
     const SpinRecord& r = read.log.records().front();
-    if (r.generation != 0 && (!best || r.generation > best->record.generation)) best = NewestRecord{r, m};
+    if (r.account.generation != 0 && (!best || r.account.generation > best->record.account.generation))
+      best = NewestRecord{r, m};
   }
   return best;
 }
@@ -66,12 +67,7 @@ SpinRecord GameRecall::ToRecord(const SettledSpin& spin, std::int64_t playedAt) 
   r.jackpot = spin.jackpot;
   r.balance = spin.balance;
   r.before = spin.before;
-  r.generation = spin.generation;
-  r.level = spin.level;
-  r.exp = spin.exp;
-  r.exactBalance = spin.exactBalance;
-  r.totalWon = spin.totalWon;
-  r.bets = spin.bets;
+  r.account = spin.account;
   return r;
 }
 

@@ -88,7 +88,8 @@ std::optional<std::string> ValidateRecord(const SpinRecord& r) {
   for (std::int32_t c : r.before.collected)
     if (c < 0) return "a collection sum is negative";
   if (r.before.progress < 0) return "the long icon progress is negative";
-  if (r.level < 0 || r.exp < 0 || r.totalWon < 0 || r.bets < 0)
+  const ExactAccount& a = r.account;
+  if (a.level < 0 || a.exp < 0 || a.totalWon < 0 || a.bets < 0)
     return "the account after the spin is negative";
   return std::nullopt;
 }
@@ -130,12 +131,12 @@ std::vector<std::uint8_t> EncodeRecall(std::string_view machine, std::span<const
     for (std::int32_t c : r.before.collected) w.I32(c);
     w.I32(r.before.progress);
     if (version == 1) continue;
-    w.I64(static_cast<std::int64_t>(r.generation));
-    w.I32(r.level);
-    w.I32(r.exp);
-    w.I64(r.exactBalance);
-    w.I64(r.totalWon);
-    w.I64(r.bets);
+    w.I64(static_cast<std::int64_t>(r.account.generation));
+    w.I32(r.account.level);
+    w.I32(r.account.exp);
+    w.I64(r.account.balance);
+    w.I64(r.account.totalWon);
+    w.I64(r.account.bets);
   }
   w.U32(Crc32(out));
   return out;
@@ -213,12 +214,12 @@ RecallDecode DecodeRecall(std::span<const std::uint8_t> bytes) {
     for (auto& c : s.before.collected) c = r.I32();
     s.before.progress = r.I32();
     if (version >= 2) {
-      s.generation = static_cast<std::uint64_t>(r.I64());
-      s.level = r.I32();
-      s.exp = r.I32();
-      s.exactBalance = r.I64();
-      s.totalWon = r.I64();
-      s.bets = r.I64();
+      s.account.generation = static_cast<std::uint64_t>(r.I64());
+      s.account.level = r.I32();
+      s.account.exp = r.I32();
+      s.account.balance = r.I64();
+      s.account.totalWon = r.I64();
+      s.account.bets = r.I64();
     }
     if (jackpot >= kJackpots.size()) {
       result.error =

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "account/ExactAccount.h"
 #include "core/CarriedState.h"
 
 namespace slots::recall {
@@ -25,12 +26,7 @@ struct SpinRecord {
   core::CarriedState before;  // evaluator state before the draw, for replaying it
   // The whole account after the spin and the generation of the commit that wrote it; all 0 in a
   // record of the first file version, which did not hold them.
-  std::uint64_t generation = 0;
-  std::int32_t level = 0;
-  std::int32_t exp = 0;
-  std::int64_t exactBalance = 0;
-  std::int64_t totalWon = 0;
-  std::int64_t bets = 0;
+  ExactAccount account;
 
   [[nodiscard]] bool free() const noexcept { return freeSpin > 0; }
   [[nodiscard]] bool Won(int line) const noexcept {

@@ -307,7 +307,10 @@ Spots MachineSpots(const Screen& s, bool collection) {
     out.push_back({"Spin", {1024, 304, 216, 216}});
     out.push_back({"SpinCaption", {1024, 304, 216, 216}});
     out.push_back({"Video", {700, 540, 270, 92}});
-    out.push_back({"RewardText", {700, 634, 270, 60}});  // two lines: it wraps instead of shrinking
+    // Two lines (it wraps instead of shrinking), on a dark ground: the sunset behind is as bright
+    // as the accent.
+    out.push_back({"RewardTextBack", {700, 636, 270, 58}});
+    out.push_back({"RewardText", {700, 634, 270, 60}});
     out.push_back({"Export", {984, 540, 136, 92}});
     out.push_back({"ClearLog", {1128, 540, 136, 92}});
     out.push_back({"CloseVideo", {1176, 112, 88, 88}, E, S});
@@ -344,6 +347,7 @@ Spots MachineSpots(const Screen& s, bool collection) {
   out.push_back({"Spin", {420, 862, 220, 220}, M, E});
   out.push_back({"SpinCaption", {420, 862, 220, 220}, M, E});
   out.push_back({"Video", {16, 1092, 330, 92}, M, E});
+  out.push_back({"RewardTextBack", {}});  // upright the hint lies on the scene's dark foot: no ground
   out.push_back({"RewardText", {16, 1186, 330, 38}, M, E});
   out.push_back({"Export", {362, 1092, 166, 92}, M, E});
   out.push_back({"ClearLog", {538, 1092, 166, 92}, M, E});

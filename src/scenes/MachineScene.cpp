@@ -285,6 +285,8 @@ void BuildMachine(engine::Scene& s, const MachineEntry& machine,
   video.label = "Free chips: watch a video";
   auto& adObj = s.CreateObject("AdManager");
   auto& ads = adObj.AddComponent<AdManager>();
+  // The hint's dark ground, where the layout gives it one.
+  ui::AddPanel(s, "RewardTextBack", {}, engine::Color{0, 0, 0, 140}, 16);
   auto& reward = ui::AddLabel(s, "RewardText", {}, 24, art.accent, engine::TextAlign::Center, true,
                               "Watch a video for chips");
   ads._rewardText = &reward;

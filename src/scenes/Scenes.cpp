@@ -33,7 +33,9 @@ const MachineRegistry& RegisteredMachines() noexcept { return *Registered(); }
 bool SpinUnderWay(const engine::Scene& scene) {
   const engine::GameObject* button = scene.Find("Spin");
   const auto* spin = button ? button->GetComponent<SpinBtn>() : nullptr;
-  return spin && (spin->_timerON || spin->_autoStart || spin->_reelroll || spin->cyclePending());
+  // A spin asked for starts only within a run: autoStart alone (left over by the tap that
+  // stopped an auto-spin) is no spin.
+  return spin && (spin->_timerON || spin->_reelroll || spin->cyclePending());
 }
 
 bool IsMachineScene(const std::string& name) noexcept { return RegisteredMachines().Find(name) != nullptr; }
@@ -64,9 +66,7 @@ void RegisterScenes(engine::Runtime& runtime, const ScenesOptions& options) {
     auto newest = recall::FindNewestRecord(engine::Application::persistentDataPath());
     if (!newest) return std::nullopt;
     const recall::SpinRecord& r = newest->record;
-    return RecordedSpin{{r.generation, r.level, r.exp, r.exactBalance, r.totalWon, r.bets},
-                        newest->machine,
-                        r.free() ? 0 : static_cast<std::int64_t>(r.bet) * 25,
+    return RecordedSpin{r.account, newest->machine, r.free() ? 0 : static_cast<std::int64_t>(r.bet) * 25,
                         r.payout};
   };
   runtime.RegisterScene("Start", [machines](engine::Scene& s) { scenes::BuildStart(s, *machines); });

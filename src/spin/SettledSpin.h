@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "account/ExactAccount.h"
 #include "core/CarriedState.h"
 #include "reels/Grid.h"
 
@@ -22,13 +23,7 @@ struct SettledSpin {
   std::string jackpot;        // a jackpot name, or empty
   std::int64_t balance = 0;   // the balance shown once the spin settled
   core::CarriedState before;  // the evaluator's carried state before the draw
-  // The account after the spin, as committed, and the commit's generation (0: not committed).
-  std::uint64_t generation = 0;
-  std::int32_t level = 0;
-  std::int32_t exp = 0;
-  std::int64_t exactBalance = 0;
-  std::int64_t totalWon = 0;
-  std::int64_t bets = 0;
+  ExactAccount account;       // the account after the spin, as committed (generation 0: not committed)
 };
 
 class SpinRecorder {

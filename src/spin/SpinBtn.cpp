@@ -82,13 +82,7 @@ void SpinBtn::Commit() {
   // While the save file cannot be read, the record carries no account: it must never stand in
   // for the player's file at a later start.
   if (!SaveLoad::HeldBack()) {
-    settling_.generation = SaveLoad::Generation() + 1;
-    const ExactAccount after = ExactOf(lv, settling_.generation);
-    settling_.level = after.level;
-    settling_.exp = after.exp;
-    settling_.exactBalance = after.balance;
-    settling_.totalWon = after.totalWon;
-    settling_.bets = after.bets;
+    settling_.account = ExactOf(lv, SaveLoad::Generation() + 1);
   }
   if (recorder) recorder->SpinDecided(settling_);
   (void)SaveLoad::Save();  // a failed write is logged there and told to the player
@@ -217,7 +211,7 @@ void SpinBtn::UpdatePayoutUI() {
 }
 
 void SpinBtn::Settled() {
-  if (settling_.generation != 0) SaveLoad::MarkShown(settling_.generation);
+  if (settling_.account.generation != 0) SaveLoad::MarkShown(settling_.account.generation);
   if (recorder) {
     settling_.payout = payout;
     settling_.balance = _totalBalance;

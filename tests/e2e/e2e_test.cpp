@@ -210,11 +210,11 @@ TEST_F(EndToEnd, FromALargeBalanceEveryChipIsKeptExactly) {
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     balance += it->payout - std::int64_t{it->bet} * 25;
     won += it->payout;
-    EXPECT_EQ(it->exactBalance, balance) << "spin " << (it - rows.rbegin());
+    EXPECT_EQ(it->account.balance, balance) << "spin " << (it - rows.rbegin());
     EXPECT_EQ(it->balance, balance) << "as shown";
-    EXPECT_EQ(it->totalWon, won);
+    EXPECT_EQ(it->account.totalWon, won);
   }
-  EXPECT_EQ(rows.back().exactBalance, 300'000'000 - 250'000 + rows.back().payout) << "the first spin";
+  EXPECT_EQ(rows.back().account.balance, 300'000'000 - 250'000 + rows.back().payout) << "the first spin";
   std::string error;
   const std::string sideText = ReadAll(data / "savedGame.side");
   const auto side = slots::DecodeSide(std::vector<std::uint8_t>(sideText.begin(), sideText.end()), error);

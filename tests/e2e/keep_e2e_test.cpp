@@ -104,10 +104,6 @@ std::vector<std::uint8_t> Bytes(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-ExactAccount AccountOf(const SpinRecord& r) {
-  return {r.generation, r.level, r.exp, r.exactBalance, r.totalWon, r.bets};
-}
-
 class KeepEndToEnd : public ::testing::TestWithParam<std::tuple<const char*, Case>> {
  protected:
   void SetUp() override { fs::create_directories(dir_ / "data"); }
@@ -157,16 +153,16 @@ TEST_P(KeepEndToEnd, TheAccountIsTheOneAfterTheNewestRecalledSpin) {
   ExactAccount before{0, 0, 0, 10'000'000, 0, 0};
   for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
     const std::int64_t stake = r->free() ? 0 : static_cast<std::int64_t>(r->bet) * 25;
-    EXPECT_GT(r->generation, before.generation);
-    EXPECT_EQ(r->exactBalance, before.balance - stake + r->payout);
-    EXPECT_EQ(r->bets, before.bets + stake);
-    EXPECT_EQ(r->totalWon, before.totalWon + r->payout);
-    EXPECT_EQ(r->balance, static_cast<float>(r->exactBalance));
-    before = AccountOf(*r);
+    EXPECT_GT(r->account.generation, before.generation);
+    EXPECT_EQ(r->account.balance, before.balance - stake + r->payout);
+    EXPECT_EQ(r->account.bets, before.bets + stake);
+    EXPECT_EQ(r->account.totalWon, before.totalWon + r->payout);
+    EXPECT_EQ(r->balance, static_cast<float>(r->account.balance));
+    before = r->account;
   }
 
   // The save and the side file hold the account after the newest recalled spin.
-  const ExactAccount newest = AccountOf(rows.front());
+  const ExactAccount newest = rows.front().account;
   const auto save = slots::detail::DecodeSave(Bytes(data / "savedGame.gd"));
   ASSERT_TRUE(save.level) << save.error;
   EXPECT_TRUE(slots::SaveAgrees(slots::detail::FromStored(*save.level), newest))
@@ -254,8 +250,7 @@ TEST(KeepOneGamePerFolder, ASecondGameOnAHeldFolderNeitherPlaysNorWrites) {
   for (const SpinRecord& r : read.log.records()) EXPECT_EQ(r.bet, 7) << "a spin of the second game";
   const auto save = slots::detail::DecodeSave(Bytes(data + "/savedGame.gd"));
   ASSERT_TRUE(save.level) << save.error;
-  EXPECT_TRUE(
-      slots::SaveAgrees(slots::detail::FromStored(*save.level), AccountOf(read.log.records().front())));
+  EXPECT_TRUE(slots::SaveAgrees(slots::detail::FromStored(*save.level), read.log.records().front().account));
 }
 
 }  // namespace

@@ -70,12 +70,12 @@ std::vector<SpinRecord> Samples() {
   SpinRecord quest = Sample(1'800'000'100);
   quest.before = core::CarriedState{true, {39, 0, 79}, false, 0};
   quest.cells[0] = 0;
-  quest.generation = 5'000'000'000ULL;
-  quest.level = 50;
-  quest.exp = 1275;
-  quest.exactBalance = -3'000'000'000LL;
-  quest.totalWon = 40'000'000'000LL;
-  quest.bets = 9'000'000'001LL;
+  quest.account.generation = 5'000'000'000ULL;
+  quest.account.level = 50;
+  quest.account.exp = 1275;
+  quest.account.balance = -3'000'000'000LL;
+  quest.account.totalWon = 40'000'000'000LL;
+  quest.account.bets = 9'000'000'001LL;
   v.push_back(quest);
   return v;
 }
@@ -117,9 +117,7 @@ TEST(RecallFormat, TheFirstVersionIsStillReadWithoutTheAccount) {
   ASSERT_EQ(d.data->records.size(), records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     SpinRecord expected = records[i];
-    expected.generation = 0;
-    expected.level = expected.exp = 0;
-    expected.exactBalance = expected.totalWon = expected.bets = 0;
+    expected.account = {};
     EXPECT_EQ(d.data->records[i], expected) << "record " << i;
   }
 }
@@ -142,7 +140,7 @@ TEST(RecallFormat, ChipsPastTheFloatAndIntRangesReadBackExactly) {
     SpinRecord r = Sample(1'800'000'000);
     r.payout = c.payout;
     r.balance = c.balance;
-    r.exactBalance = c.balance;
+    r.account.balance = c.balance;
     const RecallDecode d = DecodeRecall(EncodeRecall("Evening", std::vector{r}));
     ASSERT_TRUE(d.data) << d.error;
     EXPECT_EQ(d.data->records.front(), r);
@@ -150,7 +148,7 @@ TEST(RecallFormat, ChipsPastTheFloatAndIntRangesReadBackExactly) {
     ASSERT_TRUE(v2.data) << v2.error;
     EXPECT_EQ(v2.data->records.front().payout, c.payoutV2);
     EXPECT_EQ(v2.data->records.front().balance, c.balanceV2);
-    EXPECT_EQ(v2.data->records.front().exactBalance, c.balance) << "its account fields were 64 bits";
+    EXPECT_EQ(v2.data->records.front().account.balance, c.balance) << "its account fields were 64 bits";
   }
 }
 
@@ -475,15 +473,15 @@ TEST_F(RecallScene, ChipsStayExactFromABalanceAFloatCannotHold) {
     balance += r.payout - 250'000;
     won += r.payout;
     bets += 250'000;
-    EXPECT_EQ(r.exactBalance, balance);
+    EXPECT_EQ(r.account.balance, balance);
     EXPECT_EQ(r.balance, balance) << "the shown balance";
-    EXPECT_EQ(r.totalWon, won);
-    EXPECT_EQ(r.bets, bets);
+    EXPECT_EQ(r.account.totalWon, won);
+    EXPECT_EQ(r.account.bets, bets);
     EXPECT_EQ(spin._totalBalance, balance);
     EXPECT_EQ(Obj("Balance").GetComponent<engine::Text>()->text, "Your Chips: " + Grouped(balance));
     EXPECT_EQ(Obj("WonTotal").GetComponent<engine::Text>()->text, "Won Total: " + Grouped(won));
   }
-  EXPECT_EQ(Recall().log().records().back().exactBalance, 299'750'000) << "the first spin lost its stake";
+  EXPECT_EQ(Recall().log().records().back().account.balance, 299'750'000) << "the first spin lost its stake";
   EXPECT_GT(won, 0) << "some spins paid";
   std::string error;
   const auto side = DecodeSide(Slurp(dir_ / "savedGame.side"), error);
@@ -518,7 +516,7 @@ TEST_F(RecallScene, APayoutPastTheIntRangeIsPaidInFull) {
   EXPECT_EQ(spin.outCSV[0].payout, kPaid);
   const SpinRecord& r = Recall().log().records().front();
   EXPECT_EQ(r.payout, kPaid);
-  EXPECT_EQ(r.exactBalance, kAfter);
+  EXPECT_EQ(r.account.balance, kAfter);
   EXPECT_EQ(Game::current().lv.Balance(), kAfter);
   EXPECT_EQ(Game::current().lv.TotalWon(), kPaid);
   EXPECT_EQ(Obj("Balance").GetComponent<engine::Text>()->text, "Your Chips: 1,547,040,742,936");

@@ -1,15 +1,11 @@
 // A machine scene with the writer's thread, as the game runs: the frame never waits on the
 // disk, the last reel of a spin stops only once its round is on disk, and a write that fails
 // still reaches the player.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,58 +14,13 @@
 #include "scenes/SceneParts.h"
 #include "storage/AtomicFile.h"
 #include "storage/WriteQueue.h"
+#include "support/SlowDisk.h"
 
 namespace slots {
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-// The system calls of the writer: notes each file put in place, holds the syncs while told to,
-// and fails the temporary file of one target.
-class Disk : public storage::FileOps {
- public:
-  std::string failing;  // a target whose temporary file cannot be made (a full disk)
-
-  int Open(const char* path, int flags, mode_t mode) override {
-    if (!failing.empty() && (flags & O_CREAT) &&
-        fs::path(path).filename().string().starts_with(failing + ".tmp.")) {
-      errno = ENOSPC;
-      return -1;
-    }
-    return FileOps::Open(path, flags, mode);
-  }
-  int Fsync(int fd) override {
-    std::unique_lock lock(mutex_);
-    released_.wait(lock, [this] { return !held_; });
-    return FileOps::Fsync(fd);
-  }
-  int Rename(const char* from, const char* to) override {
-    Note("written " + fs::path(to).filename().string());
-    return FileOps::Rename(from, to);
-  }
-  void Hold(bool held) {
-    {
-      const std::lock_guard lock(mutex_);
-      held_ = held;
-    }
-    released_.notify_all();
-  }
-  void Note(const std::string& what) {
-    const std::lock_guard lock(mutex_);
-    seen_.push_back(what);
-  }
-  std::vector<std::string> Seen() {
-    const std::lock_guard lock(mutex_);
-    return seen_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool held_ = false;
-  std::vector<std::string> seen_;
-};
 
 class KeptSpin : public testing::SceneTest {
  protected:
@@ -100,7 +51,7 @@ class KeptSpin : public testing::SceneTest {
       if (spin._reelStop[4] && !spin._reelStop[3]) std::this_thread::sleep_for(1ms);
     }
   }
-  Disk disk_;
+  testing::SlowDisk disk_;
 };
 
 TEST_F(KeptSpin, TheLastReelStopsOnlyOnceTheRoundIsOnDisk) {

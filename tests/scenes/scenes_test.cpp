@@ -183,26 +183,43 @@ TEST_F(Scenes, SaveTroubleIsToldOnScreenOnceAndPlayGoesOn) {
 }
 
 // A spin is under way from the tap until it has settled on screen, and a hold's run of spins
-// until it ends; the menus never have one.
+// until a tap has stopped it and its last spin has settled; the menus never have one.
 TEST_F(Scenes, SpinUnderWayFromTheTapToTheSettledSpin) {
-  Enter("Start");
-  Steps(2);
-  EXPECT_FALSE(SpinUnderWay(*rt_.ActiveScene()));
-  Enter("Evening");
-  Steps(2);
-  EXPECT_FALSE(SpinUnderWay(*rt_.ActiveScene()));
-  Tap("Spin");
-  Steps(1);
-  EXPECT_TRUE(SpinUnderWay(*rt_.ActiveScene())) << "reels rolling";
-  Seconds(0.3f);
-  EXPECT_TRUE(SpinUnderWay(*rt_.ActiveScene()));
-  int frames = 0;
-  while (SpinUnderWay(*rt_.ActiveScene()) && frames < 60 * 10) {
+  struct Case {
+    const char* name;
+    bool hold;  // auto-spin, stopped by a tap while a spin of it rolls
+  };
+  for (const Case c : {Case{"a tap", false}, Case{"a hold stopped by a tap", true}}) {
+    SCOPED_TRACE(c.name);
+    Enter("Start");
+    Steps(2);
+    EXPECT_FALSE(SpinUnderWay(*rt_.ActiveScene()));
+    Enter("Evening");
+    Steps(2);
+    EXPECT_FALSE(SpinUnderWay(*rt_.ActiveScene()));
+    if (c.hold) {
+      StartAutoSpin();
+      Seconds(0.3f);
+      EXPECT_TRUE(SpinUnderWay(*rt_.ActiveScene())) << "auto-spin";
+    }
+    Tap("Spin");
     Steps(1);
-    ++frames;
+    EXPECT_TRUE(SpinUnderWay(*rt_.ActiveScene())) << "reels rolling";
+    Seconds(0.3f);
+    EXPECT_TRUE(SpinUnderWay(*rt_.ActiveScene()));
+    int frames = 0;
+    while (SpinUnderWay(*rt_.ActiveScene()) && frames < 60 * 10) {
+      Steps(1);
+      ++frames;
+    }
+    EXPECT_FALSE(SpinUnderWay(*rt_.ActiveScene())) << "settled within 10 s";
+    const int settled = Spin()._betTimes;
+    if (!c.hold) {
+      EXPECT_EQ(settled, 1) << "at rest only once the spin settled";
+    }
+    Seconds(3.0f);
+    EXPECT_EQ(Spin()._betTimes, settled) << "no spin after the rest";
   }
-  EXPECT_FALSE(SpinUnderWay(*rt_.ActiveScene())) << "settled within 10 s";
-  EXPECT_EQ(Comp<SpinBtn>("Spin")._betTimes, 1) << "at rest only once the spin settled";
 }
 
 // Back while the reels roll: the reels stop at once and the spin settles on screen, it stays

@@ -12,16 +12,7 @@ let browser;
 before(async () => { browser = await L.launch(); });
 after(async () => { await browser.close(); });
 
-async function withPhone(fn, query, options = {}) {
-  const p = await L.phone(browser, options);
-  try {
-    await L.open(p.page, query);
-    await fn(p.page, p);
-    assert.deepEqual(p.problems, []);
-  } finally {
-    await p.context.close();
-  }
-}
+const withPhone = (fn, query, options) => L.withPhone(browser, fn, query, options);
 
 const spoken = (page) => page.evaluate(() => slotsTest.spoken());
 // What the live region holds now, oldest first.
@@ -46,7 +37,7 @@ test('the live region says the machine, a win, a loss, a refusal and a reward', 
     await L.waitScene(page, 'Evening');
     assert.equal(await page.getAttribute('#live', 'aria-live'), 'polite');
     await nextSaid(page, 0, (t) => t === 'Evening machine. Your Chips: 10,000,000');
-    await L.tap(page, 'Bet');
+    await L.editBet(page);
     await page.keyboard.press('Control+A');
     await page.keyboard.press('Backspace');
     await page.keyboard.type('1');
@@ -59,13 +50,13 @@ test('the live region says the machine, a win, a loss, a refusal and a reward', 
       const said = await nextSaid(page, seen, (t) => spinResult.test(t));
       assert.equal(said.split('Your Chips: ')[1], (await L.text(page, 'Balance')).split('Your Chips: ')[1]);
       results[said.includes('no win') ? 'lost' : 'won'] = said;
-      await page.waitForTimeout(300);  // the run ended as the spin settled
+      await L.atRest(page);  // the run ended as the spin settled
     }
     assert.match(results.won, /^won [\d,]+/);
     assert.match(results.lost, /^no win\. /);
 
     let seen = (await spoken(page)).length;
-    await L.tap(page, 'Bet');
+    await L.editBet(page);
     await page.keyboard.press('Control+A');
     await page.keyboard.press('Backspace');
     await page.keyboard.type('85899345');
@@ -140,9 +131,7 @@ test('the pay table and the history are text in the page while open', async () =
     await L.tap(page, 'PaytableOverlay');
     await page.waitForFunction(() => document.getElementById('panel').hidden);
 
-    await L.tap(page, 'Spin');
-    await L.waitText(page, 'Balance', (t) => L.chips(t) !== 10000000);
-    await page.waitForTimeout(300);
+    await L.spinOnce(page);
     await L.tap(page, 'History');
     await page.waitForFunction(() => !document.getElementById('panel').hidden);
     p = await panel();

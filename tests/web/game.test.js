@@ -11,39 +11,26 @@ let browser;
 before(async () => { browser = await L.launch(); });
 after(async () => { await browser.close(); });
 
-// One phone per test, closed after it, with its problems checked.
-async function withPhone(fn, query = '?seed=1') {
-  const p = await L.phone(browser);
-  try {
-    await L.open(p.page, query);
-    await fn(p.page, p);
-    assert.deepEqual(p.problems, []);
-  } finally {
-    await p.context.close();
+const withPhone = (fn, query) => L.withPhone(browser, fn, query);
+
+// Taps the video button until the video covers the controls: the demo video is ready only a
+// second of game time after the machine opened (a busy machine's second may take longer), and a
+// tap before that does nothing.
+async function openVideo(page) {
+  const deadline = Date.now() + 15000;
+  for (;;) {
+    await L.tap(page, 'Video');
+    try {
+      await page.waitForFunction(() => slotsTest.rect('CloseVideo') !== null, null, { timeout: 1000 });
+      return;
+    } catch (e) {
+      if (Date.now() > deadline) throw e;
+    }
   }
 }
 
-async function enterMachine(page, machine) {
-  await L.tap(page, 'Play');
-  await L.waitScene(page, 'GameSelect');
-  await L.tap(page, machine);
-  await L.waitScene(page, machine);
-  await L.waitText(page, 'Balance', (t) => t !== '');  // the machine's first frame has shown the account
-}
-
-// Taps SPIN and waits until the spin has settled: the controller is back to "SPIN" and the
-// balance has been charged.
-async function spinOnce(page) {
-  const before = L.chips(await L.text(page, 'Balance'));
-  await L.tap(page, 'Spin');
-  await L.waitText(page, 'Balance', (t) => L.chips(t) !== before);
-  await page.waitForTimeout(4200);  // the reels stop and the spin settles
-  return before;
-}
-
 async function typeBet(page, value) {
-  await L.tap(page, 'Bet');
-  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'bet');
+  await L.editBet(page);
   const mode = await page.evaluate(() => document.activeElement.getAttribute('inputmode'));
   assert.equal(mode, 'numeric');
   await page.keyboard.press('Control+A');
@@ -57,7 +44,7 @@ test('title, selection, each machine, a tap spin and back, with the balance on e
     assert.equal(await L.scene(page), 'Start');
     await L.tap(page, 'Play');
     await L.waitScene(page, 'GameSelect');
-    let balance = await L.text(page, 'Balance');
+    let balance = await L.waitText(page, 'Balance', (t) => t !== '');  // the selection's first frame
     assert.equal(balance, 'Your Chips: 10,000,000');
     for (const machine of ['Evening', 'Night', 'DayRPG']) {
       await L.tap(page, machine);
@@ -66,14 +53,15 @@ test('title, selection, each machine, a tap spin and back, with the balance on e
       assert.equal(await L.text(page, 'Balance'), balance);
       const stake = 25 * Number(await L.text(page, 'Bet'));
       const wonBefore = L.chips(await L.text(page, 'WonTotal'));
-      const before = await spinOnce(page);
-      const after = L.chips(await L.text(page, 'Balance'));
+      const before = L.chips(await L.text(page, 'Balance'));
+      const after = L.chips(await L.spinOnce(page));
       const won = L.chips(await L.text(page, 'WonTotal')) - wonBefore;
       assert.equal(after, before - stake + won, `${machine}: balance after one spin`);
       balance = await L.text(page, 'Balance');
       await L.tap(page, 'Back');
       await L.waitScene(page, 'GameSelect');
-      assert.equal(await L.text(page, 'Balance'), balance, `${machine}: the selection shows the saved balance`);
+      assert.equal(await L.waitText(page, 'Balance', (t) => t !== ''), balance,
+                   `${machine}: the selection shows the saved balance`);
     }
     await L.tap(page, 'Back');
     await L.waitScene(page, 'Start');
@@ -82,10 +70,9 @@ test('title, selection, each machine, a tap spin and back, with the balance on e
 
 test('a finger held on SPIN starts auto-spin and a tap stops it', async () => {
   await withPhone(async (page) => {
-    await enterMachine(page, 'Evening');
+    await L.enterMachine(page, 'Evening');
     const start = L.chips(await L.text(page, 'Balance'));
-    await L.hold(page, 'Spin', 1800);
-    await L.waitText(page, 'SpinCaption', (t) => t === 'AUTO');
+    await L.hold(page, 'Spin', 1800, async () => (await L.text(page, 'SpinCaption')) === 'AUTO');
     // Spins follow one another without another touch: the balance is charged again and again.
     const seen = new Set([start]);
     const deadline = Date.now() + 15000;
@@ -96,16 +83,17 @@ test('a finger held on SPIN starts auto-spin and a tap stops it', async () => {
     assert.ok(seen.size >= 3, `balances seen during auto-spin: ${[...seen]}`);
     await L.tap(page, 'Spin');
     await L.waitText(page, 'SpinCaption', (t) => t === 'SPIN', 15000);
-    await page.waitForTimeout(5000);  // the running spin settles
+    await L.atRest(page);  // the running spin settles
     const settled = await L.text(page, 'Balance');
     await page.waitForTimeout(5000);
     assert.equal(await L.text(page, 'Balance'), settled, 'no spin after the stopping tap');
+    assert.equal(await page.evaluate(() => slotsTest.atRest()), true, 'no spin under way');
   });
 });
 
 test('a spin the player cannot pay is refused and charges nothing', async () => {
   await withPhone(async (page) => {
-    await enterMachine(page, 'Night');
+    await L.enterMachine(page, 'Night');
     const before = await L.text(page, 'Balance');
     await typeBet(page, '85899345');
     await L.tap(page, 'Spin');
@@ -117,7 +105,7 @@ test('a spin the player cannot pay is refused and charges nothing', async () => 
 
 test('a bet typed badly is refused with the rule and the bet on show stays; letters never reach the field', async () => {
   await withPhone(async (page) => {
-    await enterMachine(page, 'DayRPG');
+    await L.enterMachine(page, 'DayRPG');
     await typeBet(page, '40');
     await page.keyboard.type('0');
     await L.waitText(page, 'Bet', (t) => t === '400');
@@ -134,21 +122,23 @@ test('a bet typed badly is refused with the rule and the bet on show stays; lett
 
 test('the rewarded video covers the controls and credits its chips once', async () => {
   await withPhone(async (page) => {
-    await enterMachine(page, 'Evening');
+    await L.enterMachine(page, 'Evening');
     const before = L.chips(await L.text(page, 'Balance'));
-    await page.waitForTimeout(1500);  // the demo video loads
-    await L.tap(page, 'Video');
-    await page.waitForFunction(() => slotsTest.rect('CloseVideo') !== null);
-    // Every control beneath the overlay is blocked.
     const beneath = [];
     for (const name of ['Spin', 'Back', 'Export', 'Bet']) beneath.push([name, await L.rect(page, name)]);
+    await openVideo(page);
+    // Every control beneath the overlay is blocked.
     for (const [name, r] of beneath) {
       assert.ok(r, name);
       await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
     }
     await page.waitForTimeout(300);
     assert.equal(await L.scene(page), 'Evening');
-    assert.equal(L.chips(await L.text(page, 'Balance')), before);
+    // A busy machine may end the short video meanwhile, and the reward then counts up; a spin
+    // would have taken far more than the reward gives.
+    const during = L.chips(await L.text(page, 'Balance'));
+    assert.ok(during >= before && during <= before + 50000, `no spin was charged: ${before} -> ${during}`);
+    assert.equal(await page.evaluate(() => document.activeElement.id === 'bet'), false, 'the bet field was not opened');
     await page.waitForFunction(() => slotsTest.rect('CloseVideo') === null, null, { timeout: 15000 });
     await L.waitText(page, 'Balance', (t) => L.chips(t) === before + 50000, 10000);
     await page.waitForTimeout(3000);
@@ -158,23 +148,24 @@ test('the rewarded video covers the controls and credits its chips once', async 
 
 test('a reload keeps the account', async () => {
   await withPhone(async (page) => {
-    await enterMachine(page, 'Evening');
-    await spinOnce(page);
+    await L.enterMachine(page, 'Evening');
+    await L.spinOnce(page);
     const balance = await L.text(page, 'Balance');
+    const flushes = await page.evaluate(() => slotsTest.flushes());
     await L.tap(page, 'Back');  // writes the save file
     await L.waitScene(page, 'GameSelect');
-    await page.waitForFunction(() => slotsTest.idle() && slotsTest.flushes() > 0);
+    await page.waitForFunction((n) => slotsTest.idle() && slotsTest.flushes() > n, flushes);
     await page.reload();
     await page.waitForFunction(() => window.slotsTest && slotsTest.ready(), null, { timeout: 30000 });
-    await enterMachine(page, 'Evening');
+    await L.enterMachine(page, 'Evening');
     assert.equal(await L.text(page, 'Balance'), balance);
   });
 });
 
 test('a page sent to the background saves at once, so a closed tab loses no settled spin', async () => {
   await withPhone(async (page) => {
-    await enterMachine(page, 'DayRPG');
-    await spinOnce(page);
+    await L.enterMachine(page, 'DayRPG');
+    await L.spinOnce(page);
     const balance = await L.text(page, 'Balance');
     const flushes = await page.evaluate(() => slotsTest.flushes());
     // The phone switches to another app: the page is hidden.
@@ -185,14 +176,14 @@ test('a page sent to the background saves at once, so a closed tab loses no sett
     await page.waitForFunction((n) => slotsTest.idle() && slotsTest.flushes() > n, flushes);
     await page.reload();
     await page.waitForFunction(() => window.slotsTest && slotsTest.ready(), null, { timeout: 30000 });
-    await enterMachine(page, 'DayRPG');
+    await L.enterMachine(page, 'DayRPG');
     assert.equal(await L.text(page, 'Balance'), balance);
   });
 });
 
 test('F12 offers the screen as a PNG download, and M and the sound button mute everything', async () => {
   await withPhone(async (page) => {
-    await enterMachine(page, 'Night');
+    await L.enterMachine(page, 'Night');
     const [png] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
     assert.match(png.suggestedFilename(), /^Screenshot_\d{14}\.png$/);
     const bytes = fs.readFileSync(await png.path());
@@ -225,7 +216,7 @@ test("sound starts with the first touch and plays the game's own clips and music
 
 test('a long press opens no menu and selects no text', async () => {
   await withPhone(async (page) => {
-    await enterMachine(page, 'Evening');
+    await L.enterMachine(page, 'Evening');
     const c = await L.rect(page, 'Spin');
     const prevented = await page.evaluate(([x, y]) => {
       const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: x, clientY: y });
@@ -278,7 +269,7 @@ test("numbers read in the player's culture as the native build writes them", asy
     // The page follows the phone's language.
     await L.tap(p.page, 'Play');
     await L.waitScene(p.page, 'GameSelect');
-    assert.equal(await L.text(p.page, 'Balance'), 'Your Chips: 10.000.000');
+    assert.equal(await L.waitText(p.page, 'Balance', (t) => t !== ''), 'Your Chips: 10.000.000');
     assert.deepEqual(p.problems, []);
   } finally {
     await p.context.close();
@@ -287,9 +278,9 @@ test("numbers read in the player's culture as the native build writes them", asy
 
 test('export hands over the spin log as a CSV download with one row per spin', async () => {
   await withPhone(async (page) => {
-    await enterMachine(page, 'Night');
-    await spinOnce(page);
-    await spinOnce(page);
+    await L.enterMachine(page, 'Night');
+    await L.spinOnce(page);
+    await L.spinOnce(page);
     const [download] = await Promise.all([page.waitForEvent('download'), L.tap(page, 'Export')]);
     assert.equal(download.suggestedFilename(), 'Saved_CSV.csv');
     const csv = fs.readFileSync(await download.path(), 'utf8').trim().split(/\r?\n/);

@@ -58,21 +58,6 @@ function faults(page) {
   return seen;
 }
 
-async function spinSettled(page) {
-  const before = L.chips(await L.text(page, 'Balance'));
-  await L.tap(page, 'Spin');
-  await L.waitText(page, 'Balance', (t) => L.chips(t) !== before);
-  await page.waitForFunction(() => slotsTest.atRest(), null, { timeout: 15000 });
-  return before;
-}
-
-async function enterEvening(page) {
-  await L.tap(page, 'Play');
-  await L.waitScene(page, 'GameSelect');
-  await L.tap(page, 'Evening');
-  await L.waitScene(page, 'Evening');
-}
-
 test('the manifest, its icons and the apple touch icon are there, of their sizes, one maskable', async () => {
   const p = await L.phone(browser);
   try {
@@ -134,9 +119,9 @@ test('with the server stopped and the phone offline a reload reaches the title a
     await p.page.reload();
     await p.page.waitForFunction(() => window.slotsTest && slotsTest.ready(), null, { timeout: 30000 });
     assert.equal(await L.scene(p.page), 'Start');
-    await enterEvening(p.page);
-    const before = await spinSettled(p.page);
-    assert.notEqual(L.chips(await L.text(p.page, 'Balance')), before);
+    await L.enterMachine(p.page, 'Evening');
+    const before = await L.text(p.page, 'Balance');
+    assert.notEqual(await L.spinOnce(p.page), before);
     assert.deepEqual(await p.page.evaluate(() => slotsTest.loadFailures()), []);
     assert.deepEqual(p.problems, []);
     assert.deepEqual(seen, []);
@@ -160,7 +145,7 @@ test('a new version is offered and takes over only after the spin under way has 
     fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(old, 'fedcba9876543210'));
     for (const c of ['.br', '.gz']) fs.rmSync(sw + c, { force: true });
 
-    await enterEvening(p.page);
+    await L.enterMachine(p.page, 'Evening');
     assert.equal(await p.page.evaluate(() => slotsTest.updateOffered()), false);
     assert.equal(await p.page.evaluate(() => slotsTest.checkUpdate()), true);
     // Chromium driven by its debugging protocol looks at the new worker only about a minute
@@ -176,21 +161,25 @@ test('a new version is offered and takes over only after the spin under way has 
     await L.tap(p.page, 'Spin');
     await L.waitText(p.page, 'Balance', (t) => L.chips(t) !== start);
     assert.equal(await p.page.evaluate(() => slotsTest.atRest()), false, 'the spin is under way');
+    // The old page notes, as it goes, whether a spin was under way.
+    await p.page.evaluate(() => addEventListener('pagehide', () => {
+      sessionStorage.setItem('left at rest', String(slotsTest.atRest()));
+    }));
     const reloaded = p.page.waitForEvent('load', { timeout: 30000 });
     await notice.locator('button').tap();
-    await p.page.waitForTimeout(300);
-    const state = await p.page.evaluate(() => ({ old: window.oldPage === true, atRest: slotsTest.atRest() }));
-    if (state.old) assert.equal(state.atRest, false, 'the old page is left only at rest');
     await reloaded;
     await p.page.waitForFunction(() => window.slotsTest && slotsTest.ready(), null, { timeout: 30000 });
     assert.equal(await p.page.evaluate(() => window.oldPage), undefined, 'the page was reloaded');
+    assert.equal(await p.page.evaluate(() => sessionStorage.getItem('left at rest')), 'true',
+                 'the old page is left only at rest');
     const caches = await p.page.evaluate(() => caches.keys());
     assert.deepEqual(caches, ['slots-fedcba9876543210'], 'the new version took over, the old one is gone');
     // The settled spin was kept: the account is not the new player's.
     await L.tap(p.page, 'Play');
     await L.waitScene(p.page, 'GameSelect');
-    assert.notEqual(L.chips(await L.text(p.page, 'Balance')), start);
-    assert.notEqual(await L.text(p.page, 'Balance'), 'Your Chips: 10,000,000');
+    const kept = await L.waitText(p.page, 'Balance', (t) => t !== '');  // the selection's first frame
+    assert.notEqual(L.chips(kept), start);
+    assert.notEqual(kept, 'Your Chips: 10,000,000');
     assert.deepEqual(p.problems, []);
   } finally {
     await p.context.close();
@@ -240,8 +229,8 @@ test('a clean session writes no warning or error to the console', async () => {
   try {
     await L.open(p.page, '?seed=1');
     await whenOffline(p.page);
-    await enterEvening(p.page);
-    await spinSettled(p.page);
+    await L.enterMachine(p.page, 'Evening');
+    await L.spinOnce(p.page);
     await L.tap(p.page, 'Back');
     await L.waitScene(p.page, 'GameSelect');
     assert.deepEqual(seen, []);

@@ -73,9 +73,8 @@ async function checkLayout(page, where, viewport) {
     assert.ok(r.width >= 44 && r.height >= 44, `${where}: ${name} is ${r.width.toFixed(1)}x${r.height.toFixed(1)}`);
   }
   await page.evaluate(() => slotsTest.smallestText());
-  await page.waitForTimeout(300);  // a few frames, each drawing its texts
   await page.evaluate(() => Slots.fit());  // a fit draws the whole scene again
-  await page.waitForTimeout(300);
+  await L.drawn(page);
   const small = await page.evaluate(() => slotsTest.smallestText());
   assert.ok(small.px >= 12, `${where}: "${small.text}" is drawn at ${small.px.toFixed(2)} CSS px`);
 }
@@ -147,13 +146,13 @@ test('turning the phone re-arranges the machine in place, and the safe areas kee
   try {
     await L.open(p.page, '?seed=1&scene=Evening');
     await L.waitScene(p.page, 'Evening');
-    await L.tap(p.page, 'Bet');
+    await L.editBet(p.page);
     await p.page.keyboard.press('Control+A');
     await p.page.keyboard.type('7');
     await L.waitText(p.page, 'Bet', (t) => t === '7');
     await p.page.setViewportSize({ width: 844, height: 390 });
     await p.page.waitForFunction(() => slotsTest.canvasSize().w > slotsTest.canvasSize().h);
-    await p.page.waitForTimeout(200);
+    await L.drawn(p.page);
     const spin = await L.rect(p.page, 'Spin'), reel = await L.rect(p.page, 'Reel5_1');
     assert.ok(reel.x + reel.width < spin.x, 'the reels beside the controls');
     assert.equal(await L.text(p.page, 'Bet'), '7', 'the scene was kept, not built again');
@@ -162,7 +161,7 @@ test('turning the phone re-arranges the machine in place, and the safe areas kee
     // A notch on the left and a home bar below, as the browser reports them.
     await p.page.addStyleTag({ content: '#safe { padding: 0 47px 21px 47px !important; }' });
     await p.page.evaluate(() => Slots.fit());
-    await p.page.waitForTimeout(200);
+    await L.drawn(p.page);
     for (const { name, r } of await controls(p.page)) {
       assert.ok(r.x >= 47 - 0.5 && r.x + r.width <= 844 - 47 + 0.5, `${name} at ${JSON.stringify(r)} is under the notch`);
       assert.ok(r.y + r.height <= 390 - 21 + 0.5, `${name} at ${JSON.stringify(r)} is over the home bar`);
@@ -181,9 +180,7 @@ for (const o of ORIENTATIONS) {
     try {
       await L.open(p.page, '?seed=1&scene=Night');
       await L.waitScene(p.page, 'Night');
-      await L.tap(p.page, 'Spin');
-      await L.waitText(p.page, 'Balance', (t) => L.chips(t) !== 10000000);
-      await p.page.waitForTimeout(2500);  // the spin has settled and is in the history
+      await L.spinOnce(p.page);  // the spin has settled and is in the history
       for (const [open, close] of [['Settings', 'SettingsDone'], ['Paytable', 'PaytableOverlay'],
                                    ['History', 'HistoryOverlay']]) {
         await L.tap(p.page, open);

@@ -44,27 +44,6 @@ function faults() {
 const noIndexedDb = () => { Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true }); };
 const noLocks = () => { Object.defineProperty(navigator, 'locks', { value: undefined, configurable: true }); };
 
-async function enterMachine(page, machine) {
-  await L.tap(page, 'Play');
-  await L.waitScene(page, 'GameSelect');
-  await L.tap(page, machine);
-  await L.waitScene(page, machine);
-  await L.waitText(page, 'Balance', (t) => t !== '');  // the machine's first frame has shown the account
-}
-
-// A tap on SPIN; resolves once the spin is charged (the reels then roll for a few seconds).
-async function startSpin(page) {
-  const before = L.chips(await L.text(page, 'Balance'));
-  await L.tap(page, 'Spin');
-  await L.waitText(page, 'Balance', (t) => L.chips(t) !== before);
-}
-async function spinOnce(page) {
-  await startSpin(page);
-  await L.waitText(page, 'SpinCaption', (t) => t === 'SPIN');
-  await page.waitForTimeout(4200);  // the reels stop and the spin settles
-  return L.text(page, 'Balance');
-}
-
 const notice = (page, id) => page.evaluate((i) => {
   const e = document.getElementById(i);
   return e ? { role: e.getAttribute('role'), text: e.querySelector('.slots-notice-text').textContent,
@@ -132,15 +111,15 @@ test('a storage that fails shows why while play goes on, and Retry writes everyt
       try {
         await p.page.addInitScript(faults);
         await L.open(p.page, '?seed=3');
-        await enterMachine(p.page, 'Evening');
+        await L.enterMachine(p.page, 'Evening');
         assert.equal(await p.page.evaluate(() => window.__persistAsked), 0, 'nothing to lose yet');
-        await spinOnce(p.page);
+        await L.spinOnce(p.page);
         assert.equal(await flushed(p.page), true);
         assert.equal(await p.page.evaluate(() => window.__persistAsked), 1, 'persistence asked at the first save');
         assert.equal(await notice(p.page, 'storage-notice'), null);
 
         await p.page.evaluate((f) => { window.__storeFault = f; }, c.fault);
-        const first = await spinOnce(p.page);
+        const first = await L.spinOnce(p.page);
         await p.page.waitForFunction(() => document.getElementById('storage-notice'), null, { timeout: 12000 });
         const shown = await notice(p.page, 'storage-notice');
         assert.equal(shown.role, 'alert');
@@ -148,10 +127,12 @@ test('a storage that fails shows why while play goes on, and Retry writes everyt
         assert.match(shown.reason, c.reason);
         assert.equal(shown.button, 'Retry');
         // Play goes on.
-        const second = await spinOnce(p.page);
+        const second = await L.spinOnce(p.page);
         assert.notEqual(second, first);
-        assert.ok(await notice(p.page, 'storage-notice'), 'the notice stays while saving fails');
 
+        // Every flush so far has ended (failed): none of the game's own can stand in for Retry.
+        await p.page.waitForFunction(() => slotsTest.idle(), null, { timeout: 12000 });
+        assert.ok(await notice(p.page, 'storage-notice'), 'the notice stays while saving fails');
         const clear = () => p.page.evaluate(() => { window.__storeFault = null; });
         if (!c.retryWhileFaulty) await clear();
         await press(p.page, 'storage-notice');
@@ -161,7 +142,7 @@ test('a storage that fails shows why while play goes on, and Retry writes everyt
         assert.equal(await p.page.evaluate(() => window.__persistAsked), 1, 'persistence asked once');
         await p.page.reload();
         await p.page.waitForFunction(() => window.slotsTest && slotsTest.ready(), null, { timeout: 30000 });
-        await enterMachine(p.page, 'Evening');
+        await L.enterMachine(p.page, 'Evening');
         assert.equal(await L.text(p.page, 'Balance'), second, 'the spins played while saving failed were kept');
         assert.deepEqual(p.problems, []);
       } finally {
@@ -179,10 +160,55 @@ test('without IndexedDB the game says so and still plays', async () => {
     const shown = await notice(p.page, 'storage-notice');
     assert.equal(shown && shown.text, SAVE_FAILED);
     assert.match(shown.reason, /IndexedDB is not available/);
-    await enterMachine(p.page, 'Night');
+    await L.enterMachine(p.page, 'Night');
     const before = await L.text(p.page, 'Balance');
-    assert.notEqual(await spinOnce(p.page), before);
+    assert.notEqual(await L.spinOnce(p.page), before);
     assert.deepEqual(p.problems, []);
+  } finally {
+    await p.context.close();
+  }
+});
+
+test("the page's notices stack: the storage's, a failed file's and the new version's never cover one another", async () => {
+  // Without the offline worker every request meets the route below.
+  const p = await L.phone(browser, { serviceWorkers: 'block' });
+  try {
+    await p.page.addInitScript(noIndexedDb);
+    // A first picture that never arrives: the start offers Retry for it once its tries are used up.
+    await p.page.route('**/art/Menu/background.webp', (route) => route.abort('connectionreset'));
+    await p.page.goto(L.BASE + 'index.html?seed=1');
+    await p.page.locator('#trouble').waitFor({ state: 'visible', timeout: 30000 });
+    await p.page.waitForFunction(() => document.getElementById('storage-notice'), null, { timeout: 15000 });
+    // The offer of a new version, as the offline worker makes it.
+    await p.page.evaluate(() => { document.getElementById('update').hidden = false; });
+    const ids = ['storage-notice', 'trouble', 'update'];
+    // Upright, then turned on its side.
+    for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
+      await p.page.setViewportSize(viewport);
+      const where = `${viewport.width}x${viewport.height}`;
+      const boxes = await p.page.evaluate((all) => all.map((id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return { id, x: r.x, y: r.y, right: r.right, bottom: r.bottom };
+      }), ids);
+      for (const b of boxes) {
+        assert.ok(b.x >= 0 && b.y >= 0 && b.right <= viewport.width && b.bottom <= viewport.height,
+                  `${where}: ${b.id} at ${JSON.stringify(b)} is off screen`);
+      }
+      for (let i = 0; i < boxes.length; i++) {
+        for (let j = i + 1; j < boxes.length; j++) {
+          const [a, b] = [boxes[i], boxes[j]];
+          const apart = a.right <= b.x || b.right <= a.x || a.bottom <= b.y || b.bottom <= a.y;
+          assert.ok(apart, `${where}: ${a.id} ${JSON.stringify(a)} covers ${b.id} ${JSON.stringify(b)}`);
+        }
+      }
+      // Each button is what a finger on it meets.
+      const reached = await p.page.evaluate((all) => all.map((id) => {
+        const r = document.querySelector('#' + id + ' button').getBoundingClientRect();
+        const hit = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+        return !!hit && hit.closest('#' + id) !== null;
+      }), ids);
+      assert.deepEqual(reached, [true, true, true], `${where}: the buttons of ${ids.join(', ')} take a finger`);
+    }
   } finally {
     await p.context.close();
   }
@@ -192,8 +218,8 @@ test('a stored account the start could not read is never replaced; Retry reloads
   const p = await L.phone(browser);
   try {
     await L.open(p.page, '?seed=10');
-    await enterMachine(p.page, 'Night');
-    const saved = await spinOnce(p.page);
+    await L.enterMachine(p.page, 'Night');
+    const saved = await L.spinOnce(p.page);
     assert.equal(await flushed(p.page), true);
     const files = await stored(p.page);
     // The next start finds IndexedDB failing once, as a browser busy elsewhere may.
@@ -210,16 +236,16 @@ test('a stored account the start could not read is never replaced; Retry reloads
     await p.page.reload();
     await p.page.waitForFunction(() => window.slotsTest && slotsTest.ready(), null, { timeout: 30000 });
     assert.match((await notice(p.page, 'storage-notice')).reason, /the database is busy/);
-    await enterMachine(p.page, 'Night');
+    await L.enterMachine(p.page, 'Night');
     assert.equal(await L.text(p.page, 'Balance'), 'Your Chips: 10,000,000', 'play goes on from a new account');
-    await spinOnce(p.page);
+    await L.spinOnce(p.page);
     await flushed(p.page);
     assert.match((await notice(p.page, 'storage-notice')).reason, /Retry reloads the page/);
     assert.deepEqual(await stored(p.page), files, "the player's account was not replaced");
     await Promise.all([p.page.waitForEvent('load'), press(p.page, 'storage-notice')]);
     await p.page.waitForFunction(() => window.slotsTest && slotsTest.ready(), null, { timeout: 30000 });
     assert.equal(await notice(p.page, 'storage-notice'), null);
-    await enterMachine(p.page, 'Night');
+    await L.enterMachine(p.page, 'Night');
     assert.equal(await L.text(p.page, 'Balance'), saved);
     assert.deepEqual(p.problems, []);
   } finally {
@@ -238,9 +264,9 @@ test('one tab plays at a time: "Play here" hands the account over, both ways', a
         const problems = [];
         a.on('pageerror', (e) => problems.push('page error: ' + e.message));
         await L.open(a, '?seed=5');
-        await enterMachine(a, 'Evening');
-        await spinOnce(a);
-        await startSpin(a);  // the second tab takes over while the reels roll
+        await L.enterMachine(a, 'Evening');
+        await L.spinOnce(a);
+        await L.startSpin(a);  // the second tab takes over while the reels roll
 
         const b = await context.newPage();  // in front from now on
         b.on('pageerror', (e) => problems.push('page error: ' + e.message));
@@ -258,12 +284,12 @@ test('one tab plays at a time: "Play here" hands the account over, both ways', a
         await b.waitForFunction(() => slotsTest.ready() && !document.getElementById('tab-notice'), null, { timeout: 30000 });
         // The first tab stands still and writes nothing more.
         const time = await a.evaluate(() => slotsTest.time());
-        await enterMachine(b, 'Evening');
+        await L.enterMachine(b, 'Evening');
         const rows = recalled(await stored(b), 'Evening');
         assert.equal(rows.length, 2, 'both spins of the first tab are in the history');
         assert.equal(L.chips(await L.text(b, 'Balance')), rows[0].balance, 'the account carried over');
         assert.equal(await a.evaluate(() => slotsTest.time()), time);
-        const inB = await spinOnce(b);
+        const inB = await L.spinOnce(b);
 
         // And back: the first tab reloads and continues from what the second wrote.
         await a.bringToFront();  // the player looks at the first tab again
@@ -271,7 +297,7 @@ test('one tab plays at a time: "Play here" hands the account over, both ways', a
         await b.waitForFunction(() => document.getElementById('tab-notice'), null, { timeout: 15000 });
         await a.waitForFunction(() => window.slotsTest && slotsTest.ready() && !document.getElementById('tab-notice'),
                                 null, { timeout: 30000 });
-        await enterMachine(a, 'Evening');
+        await L.enterMachine(a, 'Evening');
         assert.equal(await L.text(a, 'Balance'), inB);
         assert.deepEqual(problems, []);
       } finally {
@@ -285,8 +311,8 @@ test('a tab never writes its account over a newer one', async () => {
   const p = await L.phone(browser);
   try {
     await L.open(p.page, '?seed=7');
-    await enterMachine(p.page, 'DayRPG');
-    await spinOnce(p.page);
+    await L.enterMachine(p.page, 'DayRPG');
+    await L.spinOnce(p.page);
     assert.equal(await flushed(p.page), true);
     // Another writer commits a later generation of the account behind this tab's back.
     const files = await stored(p.page);
@@ -295,7 +321,7 @@ test('a tab never writes its account over a newer one', async () => {
     side[7] = (side[7] + 1) & 255;
     await store(p.page, { 'savedGame.side': side });
     const newer = await stored(p.page);
-    await startSpin(p.page);
+    await L.startSpin(p.page);
     await p.page.waitForFunction(() => document.getElementById('tab-notice'), null, { timeout: 15000 });
     assert.equal((await notice(p.page, 'tab-notice')).reason, 'A newer game was saved in this browser meanwhile.');
     assert.deepEqual(await stored(p.page), newer, 'nothing was written over the newer account');
@@ -309,12 +335,12 @@ test('a reload while the reels roll: the history and the balance agree', async (
   const p = await L.phone(browser);
   try {
     await L.open(p.page, '?seed=8');
-    await enterMachine(p.page, 'Evening');
-    await spinOnce(p.page);
-    await startSpin(p.page);
+    await L.enterMachine(p.page, 'Evening');
+    await L.spinOnce(p.page);
+    await L.startSpin(p.page);
     await p.page.reload();  // the reels are still rolling
     await p.page.waitForFunction(() => window.slotsTest && slotsTest.ready(), null, { timeout: 30000 });
-    await enterMachine(p.page, 'Evening');
+    await L.enterMachine(p.page, 'Evening');
     const balance = L.chips(await L.text(p.page, 'Balance'));
     const rows = recalled(await stored(p.page), 'Evening');
     assert.equal(rows.length, 2, 'both charged spins are in the history');
@@ -338,12 +364,12 @@ test('the exported log is the native one: past 1000 % RTP it passes slots-cli au
     await store(p.page, files);
     await p.page.reload();
     await p.page.waitForFunction(() => window.slotsTest && slotsTest.ready(), null, { timeout: 30000 });
-    await enterMachine(p.page, 'Night');
-    await spinOnce(p.page);
-    await spinOnce(p.page);
+    await L.enterMachine(p.page, 'Night');
+    await L.spinOnce(p.page);
+    await L.spinOnce(p.page);
     const [download] = await Promise.all([p.page.waitForEvent('download'), L.tap(p.page, 'Export')]);
     assert.equal(download.suggestedFilename(), 'Saved_CSV.csv');
-    assert.equal(await L.text(p.page, 'Notice'), 'Spin log written: Saved_CSV.csv');
+    await L.waitText(p.page, 'Notice', (t) => t === 'Spin log written: Saved_CSV.csv');
     const csv = fs.readFileSync(await download.path(), 'utf8');
     const rows = csv.trim().split('\n').slice(1).map((l) => l.split(','));
     assert.equal(rows.length, 2);

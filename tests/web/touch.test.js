@@ -18,6 +18,7 @@ async function withMachine(fn) {
   try {
     await L.open(p.page, '?seed=1&scene=Evening');
     await L.waitScene(p.page, 'Evening');
+    await L.waitText(p.page, 'Balance', (t) => t !== '');  // the machine's first frame has shown the account
     await fn(p.page);
     assert.deepEqual(p.problems, []);
   } finally {
@@ -26,13 +27,18 @@ async function withMachine(fn) {
 }
 
 // One finger through the browser's own touch events: a list of steps, each a touch at an
-// object's centre or at a point, a wait, a cancel or the end.
+// object's centre or at a point, a wait (of milliseconds, or until a label reads a text), a
+// cancel or the end.
 async function finger(page, steps) {
   const cdp = await page.context().newCDPSession(page);
   const at = async (where) => (typeof where === 'string' ? L.centre(page, where) : where);
   for (const s of steps) {
     if (s.wait) {
       await page.waitForTimeout(s.wait);
+      continue;
+    }
+    if (s.until) {
+      await L.waitText(page, s.until[0], (t) => t === s.until[1]);
       continue;
     }
     const p = s.at ? await at(s.at) : null;
@@ -78,13 +84,12 @@ test('a finger acts on SPIN only if it comes up there: slid off, cancelled or le
       await L.waitText(page, 'SpinCaption', (t) => t === 'SPIN');
       const before = await L.text(page, 'Balance');
       await finger(page, c.steps);
+      // A spin is charged within a frame or two of the tap, which a busy machine may draw late.
+      if (c.charged) await L.waitText(page, 'Balance', (t) => t !== before);
       const seen = await watch(page, before, 1200);
       assert.equal(seen.charged, c.charged, `${c.name}: charged`);
       assert.equal(seen.auto, false, `${c.name}: no auto-spin`);
-      if (c.charged) {  // let the spin settle before the next case
-        await page.waitForTimeout(4500);
-        assert.notEqual(await L.text(page, 'Balance'), before);
-      }
+      if (c.charged) await L.atRest(page);  // the spin settles before the next case
       assert.equal(await L.scene(page), 'Evening', `${c.name}: still in the machine`);
     }
   });
@@ -93,26 +98,20 @@ test('a finger acts on SPIN only if it comes up there: slid off, cancelled or le
 test('a hold that leaves SPIN after auto-spin began keeps auto-spin going', async () => {
   await withMachine(async (page) => {
     const r = await L.rect(page, 'Bet');
-    await finger(page, [{ type: 'touchStart', at: 'Spin' }, { wait: 1800 },
+    await finger(page, [{ type: 'touchStart', at: 'Spin' }, { wait: 1800 }, { until: ['SpinCaption', 'AUTO'] },
                         { type: 'touchMove', at: { x: r.x + 4, y: r.y + 4 } }, { type: 'touchEnd' }]);
-    await L.waitText(page, 'SpinCaption', (t) => t === 'AUTO');
     const start = L.chips(await L.text(page, 'Balance'));
     await L.waitText(page, 'Balance', (t) => L.chips(t) !== start, 8000);
   });
 });
 
-// Taps the bet field and waits for the page's input to have the focus.
-async function editBet(page) {
-  await L.tap(page, 'Bet');
-  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'bet');
-}
 const betFocused = (page) => page.evaluate(() => document.activeElement && document.activeElement.id === 'bet');
 
 test('in the bet field a tap selects the bet, Space spins nothing, Escape puts the bet back and stays', async () => {
   await withMachine(async (page) => {
     const bet = await L.text(page, 'Bet');
     const balance = await L.text(page, 'Balance');
-    await editBet(page);
+    await L.editBet(page);
     await page.keyboard.type('7');
     await L.waitText(page, 'Bet', (t) => t === '7');  // the tap selected the whole bet
     await page.keyboard.press('Space');
@@ -132,11 +131,12 @@ test('in the bet field a tap selects the bet, Space spins nothing, Escape puts t
 
 test('Enter keeps the typed bet, and the next spin charges the bet on show', async () => {
   await withMachine(async (page) => {
-    await editBet(page);
+    await L.editBet(page);
     await page.keyboard.type('40');
     await page.keyboard.press('Enter');
-    await L.waitText(page, 'Bet', (t) => t === '40');
-    assert.equal(await betFocused(page), false);
+    // The game ends the editing in its next frame.
+    await page.waitForFunction(() => document.activeElement.id !== 'bet');
+    assert.equal(await L.text(page, 'Bet'), '40');
     const before = L.chips(await L.text(page, 'Balance'));
     await L.tap(page, 'Spin');
     await L.waitText(page, 'BetInfo', (t) => t === 'Total bets on 25-Line:  1,000');
@@ -146,7 +146,7 @@ test('Enter keeps the typed bet, and the next spin charges the bet on show', asy
 
 test('full-width and Arabic-Indic digits are the digits they are; other text is refused whole with the hint', async () => {
   await withMachine(async (page) => {
-    await editBet(page);
+    await L.editBet(page);
     await page.keyboard.insertText('\uFF11\uFF12\uFF13');  // full-width 123
     await L.waitText(page, 'Bet', (t) => t === '123');
     assert.equal(await page.evaluate(() => document.getElementById('bet').value), '123');

@@ -163,12 +163,13 @@ void GameHost::AfterFrame() {
   State& s = *s_;
   Frontend& f = s.frontend;
   if (s.needs.textField) {
-    // The scene's one input field, wherever it is named.
+    // The scene's one input field, wherever it is named; none while a layer covers it (a page
+    // whose own field took a tap there would open the phone's keyboard over the layer).
     TextFieldView view;
     if (const engine::Scene* scene = s.runtime.ActiveScene())
       for (const auto& o : scene->objects()) {
         const auto* field = o->GetComponent<engine::InputField>();
-        if (!field || !o->activeInHierarchy()) continue;
+        if (!field || !o->activeInHierarchy() || s.runtime.Blocked(*o)) continue;
         view = {true, o->rect, field->text()};
         break;
       }

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "render/Canvas.h"
 #include "storage/AtomicFile.h"
 #include "storage/WriteQueue.h"
+#include "support/SlowDisk.h"
 #include "support/TempDir.h"
 
 namespace slots::platform {
@@ -147,6 +146,14 @@ TEST_F(Host, TheBetFieldAndTheControlsReachTheFrontEndAsTheScenesChange) {
   for (const auto& c : page_.controls) spin = spin || (c.name == "Spin" && !c.spoken.empty());
   EXPECT_TRUE(spin) << "the machine's controls were not handed over";
   EXPECT_FALSE(page_.said.empty()) << "the arrival on the machine was not said";
+
+  // A layer over the machine covers the field: the page must not let a tap focus it.
+  Tap(host, "Settings");
+  ASSERT_NE(host.runtime().Modal(), nullptr);
+  EXPECT_FALSE(page_.field.shown) << "the field stays open beneath the settings";
+  Tap(host, "SettingsDone");
+  ASSERT_EQ(host.runtime().Modal(), nullptr);
+  EXPECT_TRUE(page_.field.shown);
 }
 
 TEST_F(Host, TheFirstScenePlaysThroughTheFrontEndsSoundWhichGoesWithTheHost) {
@@ -199,52 +206,20 @@ TEST_F(Host, AStallIsSteppedAsOneShortFrameAndAnUnknownFirstSceneIsRefused) {
   EXPECT_FLOAT_EQ(static_cast<float>(host.runtime().time() - t0), GameHost::kMaxFrameSeconds);
 }
 
-// The system calls of the writer with a slow disk: every sync waits until released; each file
-// put in place is noted.
-class SlowDisk : public storage::FileOps {
- public:
-  int Fsync(int fd) override {
-    std::unique_lock lock(mutex_);
-    released_.wait(lock, [this] { return !held_; });
-    return FileOps::Fsync(fd);
-  }
-  int Rename(const char* from, const char* to) override {
-    Note("written " + fs::path(to).filename().string());
-    return FileOps::Rename(from, to);
-  }
-  void Hold(bool held) {
-    {
-      const std::lock_guard lock(mutex_);
-      held_ = held;
-    }
-    released_.notify_all();
-  }
-  void Note(const std::string& what) {
-    const std::lock_guard lock(mutex_);
-    seen.push_back(what);
-  }
-  std::vector<std::string> seen;  // read once the writer is idle
-
- private:
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool held_ = false;
-};
-
 // Going to the background and quitting save the account and return only once it is on disk,
 // however slow the disk is.
 TEST_F(Host, BackgroundAndQuitWaitForTheWritesQueued) {
   for (const Lifecycle event : {Lifecycle::Background, Lifecycle::Quit}) {
     SCOPED_TRACE(event == Lifecycle::Quit ? "quit" : "background");
     SetUp();
-    SlowDisk disk;
+    slots::testing::SlowDisk disk;
     storage::SetFileOpsForTests(&disk);
     {
       GameHost host(page_, options_);
       ASSERT_TRUE(host.Start("Evening"));
       Frames(host, 2);
       ASSERT_TRUE(storage::Writes().Drain(std::chrono::seconds(10)));
-      disk.seen.clear();
+      disk.Forget();
       disk.Hold(true);
       std::thread slow([&disk] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -255,8 +230,8 @@ TEST_F(Host, BackgroundAndQuitWaitForTheWritesQueued) {
       disk.Note("returned");
       slow.join();
       ASSERT_TRUE(storage::Writes().Drain(std::chrono::seconds(10)));
-      EXPECT_EQ(disk.seen, (std::vector<std::string>{"released", "written savedGame.gd",
-                                                     "written savedGame.side", "returned"}));
+      EXPECT_EQ(disk.Seen(), (std::vector<std::string>{"released", "written savedGame.gd",
+                                                       "written savedGame.side", "returned"}));
     }
     storage::SetFileOpsForTests(nullptr);
   }

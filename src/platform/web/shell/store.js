@@ -49,7 +49,10 @@ const SlotsStore = (() => {
     showStorage(reason) {
       if (!this.storage) {
         this.storage = this.element('storage-notice', SAVE_FAILED, 'Retry', () => retry(), false);
-        document.body.appendChild(this.storage);
+        // First in the page's column of notices, so it stacks with the others.
+        const column = document.getElementById('notices');
+        if (column) column.prepend(this.storage);
+        else document.body.appendChild(this.storage);
       }
       this.storage.querySelector('.slots-notice-reason').textContent = reason;
     },
@@ -73,6 +76,7 @@ const SlotsStore = (() => {
       top: env(safe-area-inset-top, 0); z-index: 10; margin: 4px; padding: 4px 4px 4px 10px; border-radius: 8px;
       background: rgba(20, 20, 28, 0.94); color: #fff; font: 13px/1.25 "DejaVu Sans", sans-serif;
       display: grid; grid-template-columns: 1fr auto; align-items: center; column-gap: 8px; }
+    #notices > .slots-notice { position: static; align-self: stretch; margin: 0 4px; }
     .slots-notice p { margin: 0; grid-column: 1; }
     .slots-notice-text { font-weight: bold; }
     .slots-notice-reason { font-size: 12px; color: #ddd; }
