@@ -22,7 +22,8 @@ const Slots = (() => {
   const screen = document.getElementById('screen');
   const stage = document.getElementById('stage');
   const bet = document.getElementById('bet');
-  const ctx = screen.getContext('2d', {alpha: false});
+  const screenCtx = screen.getContext('2d', {alpha: false});
+  let ctx = screenCtx;  // the screen's, or the base layer's while it is drawn
   let scale = 1;      // device pixels per canvas unit
   let cssScale = 1;   // CSS pixels per canvas unit
   let cssLeft = 0, cssTop = 0;
@@ -122,6 +123,40 @@ const Slots = (() => {
     }
     return c;
   }
+  // The base layer: the frame's bottom layers (backgrounds, frames, still labels) drawn once, at
+  // the screen's size, and copied pixel for pixel wherever a later frame redraws.
+  let base = null, baseCtx = null;
+  // A picture drawn between device pixels, again and again at the same size and the same fraction
+  // of a pixel (a reel's symbols in their cells): a copy scaled once with that fraction's offset,
+  // then only copied, on whole pixels. A picture that moves (a new fraction every frame) is
+  // scaled as it is drawn; a copy is made at the second draw in the same place.
+  function placedCopy(e, dx, dy, dw, dh) {
+    const x0 = Math.floor(dx), y0 = Math.floor(dy);
+    const fx = dx - x0, fy = dy - y0;
+    const key = `${dw.toFixed(3)} ${dh.toFixed(3)} ${fx.toFixed(3)} ${fy.toFixed(3)}`;
+    const placed = e.placed || (e.placed = new Map());
+    let c = placed.get(key);
+    if (c === undefined) {
+      if (placed.size >= 16) placed.clear();
+      placed.set(key, null);  // seen once
+      return false;
+    }
+    if (c === null) {
+      const w = Math.ceil(fx + dw), h = Math.ceil(fy + dh);
+      c = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      const g = c.getContext('2d');
+      g.imageSmoothingEnabled = true;
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(e.img, fx, fy, dw, dh);
+      placed.set(key, c);
+    }
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.drawImage(c, x0, y0);
+    ctx.setTransform(scale, 0, 0, scale, 0, 0);
+    return true;
+  }
   const canvas = {
     begin() {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -131,6 +166,25 @@ const Slots = (() => {
       ctx.setTransform(scale, 0, 0, scale, 0, 0);
       ctx.imageSmoothingEnabled = true;
       ctx.imageSmoothingQuality = 'high';
+    },
+    beginBase() {
+      if (!base || base.width !== screen.width || base.height !== screen.height) {
+        base = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(screen.width, screen.height)
+                                                     : document.createElement('canvas');
+        base.width = screen.width;
+        base.height = screen.height;
+        baseCtx = base.getContext('2d', {alpha: false});
+      }
+      ctx = baseCtx;
+      canvas.begin();
+    },
+    endBase() { ctx = screenCtx; },
+    drawBase() {
+      if (!base) return;
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.drawImage(base, 0, 0);  // within the frame's rectangles
+      ctx.setTransform(scale, 0, 0, scale, 0, 0);
     },
     // A frame that redraws only these rectangles (x, y, w, h in canvas units, four numbers
     // each); the rest of the canvas keeps the last frame. Each is rounded out to whole device
@@ -171,7 +225,7 @@ const Slots = (() => {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.drawImage(scaledCopy(e, iw, ih), ix, iy);
         ctx.setTransform(scale, 0, 0, scale, 0, 0);
-      } else {
+      } else if (!placedCopy(e, dx, dy, dw, dh)) {
         ctx.drawImage(e.img, x, y, w, h);
       }
       ctx.globalAlpha = 1;
