@@ -129,8 +129,11 @@ const Slots = (() => {
   // A picture drawn between device pixels, again and again at the same size and the same fraction
   // of a pixel (a reel's symbols in their cells): a copy scaled once with that fraction's offset,
   // then only copied, on whole pixels. A picture that moves (a new fraction every frame) is
-  // scaled as it is drawn; a copy is made at the second draw in the same place.
+  // scaled as it is drawn; a copy is made at the second draw in the same place. A background
+  // (more than a quarter of the screen) lies in the base layer and is drawn whole only rarely:
+  // no copy of its size is kept for it.
   function placedCopy(e, dx, dy, dw, dh) {
+    if (dw * dh > screen.width * screen.height / 4) return false;
     const x0 = Math.floor(dx), y0 = Math.floor(dy);
     const fx = dx - x0, fy = dy - y0;
     const key = `${dw.toFixed(3)} ${dh.toFixed(3)} ${fx.toFixed(3)} ${fy.toFixed(3)}`;
