@@ -126,6 +126,16 @@ const Slots = (() => {
   // The base layer: the frame's bottom layers (backgrounds, frames, still labels) drawn once, at
   // the screen's size, and copied pixel for pixel wherever a later frame redraws.
   let base = null, baseCtx = null;
+  let uncleared = false;  // a frame's rectangles are still to be cleared
+  function clearRegions() {
+    if (!uncleared || ctx !== screenCtx) return;
+    uncleared = false;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, screen.width, screen.height);
+    ctx.setTransform(scale, 0, 0, scale, 0, 0);
+  }
   // A picture drawn between device pixels, again and again at the same size and the same fraction
   // of a pixel (a reel's symbols in their cells): a copy scaled once with that fraction's offset,
   // then only copied, on whole pixels. A picture that moves (a new fraction every frame) is
@@ -184,6 +194,7 @@ const Slots = (() => {
     endBase() { ctx = screenCtx; },
     drawBase() {
       if (!base) return;
+      if (ctx === screenCtx) uncleared = false;  // the base is opaque: it covers the rectangles
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.drawImage(base, 0, 0);  // within the frame's rectangles
@@ -205,19 +216,20 @@ const Slots = (() => {
         if (x1 > x0 && y1 > y0) ctx.rect(x0, y0, x1 - x0, y1 - y0);
       }
       ctx.clip();
-      ctx.fillStyle = '#000';
-      ctx.fillRect(0, 0, screen.width, screen.height);
+      uncleared = true;  // cleared to black by the first call that draws, unless the base covers it
       ctx.setTransform(scale, 0, 0, scale, 0, 0);
       ctx.imageSmoothingEnabled = true;
       ctx.imageSmoothingQuality = 'high';
     },
     end() {
+      clearRegions();
       if (clipped) ctx.restore();
       clipped = false;
     },
     // A picture drawn on whole device pixels comes from a copy scaled once to that size, so a
     // frame only copies pixels; elsewhere it is scaled as it is drawn.
     sprite(name, x, y, w, h, alpha) {
+      clearRegions();
       const e = image(name);
       if (!e.ready) return;
       ctx.globalAlpha = alpha;
@@ -234,6 +246,7 @@ const Slots = (() => {
       ctx.globalAlpha = 1;
     },
     rect(x, y, w, h, rgba, radius, lineWidth) {
+      clearRegions();
       if (lineWidth > 0) {
         const half = lineWidth / 2;
         roundedRect(x + half, y + half, w - lineWidth, h - lineWidth, radius - half);
@@ -247,6 +260,7 @@ const Slots = (() => {
       }
     },
     clip(x, y, w, h) {
+      clearRegions();
       ctx.save();
       ctx.beginPath();
       ctx.rect(x, y, w, h);
@@ -256,6 +270,7 @@ const Slots = (() => {
     // Glyph by glyph at whole-unit advances: the native canvas lays text out with hinted
     // metrics, each glyph's advance rounded, so lines break and end at the same places.
     text(s, x, y, size, bold, rgba) {
+      clearRegions();
       if (s.trim() && size * cssScale < smallest.px) Object.assign(smallest, {px: size * cssScale, text: s});
       ctx.font = font(size, bold);
       ctx.fontKerning = 'none';
@@ -268,6 +283,7 @@ const Slots = (() => {
       }
     },
     line(ax, ay, bx, by, width, rgba) {
+      clearRegions();
       ctx.beginPath();
       ctx.moveTo(ax, ay);
       ctx.lineTo(bx, by);
@@ -278,6 +294,7 @@ const Slots = (() => {
       ctx.lineCap = 'butt';
     },
     arc(cx, cy, r, a0, a1, width, rgba) {
+      clearRegions();
       // The game's angles start at twelve o'clock, the canvas's at three; both turn clockwise.
       ctx.beginPath();
       ctx.arc(cx, cy, r, a0 - Math.PI / 2, a1 - Math.PI / 2);
