@@ -175,8 +175,9 @@ GameObject* Runtime::HitTest(Vec2 p) const {
   const GameObject* modal = Modal();
   GameObject* best = nullptr;
   for (const auto& o : scene_->objects()) {
+    if (!o->rect.Contains(p)) continue;
     auto* b = o->GetComponent<Button>();
-    if (!b || !b->enabled() || !b->interactable || !o->activeInHierarchy() || !o->rect.Contains(p)) continue;
+    if (!b || !b->enabled() || !b->interactable || !o->activeInHierarchy()) continue;
     if (modal && o.get() != modal && o->sortOrder <= modal->sortOrder) continue;
     if (!best || o->sortOrder >= best->sortOrder) best = o.get();
   }

@@ -86,7 +86,10 @@ class Runtime {
   // whole, as a check that retained drawing shows the same.
   bool retained = true;
   // The next frame redraws the whole canvas (the backend lost its pixels).
-  void Invalidate() noexcept { invalidated_ = true; }
+  void Invalidate() noexcept {
+    invalidated_ = true;
+    base_.Clear();  // the backend's base layer went with its pixels
+  }
   // Frames that reached the backend, since the runtime was made.
   [[nodiscard]] long framesDrawn() const noexcept { return framesDrawn_; }
   // What the last frame that reached the backend redrew.

@@ -197,6 +197,32 @@ TEST_F(FrameTest, TheLayersBeneathTheFirstChangeAreDrawnOnceIntoTheBaseAndCopied
   EXPECT_EQ(canvas.texts.front(), "under the base") << "a changed layer beneath: drawn, not copied";
 }
 
+TEST_F(FrameTest, ACanvasThatLostItsPixelsMakesItsBaseAgainBeforeCopyingIt) {
+  canvas.cachesBase = true;
+  rt.Step(1.0f / 60);
+  const auto changeTheTop = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      labels[2]->text = "frame " + std::to_string(i);
+      rt.RequestFrame();
+      rt.Step(1.0f / 60);
+    }
+  };
+  changeTheTop(4);
+  ASSERT_FALSE(canvas.base.empty());
+  canvas.base.clear();  // the backend's base went with its pixels (a resized page canvas)
+  rt.Invalidate();
+  rt.Step(1.0f / 60);
+  ASSERT_EQ(canvas.frames.back(), "whole");
+  for (int i = 0; i < 4; ++i) {
+    changeTheTop(1);
+    if (canvas.texts.empty() || canvas.texts.front() != "[base]") continue;
+    EXPECT_EQ(canvas.base, (std::vector<std::string>{"text 0", "text 1"}))
+        << "copied in before it was made again";
+    return;
+  }
+  FAIL() << "the base was never copied in again";
+}
+
 TEST(DamageTest, RectanglesAreWholeUnitsJoinedWhenTheyOverlapAndFewAtMost) {
   engine::Damage d;
   d.Add({1.5f, 2.25f, 10.0f, 10.0f});

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 root="$PWD"
 
 # Every one of these must be there: a test file lost in a move fails the run, before the build.
-tests=(game.test.js touch.test.js screens.test.js a11y.test.js store.test.js offline.test.js measure.js)
+tests=(game.test.js touch.test.js screens.test.js retained.test.js a11y.test.js store.test.js offline.test.js measure.js)
 for t in "${tests[@]}"; do
   if [ ! -f "tests/web/$t" ]; then
     echo "missing test file: tests/web/$t" >&2

@@ -29,10 +29,11 @@ namespace slots::platform {
 namespace {
 
 // Names, sizes and times of the files in the data folder: changes when anything was written.
-std::string DataState() {
+// Looked at after every frame, so the folder is named by the caller rather than made again.
+std::string DataState(const std::string& dir) {
   std::ostringstream out;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(engine::Application::dataPath(), ec)) {
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
     struct stat st {};
     if (::stat(e.path().c_str(), &st) != 0) continue;
     out << e.path().filename().string() << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << '.'
@@ -88,6 +89,7 @@ struct GameHost::State {
   std::optional<Input> input;
   std::vector<std::string> exported;    // spin logs written during the frame, to hand over
   std::vector<SpokenControl> controls;  // the controls last handed to the front-end
+  std::string dataDir;                  // the data folder, once made
   std::string dataState;                // what the data folder held when last looked at
   std::uint64_t readable = 0;           // the readable panel's version last handed over
   bool quit = false;
@@ -104,6 +106,7 @@ GameHost::GameHost(Frontend& frontend, HostOptions options)
     storage::Writes().Start();
   }
   StartServices(s.options);
+  if (s.needs.storage) s.dataDir = engine::Application::dataPath();
   s.runtime.SetBackend(&frontend.canvas());
   // SLOTS_FULL_REDRAW=1 draws every frame whole: the check that retained drawing looks the same.
   if (const char* full = std::getenv("SLOTS_FULL_REDRAW"); full && *full && std::string_view(full) != "0")
@@ -138,7 +141,7 @@ bool GameHost::Start(std::string_view scene) {
   // music starts through it.
   if (!s_->audio) s_->audio.emplace(s_->frontend.audio());
   const bool loaded = s_->runtime.LoadScene(scene);
-  if (s_->needs.storage) s_->dataState = DataState();
+  if (s_->needs.storage) s_->dataState = DataState(s_->dataDir);
   return loaded;
 }
 
@@ -205,7 +208,7 @@ void GameHost::AfterFrame() {
 
 void GameHost::CheckStorage() {
   if (!s_->needs.storage) return;
-  if (std::string state = DataState(); state != s_->dataState) {
+  if (std::string state = DataState(s_->dataDir); state != s_->dataState) {
     s_->dataState = std::move(state);
     s_->frontend.StorageChanged();
   }

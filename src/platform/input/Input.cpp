@@ -111,12 +111,15 @@ bool Input::Covered(const engine::GameObject& o) const {
   return top && top != &o;
 }
 
+// Whether it is a control comes first: asking whether another lies over it looks at the whole scene.
 bool Input::Focusable(const engine::GameObject& o) const {
-  if (!o.activeInHierarchy() || rt_.Blocked(o)) return false;
-  if (Covered(o)) return false;
-  if (const auto* b = o.GetComponent<engine::Button>(); b && b->enabled() && b->interactable) return true;
-  const auto* f = o.GetComponent<engine::InputField>();
-  return f && f->enabled();
+  const auto* b = o.GetComponent<engine::Button>();
+  bool control = b && b->enabled() && b->interactable;
+  if (!control) {
+    const auto* f = o.GetComponent<engine::InputField>();
+    control = f && f->enabled();
+  }
+  return control && o.activeInHierarchy() && !rt_.Blocked(o) && !Covered(o);
 }
 
 std::vector<std::string> Input::FocusOrder() const {

@@ -10,6 +10,9 @@ EM_JS(void, slots_js_begin, (), { Slots.canvas.begin(); });
 EM_JS(void, slots_js_end, (), { Slots.canvas.end(); });
 EM_JS(void, slots_js_regions, (const float* xywh, int count),
       { Slots.canvas.regions(HEAPF32.subarray(xywh >> 2, (xywh >> 2) + 4 * count)); });
+EM_JS(void, slots_js_begin_base, (), { Slots.canvas.beginBase(); });
+EM_JS(void, slots_js_end_base, (), { Slots.canvas.endBase(); });
+EM_JS(void, slots_js_draw_base, (), { Slots.canvas.drawBase(); });
 EM_JS(void, slots_js_sprite, (const char* name, float x, float y, float w, float h, float alpha),
       { Slots.canvas.sprite(UTF8ToString(name), x, y, w, h, alpha); });
 EM_JS(void, slots_js_rect, (float x, float y, float w, float h, int rgba, float radius, float lineWidth),
@@ -69,6 +72,10 @@ void WebCanvas::BeginRegions(std::span<const engine::Rect> rects) {
   for (const engine::Rect& r : rects) xywh.insert(xywh.end(), {r.x, r.y, r.w, r.h});
   slots_js_regions(xywh.data(), static_cast<int>(rects.size()));
 }
+
+void WebCanvas::BeginBase() { slots_js_begin_base(); }
+void WebCanvas::EndBase() { slots_js_end_base(); }
+void WebCanvas::DrawBase() { slots_js_draw_base(); }
 
 void WebCanvas::DrawSprite(const engine::Sprite& sprite, engine::Rect dst, float alpha) {
   if (sprite.name.empty() || dst.w <= 0 || dst.h <= 0 || alpha <= 0) return;

@@ -20,6 +20,12 @@ class WebCanvas final : public engine::IRenderBackend {
   // for a whole frame).
   [[nodiscard]] bool Retains() const override { return true; }
   void BeginRegions(std::span<const engine::Rect> rects) override;
+  // The base layer: an offscreen canvas of the page's, copied pixel for pixel into the frame's
+  // rectangles instead of drawing the bottom layers again.
+  [[nodiscard]] bool CachesBase() const override { return true; }
+  void BeginBase() override;
+  void EndBase() override;
+  void DrawBase() override;
   void DrawSprite(const engine::Sprite& sprite, engine::Rect dst, float alpha) override;
   void DrawRect(engine::Rect r, engine::Color c, float radius, float lineWidth) override;
   void DrawText(std::string_view utf8, engine::Rect box, float size, engine::Color c, engine::TextAlign align,

@@ -135,9 +135,15 @@ const Net = (() => {
     }, true)));
   }
 
-  // ---- pictures: decoded off the main thread; needed: the game waits for it (the title's) ----
-  // An <img> rather than an ImageBitmap: the canvas draws a scaled <img> from a cached copy,
-  // an ImageBitmap it scales again every frame (twice the frame's time without a GPU).
+  // ---- pictures: fetched and decoded; needed: the game waits for it (the title's) ----
+  // An <img>, even after decode(), is decoded again on the main thread the first time a canvas
+  // draws it, and a frame that draws several new pictures became one long task (45 ms for the
+  // title's on a fast computer). Each picture is drawn once into a one-pixel canvas as it
+  // arrives, a short task of its own, so the frame finds it decoded. (An ImageBitmap would hold
+  // its pixels decoded, but the canvas resamples it to other pixels than the <img>.)
+  const warm = document.createElement('canvas');
+  warm.width = warm.height = 1;
+  const warmCtx = warm.getContext('2d', {willReadFrequently: true});
   async function picture(file, needed) {
     return persist('the picture ' + file, async (again) => {
       const blob = await (await get(file, again)).blob();
@@ -151,6 +157,8 @@ const Net = (() => {
       } finally {
         URL.revokeObjectURL(url);
       }
+      warmCtx.drawImage(img, 0, 0);
+      warmCtx.getImageData(0, 0, 1, 1);  // draws it now
       return img;
     }, needed);
   }

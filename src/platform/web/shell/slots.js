@@ -22,7 +22,8 @@ const Slots = (() => {
   const screen = document.getElementById('screen');
   const stage = document.getElementById('stage');
   const bet = document.getElementById('bet');
-  const ctx = screen.getContext('2d', {alpha: false});
+  const screenCtx = screen.getContext('2d', {alpha: false});
+  let ctx = screenCtx;  // the screen's, or the base layer's while it is drawn
   let scale = 1;      // device pixels per canvas unit
   let cssScale = 1;   // CSS pixels per canvas unit
   let cssLeft = 0, cssTop = 0;
@@ -122,6 +123,53 @@ const Slots = (() => {
     }
     return c;
   }
+  // The base layer: the frame's bottom layers (backgrounds, frames, still labels) drawn once, at
+  // the screen's size, and copied pixel for pixel wherever a later frame redraws.
+  let base = null, baseCtx = null;
+  let uncleared = false;  // a frame's rectangles are still to be cleared
+  function clearRegions() {
+    if (!uncleared || ctx !== screenCtx) return;
+    uncleared = false;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, screen.width, screen.height);
+    ctx.setTransform(scale, 0, 0, scale, 0, 0);
+  }
+  // A picture drawn between device pixels, again and again at the same size and the same fraction
+  // of a pixel (a reel's symbols in their cells): a copy scaled once with that fraction's offset,
+  // then only copied, on whole pixels. A picture that moves (a new fraction every frame) is
+  // scaled as it is drawn; a copy is made at the second draw in the same place. A background
+  // (more than a quarter of the screen) lies in the base layer and is drawn whole only rarely:
+  // no copy of its size is kept for it.
+  function placedCopy(e, dx, dy, dw, dh) {
+    if (dw * dh > screen.width * screen.height / 4) return false;
+    const x0 = Math.floor(dx), y0 = Math.floor(dy);
+    const fx = dx - x0, fy = dy - y0;
+    const key = `${dw.toFixed(3)} ${dh.toFixed(3)} ${fx.toFixed(3)} ${fy.toFixed(3)}`;
+    const placed = e.placed || (e.placed = new Map());
+    let c = placed.get(key);
+    if (c === undefined) {
+      if (placed.size >= 16) placed.clear();
+      placed.set(key, null);  // seen once
+      return false;
+    }
+    if (c === null) {
+      const w = Math.ceil(fx + dw), h = Math.ceil(fy + dh);
+      c = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      const g = c.getContext('2d');
+      g.imageSmoothingEnabled = true;
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(e.img, fx, fy, dw, dh);
+      placed.set(key, c);
+    }
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.drawImage(c, x0, y0);
+    ctx.setTransform(scale, 0, 0, scale, 0, 0);
+    return true;
+  }
   const canvas = {
     begin() {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -131,6 +179,26 @@ const Slots = (() => {
       ctx.setTransform(scale, 0, 0, scale, 0, 0);
       ctx.imageSmoothingEnabled = true;
       ctx.imageSmoothingQuality = 'high';
+    },
+    beginBase() {
+      if (!base || base.width !== screen.width || base.height !== screen.height) {
+        base = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(screen.width, screen.height)
+                                                     : document.createElement('canvas');
+        base.width = screen.width;
+        base.height = screen.height;
+        baseCtx = base.getContext('2d', {alpha: false});
+      }
+      ctx = baseCtx;
+      canvas.begin();
+    },
+    endBase() { ctx = screenCtx; },
+    drawBase() {
+      if (!base) return;
+      if (ctx === screenCtx) uncleared = false;  // the base is opaque: it covers the rectangles
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.drawImage(base, 0, 0);  // within the frame's rectangles
+      ctx.setTransform(scale, 0, 0, scale, 0, 0);
     },
     // A frame that redraws only these rectangles (x, y, w, h in canvas units, four numbers
     // each); the rest of the canvas keeps the last frame. Each is rounded out to whole device
@@ -148,19 +216,20 @@ const Slots = (() => {
         if (x1 > x0 && y1 > y0) ctx.rect(x0, y0, x1 - x0, y1 - y0);
       }
       ctx.clip();
-      ctx.fillStyle = '#000';
-      ctx.fillRect(0, 0, screen.width, screen.height);
+      uncleared = true;  // cleared to black by the first call that draws, unless the base covers it
       ctx.setTransform(scale, 0, 0, scale, 0, 0);
       ctx.imageSmoothingEnabled = true;
       ctx.imageSmoothingQuality = 'high';
     },
     end() {
+      clearRegions();
       if (clipped) ctx.restore();
       clipped = false;
     },
     // A picture drawn on whole device pixels comes from a copy scaled once to that size, so a
     // frame only copies pixels; elsewhere it is scaled as it is drawn.
     sprite(name, x, y, w, h, alpha) {
+      clearRegions();
       const e = image(name);
       if (!e.ready) return;
       ctx.globalAlpha = alpha;
@@ -171,12 +240,13 @@ const Slots = (() => {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.drawImage(scaledCopy(e, iw, ih), ix, iy);
         ctx.setTransform(scale, 0, 0, scale, 0, 0);
-      } else {
+      } else if (!placedCopy(e, dx, dy, dw, dh)) {
         ctx.drawImage(e.img, x, y, w, h);
       }
       ctx.globalAlpha = 1;
     },
     rect(x, y, w, h, rgba, radius, lineWidth) {
+      clearRegions();
       if (lineWidth > 0) {
         const half = lineWidth / 2;
         roundedRect(x + half, y + half, w - lineWidth, h - lineWidth, radius - half);
@@ -190,6 +260,7 @@ const Slots = (() => {
       }
     },
     clip(x, y, w, h) {
+      clearRegions();
       ctx.save();
       ctx.beginPath();
       ctx.rect(x, y, w, h);
@@ -199,6 +270,7 @@ const Slots = (() => {
     // Glyph by glyph at whole-unit advances: the native canvas lays text out with hinted
     // metrics, each glyph's advance rounded, so lines break and end at the same places.
     text(s, x, y, size, bold, rgba) {
+      clearRegions();
       if (s.trim() && size * cssScale < smallest.px) Object.assign(smallest, {px: size * cssScale, text: s});
       ctx.font = font(size, bold);
       ctx.fontKerning = 'none';
@@ -211,6 +283,7 @@ const Slots = (() => {
       }
     },
     line(ax, ay, bx, by, width, rgba) {
+      clearRegions();
       ctx.beginPath();
       ctx.moveTo(ax, ay);
       ctx.lineTo(bx, by);
@@ -221,6 +294,7 @@ const Slots = (() => {
       ctx.lineCap = 'butt';
     },
     arc(cx, cy, r, a0, a1, width, rgba) {
+      clearRegions();
       // The game's angles start at twelve o'clock, the canvas's at three; both turn clockwise.
       ctx.beginPath();
       ctx.arc(cx, cy, r, a0 - Math.PI / 2, a1 - Math.PI / 2);
