@@ -107,18 +107,28 @@ const Slots = (() => {
     return a;
   }
   let clipped = false;  // a frame of regions clips the context until its end
+  // A canvas of w x h pixels off the page.
+  function offscreen(w, h) {
+    const c = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    return c;
+  }
+  // A w x h canvas holding the picture scaled smoothly to dw x dh at (dx, dy).
+  function smoothCopy(img, w, h, dx, dy, dw, dh) {
+    const c = offscreen(w, h);
+    const g = c.getContext('2d');
+    g.imageSmoothingEnabled = true;
+    g.imageSmoothingQuality = 'high';
+    g.drawImage(img, dx, dy, dw, dh);
+    return c;
+  }
   function scaledCopy(e, w, h) {
     const key = w + 'x' + h;
     let c = e.scaled.get(key);
     if (!c) {
       if (e.scaled.size >= 4) e.scaled.clear();  // sizes of an old canvas size
-      c = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
-      c.width = w;
-      c.height = h;
-      const g = c.getContext('2d');
-      g.imageSmoothingEnabled = true;
-      g.imageSmoothingQuality = 'high';
-      g.drawImage(e.img, 0, 0, w, h);
+      c = smoothCopy(e.img, w, h, 0, 0, w, h);
       e.scaled.set(key, c);
     }
     return c;
@@ -155,14 +165,7 @@ const Slots = (() => {
       return false;
     }
     if (c === null) {
-      const w = Math.ceil(fx + dw), h = Math.ceil(fy + dh);
-      c = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
-      c.width = w;
-      c.height = h;
-      const g = c.getContext('2d');
-      g.imageSmoothingEnabled = true;
-      g.imageSmoothingQuality = 'high';
-      g.drawImage(e.img, fx, fy, dw, dh);
+      c = smoothCopy(e.img, Math.ceil(fx + dw), Math.ceil(fy + dh), fx, fy, dw, dh);
       placed.set(key, c);
     }
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -182,10 +185,7 @@ const Slots = (() => {
     },
     beginBase() {
       if (!base || base.width !== screen.width || base.height !== screen.height) {
-        base = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(screen.width, screen.height)
-                                                     : document.createElement('canvas');
-        base.width = screen.width;
-        base.height = screen.height;
+        base = offscreen(screen.width, screen.height);
         baseCtx = base.getContext('2d', {alpha: false});
       }
       ctx = baseCtx;
