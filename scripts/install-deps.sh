@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, testing and running the game need.
+# Installs the Debian 12 packages that building, testing and running the game need, or with
+# arguments those packages instead (the web build and the browser tests name theirs).
 # Does nothing when everything is already there; runs apt-get (as root or through sudo) otherwise.
 set -euo pipefail
 
@@ -16,6 +17,7 @@ packages=(
   fonts-dejavu-core xvfb xauth clang-format
   g++-aarch64-linux-gnu qemu-user
 )
+[ $# -gt 0 ] && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

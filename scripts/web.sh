@@ -12,18 +12,7 @@ build_only=0
 [ "${1:-}" = "--build" ] && build_only=1
 
 scripts/install-deps.sh
-missing=()
-for p in emscripten binaryen fonts-dejavu-core fonttools python3-brotli webp python3; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}" >&2
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+scripts/install-deps.sh emscripten binaryen fonts-dejavu-core fonttools python3-brotli webp python3
 # emcc's JavaScript optimiser needs Debian's acorn, which a node not from Debian does not find.
 if [ ! -d /usr/share/nodejs/acorn ]; then
   echo "emscripten's JavaScript tools are missing (/usr/share/nodejs/acorn)" >&2

@@ -17,24 +17,10 @@ for t in "${tests[@]}"; do
 done
 
 scripts/web.sh --build
-missing=()
-for p in chromium nodejs npm; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
 # A node from elsewhere (with its own npm) serves as well as Debian's.
-if command -v node >/dev/null && command -v npm >/dev/null; then
-  missing=("${missing[@]/nodejs}")
-  missing=("${missing[@]/npm}")
-fi
-read -r -a missing <<<"${missing[*]}"
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}" >&2
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+wanted=(chromium)
+command -v node >/dev/null && command -v npm >/dev/null || wanted+=(nodejs npm)
+scripts/install-deps.sh "${wanted[@]}"
 native="${SLOTS_NATIVE:-$root/build/debug/src/app/slots}"
 if [ ! -x "$native" ]; then
   cmake --preset debug >/dev/null
