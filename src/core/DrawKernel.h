@@ -68,9 +68,10 @@ inline __attribute__((always_inline)) std::uint64_t DrawBlockWith(std::uint64_t 
     suspects |= static_cast<std::uint64_t>(V::FractionBelow(least, kMaxBound)) << (kLanes * j);
     if (j + 1 < kBlockSpins / kLanes) spin = V::Jumped(nextSpins, spin);
   }
-  // Positions to symbols, a reel's three rows of 64 spins at a time.
+  // Positions to symbols, a reel's three rows of 64 spins at a time, by what the constants
+  // hold of reel r (its table of symbols, say).
 #pragma GCC unroll 5
-  for (int r = 0; r < 5; ++r) V::ToSymbols(sym + 3 * r, k.symAt[r]);
+  for (int r = 0; r < 5; ++r) V::ToSymbols(sym + 3 * r, k, r);
   return suspects;
 }
 

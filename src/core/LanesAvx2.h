@@ -174,13 +174,14 @@ struct Avx2 {
     _mm_storeh_pd(reinterpret_cast<double*>(rows[1] + at), _mm_castsi128_pd(low));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(rows[2] + at), _mm256_extracti128_si256(bytes, 1));
   }
-  // A reel's three rows of 64 positions to their symbols by its table (64 bytes), in place, 32
-  // at a time by sixteen-entry byte shuffles. A shuffle gives 0 for an index below 0, so each
-  // sixteen entries hold their difference from the sixteen before and the results are joined
-  // by XOR.
-  template <int kSpins>
-  static void ToSymbols(std::uint8_t (*rows)[kSpins], const std::uint8_t* table) {
+  // A reel's three rows of 64 positions to their symbols by its table (k.symAt, 64 bytes), in
+  // place, 32 at a time by sixteen-entry byte shuffles. A shuffle gives 0 for an index below 0,
+  // so each sixteen entries hold their difference from the sixteen before and the results are
+  // joined by XOR.
+  template <int kSpins, class Constants>
+  static void ToSymbols(std::uint8_t (*rows)[kSpins], const Constants& k, int reel) {
     static_assert(kSpins == 64);
+    const std::uint8_t* table = k.symAt[reel];
     __m256i part[4];
     for (int t = 0; t < 4; ++t) {
       const __m128i here = _mm_load_si128(reinterpret_cast<const __m128i*>(table + 16 * t));

@@ -126,10 +126,12 @@ struct Avx512 {
       _mm_storel_epi64(reinterpret_cast<__m128i*>(rows[i] + at),
                        _mm512_castsi512_si128(_mm512_permutexvar_epi8(pick, cells[i])));
   }
-  // A reel's three rows of 64 positions to their symbols by its table (64 bytes), in place.
-  template <int kSpins>
-  static void ToSymbols(std::uint8_t (*rows)[kSpins], const std::uint8_t* table) {
+  // A reel's three rows of 64 positions to their symbols by its table (k.symAt, 64 bytes), in
+  // place.
+  template <int kSpins, class Constants>
+  static void ToSymbols(std::uint8_t (*rows)[kSpins], const Constants& k, int reel) {
     static_assert(kSpins == 64);
+    const std::uint8_t* table = k.symAt[reel];
     const __m512i t = _mm512_load_si512(table);
     for (int i = 0; i < 3; ++i)
       _mm512_store_si512(rows[i], _mm512_permutexvar_epi8(_mm512_load_si512(rows[i]), t));
