@@ -70,10 +70,23 @@ struct Avx512 {
   using Index = __m512i;
   using IndexMask = __mmask16;
   static constexpr IndexMask kHigh = 0xAAAA, kLow = 0x5555;
+  using Bound = State;
   static State SetState(std::uint64_t v) { return _mm512_set1_epi64(static_cast<long long>(v)); }
   static State LoadStates(const std::uint64_t* p) { return _mm512_loadu_si512(p); }
   // a * b + c modulo 2^64.
   static State MulAdd(State a, State b, State c) { return _mm512_add_epi64(_mm512_mullo_epi64(a, b), c); }
+  // Lane i's state is mul[i] * s0 + sum[i] * increment.
+  static State StartStates(const std::uint64_t* mul, const std::uint64_t* sum, std::uint64_t s0,
+                           std::uint64_t increment) {
+    return MulAdd(LoadStates(mul), SetState(s0), MulAdd(LoadStates(sum), SetState(increment), SetState(0)));
+  }
+  // A jump of the states: state * mul + add.
+  struct Jump {
+    State mul, add;
+  };
+  static Jump MakeJump(std::uint64_t mul, std::uint64_t add) { return {SetState(mul), SetState(add)}; }
+  static State Jumped(const Jump& j, State st) { return MulAdd(st, j.mul, j.add); }
+  static Bound SetBound(std::uint64_t v) { return SetState(v); }
   // pcg32's output (xorshift high, random rotation), in the low half of each lane.
   static State Output(State st) {
     const __m512i xs = _mm512_srli_epi64(_mm512_xor_si512(_mm512_srli_epi64(st, 18), st), 27);
@@ -103,15 +116,25 @@ struct Avx512 {
   static Index SubOneWhere(IndexMask m, Index a) {
     return _mm512_mask_sub_epi32(a, m, a, _mm512_set1_epi32(1));
   }
-  // The eight indexes as bytes, in lane order, at `to`: one byte permute.
-  static void StoreIndexes(std::uint8_t* to, Index p) {
+  // The eight indexes of each of a reel's three cells as bytes, in lane order, at `at` in its
+  // rows: one byte permute each.
+  template <int kSpins>
+  static void StoreIndexes(std::uint8_t (*rows)[kSpins], int at, Index a, Index b, Index c) {
     const __m512i pick = _mm512_set1_epi64(0x3C342C241C140C04LL);  // byte 4 of each lane
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to),
-                     _mm512_castsi512_si128(_mm512_permutexvar_epi8(pick, p)));
+    const Index cells[3] = {a, b, c};
+    for (int i = 0; i < 3; ++i)
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(rows[i] + at),
+                       _mm512_castsi512_si128(_mm512_permutexvar_epi8(pick, cells[i])));
   }
-  // A row of 64 positions to their symbols by the reel's table (64 bytes), in place.
-  static void ToSymbols(std::uint8_t* row, const std::uint8_t* table) {
-    _mm512_store_si512(row, _mm512_permutexvar_epi8(_mm512_load_si512(row), _mm512_load_si512(table)));
+  // A reel's three rows of 64 positions to their symbols by its table (k.symAt, 64 bytes), in
+  // place.
+  template <int kSpins, class Constants>
+  static void ToSymbols(std::uint8_t (*rows)[kSpins], const Constants& k, int reel) {
+    static_assert(kSpins == 64);
+    const std::uint8_t* table = k.symAt[reel];
+    const __m512i t = _mm512_load_si512(table);
+    for (int i = 0; i < 3; ++i)
+      _mm512_store_si512(rows[i], _mm512_permutexvar_epi8(_mm512_load_si512(rows[i]), t));
   }
 };
 
