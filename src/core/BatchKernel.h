@@ -114,7 +114,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   }
   const I low16 = V::Set(0xFFFF), low8 = V::Set(0xFF), none = V::Set(-1);
   I pays[4] = {V::Zero(), V::Zero(), V::Zero(), V::Zero()};
-  I pure[3][4];
+  I pure[3][4], two[3];
   I rank = none;
 #pragma GCC unroll 3
   for (int f = 0; f < 3; ++f) {
@@ -123,7 +123,13 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
     for (int k = 0; k < 4; ++k) {
       const I n = V::ShiftRight(V::And(g[f][k], low16), sf);
       pure[f][k] = n;
-      pays[k] = V::Add(pays[k], V::Mul(n, look(t.purePay[k], f, sf)));
+      if (k == 0) {
+        // Two cells pay one for each line of 23 alone: its lines are its pays.
+        two[f] = V::And(n, look(t.twoCells, f, sf));
+        pays[0] = V::Add(pays[0], two[f]);
+      } else {
+        pays[k] = V::Add(pays[k], V::Mul(n, look(t.purePay[k], f, sf)));
+      }
       if (!kPlain && t.mixed && k > 0) {
         const I mixed0 = V::And(V::ShiftRight16(g[f][k]), low8);
         const I all = V::Add(mixed0, V::ShiftRight24(g[f][k]));
@@ -176,8 +182,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   }
 #pragma GCC unroll 3
   for (int f = 0; f < 3; ++f) {
-    const I two = V::And(pure[f][0], look(t.twoCells, f, s[f]));
-    I item = V::Select(at5, pure[f][3], V::Select(at4, pure[f][2], V::Select(at3, pure[f][1], two)));
+    I item = V::Select(at5, pure[f][3], V::Select(at4, pure[f][2], V::Select(at3, pure[f][1], two[f])));
     if (!kPlain && t.mixed)
       item = V::Add(
           item,
