@@ -110,6 +110,8 @@ std::optional<BatchEvaluator> BatchEvaluator::For(const Machine& m) {
                                                            : 0)
                                                : 0;
     }
+    for (std::size_t k = 0; k < 4; ++k) t.pureLessMixed[k][i] = t.purePay[k][i] - t.mixedPay[k][i];
+    t.mixedShift[i] = (detail::Classes(s, true) >> 24) != 0 ? 8 : 0;
     t.rankOf[i] = paying && s <= 3 ? 4 - s : -1;
     t.groupOf[i] = paying ? (s - 1) / 3 : 3;
     t.bonus[i] = 0;

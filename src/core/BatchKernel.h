@@ -114,21 +114,35 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   }
   const I low16 = V::Set(0xFFFF), low8 = V::Set(0xFF), none = V::Set(-1);
   I pays[4] = {V::Zero(), V::Zero(), V::Zero(), V::Zero()};
-  I pure[3][4];
+  I pure[3][4], two[3];
   I rank = none;
+  // With the mixed combinations a level's lines of the row's mixed class, n of them pure, pay
+  // n times the pure pay and the rest the mixed one: n times their difference, all the mixed.
+  const bool mixed = !kPlain && t.mixed;
+  const auto& purePay = mixed ? t.pureLessMixed : t.purePay;
 #pragma GCC unroll 3
   for (int f = 0; f < 3; ++f) {
     const I sf = s[f];
+    // The row's mixed class holds its count in bits 16..23 or 24..31 of the line words: shifted
+    // down 16, then by this.
+    const I classShift = mixed ? look(t.mixedShift, f, sf) : V::Zero();
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
       const I n = V::ShiftRight(V::And(g[f][k], low16), sf);
       pure[f][k] = n;
-      pays[k] = V::Add(pays[k], V::Mul(n, look(t.purePay[k], f, sf)));
-      if (!kPlain && t.mixed && k > 0) {
-        const I mixed0 = V::And(V::ShiftRight16(g[f][k]), low8);
-        const I all = V::Add(mixed0, V::ShiftRight24(g[f][k]));
-        pays[k] = V::Add(pays[k], V::Mul(V::Sub(all, n), look(t.mixedPay[k], f, sf)));
-        if (k == 3) rank = V::Max(rank, V::Select(V::Greater(mixed0, n), V::Zero(), none));
+      if (k == 0) {
+        // Two cells pay one for each line of 23 alone: its lines are its pays.
+        two[f] = V::And(n, look(t.twoCells, f, sf));
+        pays[0] = V::Add(pays[0], two[f]);
+      } else {
+        pays[k] = V::Add(pays[k], V::Mul(n, look(purePay[k], f, sf)));
+      }
+      if (mixed && k > 0) {
+        const I classes = V::ShiftRight16(g[f][k]);
+        const I all = V::ShiftRight(classes, classShift);
+        pays[k] = V::Add(pays[k], V::Mul(all, look(t.mixedPay[k], f, sf)));
+        // Five cells of 2, 3 and 5 mixed (the class in bits 16..23) win the Mini jackpot.
+        if (k == 3) rank = V::Max(rank, V::Select(V::Greater(V::And(classes, low8), n), V::Zero(), none));
       }
     }
     rank = V::Max(rank, V::Select(V::Greater(pure[f][3], V::Zero()), look(t.rankOf, f, sf), none));
@@ -176,8 +190,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   }
 #pragma GCC unroll 3
   for (int f = 0; f < 3; ++f) {
-    const I two = V::And(pure[f][0], look(t.twoCells, f, s[f]));
-    I item = V::Select(at5, pure[f][3], V::Select(at4, pure[f][2], V::Select(at3, pure[f][1], two)));
+    I item = V::Select(at5, pure[f][3], V::Select(at4, pure[f][2], V::Select(at3, pure[f][1], two[f])));
     if (!kPlain && t.mixed)
       item = V::Add(
           item,

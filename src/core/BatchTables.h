@@ -17,9 +17,14 @@ struct BatchTables {
   alignas(64) std::int32_t firstMask[16];  // class bits of a reel-1 cell
   alignas(64) std::int32_t cellMask[16];   // class bits of a cell of reels 2..5
   // Line pays by level 2..5: a line of the reel-1 symbol alone (and wilds), and the extra of a
-  // mixed line over that.
+  // mixed line over that. Two cells pay 1 a line of 23 alone, which the kernels take as the
+  // lines twoCells keeps.
   alignas(64) std::int32_t purePay[4][16];
   alignas(64) std::int32_t mixedPay[4][16];
+  alignas(64) std::int32_t pureLessMixed[4][16];  // purePay - mixedPay
+  // What the line words' mixed class counts are shifted by after 16: 8 for a symbol whose
+  // class is in bits 24..31, 0 for the others.
+  alignas(64) std::int32_t mixedShift[16];
   alignas(64) std::int32_t twoCells[16];  // the line-word bits two cells count: 23 alone
   alignas(64) std::int32_t rankOf[16];    // jackpot rank of a five-cell line: 3 Collosal .. 1 Mega
   alignas(64) std::int32_t groupOf[16];   // symbol group 0..2 of the collection, 3 for none

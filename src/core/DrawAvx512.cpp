@@ -1,5 +1,6 @@
 // The batched draw on AVX-512 (F, DQ, BW, VL, VBMI): eight spins per register, one per 64-bit
-// lane. Compiled with those instruction sets; called only on processors that have them.
+// lane, reel by reel with each cell's 64 positions in one register. Compiled with those
+// instruction sets; called only on processors that have them.
 #include "core/DrawKernels.h"
 
 #if defined(__x86_64__)

@@ -13,7 +13,10 @@
 // StartStates, MakeJump, Jumped, SetBound, Output, Bounded, NoFraction, FractionBelow, Below,
 // AtLeast, Unless, AddOneWhere, SubOneWhere, StoreIndexes and ToSymbols. What a lane's fraction
 // is belongs to V: below kMaxBound wherever the draw could be rejected or its index is not
-// exact.
+// exact. A unit that holds a cell's 64 positions in one register draws reel by reel instead
+// (DrawByReels): it has Row, EmptyRow, Place (a group's indexes into a row) and StoreSymbols (a
+// reel's three rows of indexes to its cells' symbols) in place of the index comparisons,
+// StoreIndexes and ToSymbols.
 
 namespace draw {
 
@@ -22,9 +25,9 @@ using slots::core::detail::kBlockSpins;
 using slots::core::detail::kDrawCells;
 
 template <class V>
-inline __attribute__((always_inline)) std::uint64_t DrawBlockWith(std::uint64_t s0, std::uint64_t increment,
-                                                                  const DrawConstants& k,
-                                                                  std::uint8_t (*sym)[kBlockSpins]) {
+inline __attribute__((always_inline)) std::uint64_t DrawByGroups(std::uint64_t s0, std::uint64_t increment,
+                                                                 const DrawConstants& k,
+                                                                 std::uint8_t (*sym)[kBlockSpins]) {
   using State = typename V::State;
   using Jump = typename V::Jump;
   using Index = typename V::Index;
@@ -73,6 +76,72 @@ inline __attribute__((always_inline)) std::uint64_t DrawBlockWith(std::uint64_t 
 #pragma GCC unroll 5
   for (int r = 0; r < 5; ++r) V::ToSymbols(sym + 3 * r, k, r);
   return suspects;
+}
+
+// The same draw reel by reel, for a unit that holds a cell's 64 positions in one register (a
+// Row): each cell's indexes are placed into its row as they come, and the pool positions and
+// symbols follow for all 64 spins at once, so no position is stored and loaded again and each
+// comparison covers the whole block. The states of the block's spins and their least
+// fractions stay in registers from reel to reel.
+template <class V>
+inline __attribute__((always_inline)) std::uint64_t DrawByReels(std::uint64_t s0, std::uint64_t increment,
+                                                                const DrawConstants& k,
+                                                                std::uint8_t (*sym)[kBlockSpins]) {
+  using State = typename V::State;
+  using Row = typename V::Row;
+  constexpr int kLanes = V::kStateLanes, kGroups = kBlockSpins / kLanes;
+  static_assert(kBlockSpins % kLanes == 0);
+  constexpr std::uint32_t kMaxBound = 64;
+  State spins[kGroups];
+  decltype(V::NoFraction()) least[kGroups];
+#pragma GCC unroll 8
+  for (int j = 0; j < kGroups; ++j) {
+    spins[j] = V::StartStates(k.spinMul + kLanes * j, k.spinSum + kLanes * j, s0, increment);
+    least[j] = V::NoFraction();
+  }
+  for (int r = 0; r < 5; ++r) {
+    typename V::Jump jump[3];
+    typename V::Bound bound[3];
+    for (int c = 0; c < 3; ++c) {
+      jump[c] = V::MakeJump(k.cellMul[3 * r + c], k.cellSum[3 * r + c] * increment);
+      bound[c] = V::SetBound(k.bound[3 * r + c]);
+    }
+    Row row[3] = {V::EmptyRow(), V::EmptyRow(), V::EmptyRow()};
+#pragma GCC unroll 8
+    for (int j = 0; j < kGroups; ++j) {
+#pragma GCC unroll 3
+      for (int c = 0; c < 3; ++c) {
+        // The first cell's state is its spin's (a jump of no steps).
+        const State st = r == 0 && c == 0 ? spins[j] : V::Jumped(jump[c], spins[j]);
+        row[c] = V::Place(row[c], j, V::Bounded(V::Output(st), bound[c], least[j]));
+      }
+    }
+    V::StoreSymbols(sym + 3 * r, row[0], row[1], row[2], k, r);
+  }
+  std::uint64_t suspects = 0;
+#pragma GCC unroll 8
+  for (int j = 0; j < kGroups; ++j)
+    suspects |= static_cast<std::uint64_t>(V::FractionBelow(least[j], kMaxBound)) << (kLanes * j);
+  return suspects;
+}
+
+// Units whose Row holds a cell's positions for the whole block in one register.
+template <class V>
+constexpr bool kRows = requires(typename V::Row row, typename V::Index p, std::uint8_t (*to)[kBlockSpins],
+                                const DrawConstants& k) {
+  V::EmptyRow();
+  V::Place(row, 0, p);
+  V::StoreSymbols(to, row, row, row, k, 0);
+};
+
+template <class V>
+inline __attribute__((always_inline)) std::uint64_t DrawBlockWith(std::uint64_t s0, std::uint64_t increment,
+                                                                  const DrawConstants& k,
+                                                                  std::uint8_t (*sym)[kBlockSpins]) {
+  if constexpr (kRows<V>)
+    return DrawByReels<V>(s0, increment, k, sym);
+  else
+    return DrawByGroups<V>(s0, increment, k, sym);
 }
 
 }  // namespace draw

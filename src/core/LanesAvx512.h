@@ -64,12 +64,10 @@ struct Avx512 {
 
   // For the draw: eight pcg32 states per register, one per 64-bit lane. A bounded draw leaves
   // its index in the high half of its lane (where the 64-bit product puts it) and its fraction
-  // in the low half; the index operations read the high halves alone, under the mask kHigh.
+  // in the low half.
   static constexpr int kStateLanes = 8;
   using State = __m512i;
   using Index = __m512i;
-  using IndexMask = __mmask16;
-  static constexpr IndexMask kHigh = 0xAAAA, kLow = 0x5555;
   using Bound = State;
   static State SetState(std::uint64_t v) { return _mm512_set1_epi64(static_cast<long long>(v)); }
   static State LoadStates(const std::uint64_t* p) { return _mm512_loadu_si512(p); }
@@ -100,41 +98,33 @@ struct Avx512 {
     return m;
   }
   static State NoFraction() { return _mm512_set1_epi32(-1); }
-  // Bit i set where lane i's least fraction is below `below`.
+  // Bit i set where lane i's least fraction is below `below`, a power of two: where none of
+  // the fraction's higher bits is set.
   static std::uint32_t FractionBelow(State least, std::uint32_t below) {
-    const IndexMask m = _mm512_mask_cmplt_epu32_mask(kLow, least, _mm512_set1_epi32(static_cast<int>(below)));
-    std::uint32_t bits = 0;
-    for (int i = 0; i < kStateLanes; ++i) bits |= ((m >> (2 * i)) & 1u) << i;
-    return bits;
+    const auto high = static_cast<long long>(~(below - 1) & 0xFFFFFFFFu);
+    return _mm512_testn_epi64_mask(least, _mm512_set1_epi64(high));
   }
-  static IndexMask Below(Index a, Index b) { return _mm512_mask_cmplt_epu32_mask(kHigh, a, b); }
-  static IndexMask AtLeast(Index a, Index b) { return _mm512_mask_cmpge_epu32_mask(kHigh, a, b); }
-  static IndexMask Unless(IndexMask m) { return static_cast<IndexMask>(m ^ kHigh); }
-  static Index AddOneWhere(IndexMask m, Index a) {
-    return _mm512_mask_add_epi32(a, m, a, _mm512_set1_epi32(1));
+  // A cell's 64 indexes as bytes in one register, spin by spin.
+  using Row = __m512i;
+  static Row EmptyRow() { return _mm512_setzero_si512(); }
+  // The eight indexes of group j put in bytes 8 j .. 8 j + 7 of row: byte 4 of each lane.
+  static Row Place(Row row, int j, Index p) {
+    const __m512i pick = _mm512_set1_epi64(0x3C342C241C140C04LL);
+    return _mm512_mask_permutexvar_epi8(row, static_cast<__mmask64>(0xFFull << (8 * j)), pick, p);
   }
-  static Index SubOneWhere(IndexMask m, Index a) {
-    return _mm512_mask_sub_epi32(a, m, a, _mm512_set1_epi32(1));
-  }
-  // The eight indexes of each of a reel's three cells as bytes, in lane order, at `at` in its
-  // rows: one byte permute each.
-  template <int kSpins>
-  static void StoreIndexes(std::uint8_t (*rows)[kSpins], int at, Index a, Index b, Index c) {
-    const __m512i pick = _mm512_set1_epi64(0x3C342C241C140C04LL);  // byte 4 of each lane
-    const Index cells[3] = {a, b, c};
-    for (int i = 0; i < 3; ++i)
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(rows[i] + at),
-                       _mm512_castsi512_si128(_mm512_permutexvar_epi8(pick, cells[i])));
-  }
-  // A reel's three rows of 64 positions to their symbols by its table (k.symAt, 64 bytes), in
-  // place.
-  template <int kSpins, class Constants>
-  static void ToSymbols(std::uint8_t (*rows)[kSpins], const Constants& k, int reel) {
-    static_assert(kSpins == 64);
-    const std::uint8_t* table = k.symAt[reel];
-    const __m512i t = _mm512_load_si512(table);
-    for (int i = 0; i < 3; ++i)
-      _mm512_store_si512(rows[i], _mm512_permutexvar_epi8(_mm512_load_si512(rows[i]), t));
+  // The pool positions of a reel's three rows of indexes (the second skips the first
+  // position, the third skips both), as symbols by its table (k.symAt, 64 bytes), at to[0..2].
+  template <class Constants>
+  static void StoreSymbols(std::uint8_t (*to)[64], Row p1, Row q, Row t, const Constants& k, int reel) {
+    const __m512i one = _mm512_set1_epi8(1), symbols = _mm512_load_si512(k.symAt[reel]);
+    const __mmask64 below = _mm512_cmplt_epu8_mask(q, p1);
+    const __m512i p2 = _mm512_mask_add_epi8(q, static_cast<__mmask64>(~below), q, one);
+    const __m512i lim = _mm512_mask_sub_epi8(p1, below, p1, one);
+    __m512i p3 = _mm512_mask_add_epi8(t, _mm512_cmpge_epu8_mask(t, q), t, one);
+    p3 = _mm512_mask_add_epi8(p3, _mm512_cmpge_epu8_mask(t, lim), p3, one);
+    _mm512_store_si512(to[0], _mm512_permutexvar_epi8(p1, symbols));
+    _mm512_store_si512(to[1], _mm512_permutexvar_epi8(p2, symbols));
+    _mm512_store_si512(to[2], _mm512_permutexvar_epi8(p3, symbols));
   }
 };
 
