@@ -75,6 +75,13 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   // A table's entries for the symbols of cell c (sc): a unit that looks up lane by lane takes
   // them straight from the symbol bytes.
   auto look = [&](const std::int32_t* table, int c, I sc) {
+    // A reel-1 cell's tables from its symbols' records, where the unit reads them so.
+    if constexpr (requires { V::LookupRecord(t.records, sym[c] + at, 0); })
+      if (c < 3)
+        return V::LookupRecord(
+            t.records, sym[c] + at,
+            (reinterpret_cast<std::uintptr_t>(table) - reinterpret_cast<std::uintptr_t>(&t)) /
+                sizeof t.firstMask);
     if constexpr (requires { V::LookupBytes(table, sym[c] + at); })
       return V::LookupBytes(table, sym[c] + at);
     else
@@ -95,6 +102,14 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
       if (t.scatterSymbol >= 0) scatters = V::Sub(scatters, V::MaskToInt(V::Equal(sc, scatter)));
     }
   }
+  // A row's line count (at most 25) times a line pay: by the unit's own form where it has one
+  // for those (pays below 2^16, BatchTables::smallPays).
+  auto linePay = [](I n, I pay) {
+    if constexpr (requires { V::MulLinePay(n, pay); })
+      return V::MulLinePay(n, pay);
+    else
+      return V::Mul(n, pay);
+  };
   // Per reel-1 row and level 2..5, the sum of the line words of its group.
   I g[3][4];
   for (auto& row : g)
@@ -135,12 +150,12 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
         two[f] = V::And(n, look(t.twoCells, f, sf));
         pays[0] = V::Add(pays[0], two[f]);
       } else {
-        pays[k] = V::Add(pays[k], V::Mul(n, look(purePay[k], f, sf)));
+        pays[k] = V::Add(pays[k], linePay(n, look(purePay[k], f, sf)));
       }
       if (mixed && k > 0) {
         const I classes = V::ShiftRight16(g[f][k]);
         const I all = V::ShiftRight(classes, classShift);
-        pays[k] = V::Add(pays[k], V::Mul(all, look(t.mixedPay[k], f, sf)));
+        pays[k] = V::Add(pays[k], linePay(all, look(t.mixedPay[k], f, sf)));
         // Five cells of 2, 3 and 5 mixed (the class in bits 16..23) win the Mini jackpot.
         if (k == 3) rank = V::Max(rank, V::Select(V::Greater(V::And(classes, low8), n), V::Zero(), none));
       }

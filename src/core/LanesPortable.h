@@ -49,10 +49,11 @@ struct Portable {
     __builtin_memcpy(&v, e, sizeof v);
     return v;
   }
-  // The entries of table `field` for the lanes' bytes at p, from their symbols' records of
-  // sixteen: the four lanes' records are read a quarter at a time and transposed, so the four
-  // tables of a quarter come from the same four loads.
-  static I LookupRecord(const std::int32_t (*records)[16], const std::uint8_t* p, std::uintptr_t field) {
+  // The entries of table `field` for the lanes' bytes at p, from their symbols' records (sixteen
+  // of them, whole vectors each): the four lanes' records are read four entries at a time and
+  // transposed, so the four tables of a quarter come from the same four loads.
+  template <class Record>
+  static I LookupRecord(const Record* records, const std::uint8_t* p, std::uintptr_t field) {
     const std::uintptr_t q = field / 4 * 4;
     const I a = Load(records[p[0] & 15] + q), b = Load(records[p[1] & 15] + q),
             c = Load(records[p[2] & 15] + q), d = Load(records[p[3] & 15] + q);
