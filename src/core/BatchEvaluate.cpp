@@ -1,6 +1,7 @@
 #include "core/BatchEvaluate.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 
@@ -13,10 +14,24 @@ using V = lanes::Portable;
 
 #include "core/BatchKernel.h"
 
+// With pays below 2^16, a line count (below 2^8) times a pay is below 2^24, so exact in floats:
+// SSE2 multiplies floats in one instruction and 32-bit integers in about eight.
+struct SmallPays : V {
+  static I MulLinePay(I n, I pay) { return __builtin_convertvector(ToFloat(n) * ToFloat(pay), I); }
+};
+
 void EvaluateBlockPortable(const BatchTables& t, const std::uint8_t (*sym)[kBatchSpins], int count,
                            float bets, BatchOut& out) noexcept {
-  kernel::EvaluateBlockWith<V>(t, sym, count, bets, out);
+  if (t.smallPays)
+    kernel::EvaluateBlockWith<SmallPays>(t, sym, count, bets, out);
+  else
+    kernel::EvaluateBlockWith<V>(t, sym, count, bets, out);
 }
+
+// The int tables a record holds: those from firstMask to groupOf, one after another.
+constexpr std::size_t kRecordTables = std::size(BatchTables{}.records[0]) - 2;
+static_assert(offsetof(BatchTables, groupOf) == (kRecordTables - 1) * sizeof(BatchTables::firstMask) &&
+              offsetof(BatchTables, firstMask) == 0);
 
 constexpr std::int32_t kClassWild = 0x3FE | 1 << 16 | 1 << 24;
 
@@ -136,6 +151,15 @@ std::optional<BatchEvaluator> BatchEvaluator::For(const Machine& m) {
   t.starSymbol = SymbolOf(23);
   t.scatterSymbol = m.flags.IsScatter ? SymbolOf(m.flags.ScatterIndex) : -1;
   if (m.flags.IsScatter && t.scatterSymbol < 0) t.scatterSymbol = 15;  // no cell holds it: always 0 scatters
+  constexpr std::int32_t kSmallPay = 1 << 16;
+  t.smallPays = true;
+  for (std::size_t k = 0; k < 4; ++k)
+    for (std::size_t s = 0; s < 16; ++s)
+      for (const std::int32_t pay : {t.purePay[k][s], t.mixedPay[k][s], t.pureLessMixed[k][s]})
+        if (pay <= -kSmallPay || pay >= kSmallPay) t.smallPays = false;
+  for (std::size_t s = 0; s < 16; ++s)
+    for (std::size_t i = 0; i < std::size(t.records[s]); ++i)
+      t.records[s][i] = i < detail::kRecordTables ? (&t.firstMask[0])[16 * i + s] : 0;
   return e;
 }
 

@@ -56,9 +56,10 @@ constexpr bool kPacksLines = requires(std::uint32_t* to, typename V::M m, typena
   V::AnyOf(v, v);
 };
 
-// kPlain: the machine has no mixed combinations, star, collection or scatter, whose code the
-// compiler then leaves out of the loop.
-template <class V, bool kPlain>
+// kMixed: the machine has the mixed combinations; kExtras: it may have star, collection or
+// scatter.
+// Without them the compiler leaves their code out of the loop.
+template <class V, bool kMixed, bool kExtras>
 inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
                                                          const std::uint8_t (*sym)[kBatchSpins], int at,
                                                          int count, float bets,
@@ -75,6 +76,13 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   // A table's entries for the symbols of cell c (sc): a unit that looks up lane by lane takes
   // them straight from the symbol bytes.
   auto look = [&](const std::int32_t* table, int c, I sc) {
+    // A reel-1 cell's tables from its symbols' records, where the unit reads them so.
+    if constexpr (requires { V::LookupRecord(t.records, sym[c] + at, 0); })
+      if (c < 3)
+        return V::LookupRecord(
+            t.records, sym[c] + at,
+            (reinterpret_cast<std::uintptr_t>(table) - reinterpret_cast<std::uintptr_t>(&t)) /
+                sizeof t.firstMask);
     if constexpr (requires { V::LookupBytes(table, sym[c] + at); })
       return V::LookupBytes(table, sym[c] + at);
     else
@@ -87,7 +95,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
     m[c] = look(c < 3 ? t.firstMask : t.cellMask, c, sc);
   }
   // Apart, so that a machine without them tests for them once.
-  if (!kPlain && (t.star || t.scatterSymbol >= 0)) {
+  if (kExtras && (t.star || t.scatterSymbol >= 0)) {
 #pragma GCC unroll 15
     for (int c = 0; c < 15; ++c) {
       const I sc = V::LoadBytes(sym[c] + at);
@@ -95,6 +103,14 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
       if (t.scatterSymbol >= 0) scatters = V::Sub(scatters, V::MaskToInt(V::Equal(sc, scatter)));
     }
   }
+  // A row's line count (at most 25) times a line pay: by the unit's own form where it has one
+  // for those (pays below 2^16, BatchTables::smallPays).
+  auto linePay = [](I n, I pay) {
+    if constexpr (requires { V::MulLinePay(n, pay); })
+      return V::MulLinePay(n, pay);
+    else
+      return V::Mul(n, pay);
+  };
   // Per reel-1 row and level 2..5, the sum of the line words of its group.
   I g[3][4];
   for (auto& row : g)
@@ -118,7 +134,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   I rank = none;
   // With the mixed combinations a level's lines of the row's mixed class, n of them pure, pay
   // n times the pure pay and the rest the mixed one: n times their difference, all the mixed.
-  const bool mixed = !kPlain && t.mixed;
+  constexpr bool mixed = kMixed;
   const auto& purePay = mixed ? t.pureLessMixed : t.purePay;
 #pragma GCC unroll 3
   for (int f = 0; f < 3; ++f) {
@@ -135,12 +151,12 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
         two[f] = V::And(n, look(t.twoCells, f, sf));
         pays[0] = V::Add(pays[0], two[f]);
       } else {
-        pays[k] = V::Add(pays[k], V::Mul(n, look(purePay[k], f, sf)));
+        pays[k] = V::Add(pays[k], linePay(n, look(purePay[k], f, sf)));
       }
       if (mixed && k > 0) {
         const I classes = V::ShiftRight16(g[f][k]);
         const I all = V::ShiftRight(classes, classShift);
-        pays[k] = V::Add(pays[k], V::Mul(all, look(t.mixedPay[k], f, sf)));
+        pays[k] = V::Add(pays[k], linePay(all, look(t.mixedPay[k], f, sf)));
         // Five cells of 2, 3 and 5 mixed (the class in bits 16..23) win the Mini jackpot.
         if (k == 3) rank = V::Max(rank, V::Select(V::Greater(V::And(classes, low8), n), V::Zero(), none));
       }
@@ -150,7 +166,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   // The running multiplier: the star step first, then the cascade from level 5 down; only the
   // first level that leaves it above 0 counts.
   F start = V::ZeroF();
-  if (!kPlain && t.star) start = V::Lookup16F(t.starPay, stars);
+  if (kExtras && t.star) start = V::Lookup16F(t.starPay, stars);
   F five = V::AddF(start, V::ToFloat(pays[3]));
   const M jackpot = V::Greater(rank, none);
   five = V::SelectF(jackpot, V::AddF(five, V::Lookup16F(t.bonus, V::Add(rank, V::Set(1)))), five);
@@ -172,8 +188,8 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   V::StoreF(out.multiplier + at, sum);
   V::Store(out.jackpot + at, rank);
   V::Store(out.hits + at, hits);
-  if (!kPlain && t.scatterSymbol >= 0) V::Store(out.scatters + at, scatters);
-  if (!kPlain && t.star) V::Store(out.stars + at, stars);
+  if (kExtras && t.scatterSymbol >= 0) V::Store(out.scatters + at, scatters);
+  if (kExtras && t.star) V::Store(out.stars + at, stars);
   // The line items of the level the cascade ended at, for the count of each combination: per
   // reel-1 row the lines of its symbol alone, the key, and the line word's mixed classes (none
   // without the mixed combinations). A spin that paid nothing ended at two cells with no line
@@ -191,7 +207,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
 #pragma GCC unroll 3
   for (int f = 0; f < 3; ++f) {
     I item = V::Select(at5, pure[f][3], V::Select(at4, pure[f][2], V::Select(at3, pure[f][1], two[f])));
-    if (!kPlain && t.mixed)
+    if (mixed)
       item = V::Add(
           item,
           V::And(V::Select(at5, g[f][3], V::Select(at4, g[f][2], V::Select(at3, g[f][1], V::Zero()))), high));
@@ -203,7 +219,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
       packed += V::Pack(out.lineItems + packed, V::And(listed, counts), item);
     }
   }
-  if (!kPlain && t.collection) {
+  if (kExtras && t.collection) {
     // Hits counted by the levels the cascade went through, by symbol group; two-cell lines of
     // 23 belong to group 2.
     const M reach4 = V::Not(at5);
@@ -274,6 +290,21 @@ inline __attribute__((always_inline)) void CountLanes(const BatchTables& t,
   for (int i = 0; i < 6; ++i) V::Store(out.countPay[i] + at, V::Select(paid, entry[i], V::Zero()));
 }
 
+// A block's spins in one form, in a function of its own: g++ optimises a very large function
+// less.
+template <class V, bool kMixed, bool kExtras>
+__attribute__((noinline)) void EvaluateSpins(const BatchTables& t, const std::uint8_t (*sym)[kBatchSpins],
+                                             int count, float bets, slots::core::detail::BatchOut& out,
+                                             std::int64_t& packed, typename V::I& twoCells) {
+  // Kept in registers: the stores to out could reach them.
+  std::int64_t n = packed;
+  typename V::I two = twoCells;
+  for (int at = 0; at < count; at += V::kLanes)
+    EvaluateLanes<V, kMixed, kExtras>(t, sym, at, count, bets, out, n, two);
+  packed = n;
+  twoCells = two;
+}
+
 template <class V>
 inline __attribute__((always_inline)) void EvaluateBlockWith(const BatchTables& t,
                                                              const std::uint8_t (*sym)[kBatchSpins],
@@ -284,13 +315,15 @@ inline __attribute__((always_inline)) void EvaluateBlockWith(const BatchTables& 
   if (t.countMode) {
     for (int at = 0; at < count; at += V::kLanes) CountLanes<V>(t, sym, at, bets, out);
   } else {
-    if (!t.mixed && !t.star && !t.collection && t.scatterSymbol < 0) {
-      for (int at = 0; at < count; at += V::kLanes)
-        EvaluateLanes<V, true>(t, sym, at, count, bets, out, packed, twoCells);
-    } else {
-      for (int at = 0; at < count; at += V::kLanes)
-        EvaluateLanes<V, false>(t, sym, at, count, bets, out, packed, twoCells);
-    }
+    const bool extras = t.star || t.collection || t.scatterSymbol >= 0;
+    if (extras && t.mixed)
+      EvaluateSpins<V, true, true>(t, sym, count, bets, out, packed, twoCells);
+    else if (extras)
+      EvaluateSpins<V, false, true>(t, sym, count, bets, out, packed, twoCells);
+    else if (t.mixed)
+      EvaluateSpins<V, true, false>(t, sym, count, bets, out, packed, twoCells);
+    else
+      EvaluateSpins<V, false, false>(t, sym, count, bets, out, packed, twoCells);
   }
   if constexpr (kPacksLines<V>) {
     (void)V::Pack(out.lineItems + packed, V::Not(V::All()), V::Zero());

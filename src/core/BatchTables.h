@@ -34,8 +34,13 @@ struct BatchTables {
   // nibble, 10); the pay of each entry (covered reels, then codes 2, 3, 5, 7, 11).
   alignas(64) std::int32_t countBit[16];
   std::int32_t countPay[6] = {};
+  // Per symbol, its entries of the eighteen int tables from firstMask to groupOf, in their
+  // order, and two zeros: a unit that looks up lane by lane reads a reel-1 cell's four tables
+  // at a time.
+  alignas(64) std::int32_t records[16][20];
   bool countMode = false;
-  bool mixed = false;  // the tables have the two mixed combinations
+  bool mixed = false;      // the tables have the two mixed combinations
+  bool smallPays = false;  // every line pay (purePay, mixedPay, pureLessMixed) lies within +-2^16
   bool star = false;
   bool collection = false;
   std::int32_t starSymbol = 9;

@@ -185,104 +185,21 @@ Grid DrawGrid(base::RandomSource& source) noexcept {
 }
 
 namespace detail {
+namespace {
 
-// The batched draw on any processor: the products of the bounded draws one spin after another
-// in plain integers (each cell's state jumps straight from its spin's, so the fifteen numbers
-// of a spin wait on nothing but it); then sixteen spins at a time in vectors, their indexes
-// (the products' high halves), whether a low half fell below its bound, the positions in the
-// pools and from them the symbols.
+#include "core/LanesPortable.h"
+using V = lanes::Portable;
+
+#include "core/DrawKernel.h"
+
+}  // namespace
+
+// The batched draw on any processor: the states and outputs in plain integers, the rest in
+// the portable vectors. g++ would pack the plain integers' work into vector registers too,
+// with 64-bit multiplies the baseline processor lacks.
 std::uint64_t DrawBlockPortable(std::uint64_t s0, std::uint64_t increment, const DrawConstants& k,
                                 std::uint8_t (*sym)[kBlockSpins]) noexcept {
-  std::uint64_t add[kDrawCells];
-  for (std::size_t c = 0; c < kDrawCells; ++c) add[c] = k.cellSum[c] * increment;
-  const std::uint64_t nextMul = k.spinMul[1], nextAdd = k.spinSum[1] * increment;
-  // Of each sixteen spins in the order 0, 4, 8, 12, 1, 5, ..., so that two vectors hold the
-  // products of four spins four apart.
-  alignas(16) std::uint64_t product[kDrawCells][kBlockSpins];
-  std::uint64_t spin = s0;
-  for (std::size_t i = 0; i < kBlockSpins; ++i) {
-    const std::size_t slot = (i & ~std::size_t{15}) | (i & 3) << 2 | (i >> 2 & 3);
-#pragma GCC unroll 15
-    for (std::size_t cell = 0; cell < kDrawCells; ++cell) {
-      const std::uint64_t st = k.cellMul[cell] * spin + add[cell];
-      // pcg32's output: bits 27..58 of state ^ state >> 18, rotated right by the top five bits.
-      // (A rotate written out: std::rotr's count is int in libstdc++ and unsigned in the libc++
-      // of the web build, which -Wconversion tells apart.)
-      const auto x = static_cast<std::uint32_t>((st ^ st >> 18) >> 27);
-      const auto r = static_cast<unsigned>(st >> 59);
-      const std::uint32_t out = x >> r | x << ((32u - r) & 31u);
-      product[cell][slot] = std::uint64_t{out} * k.bound[cell];
-    }
-    spin = nextMul * spin + nextAdd;
-  }
-  // Indexes as bytes in place of the symbols (each below 64: four spins' in the bytes of a
-  // word), and per sixteen spins whether a low half fell below its bound (unsigned, as signed
-  // words with their top bits flipped).
-  using Words = std::uint32_t __attribute__((vector_size(16)));
-  using SignedWords = std::int32_t __attribute__((vector_size(16)));
-  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's low byte comes first");
-  const Words flip = Words{} + 0x80000000u;
-  SignedWords low[kBlockSpins / 16] = {};
-  for (std::size_t c = 0; c < kDrawCells; ++c) {
-    const auto bound =
-        reinterpret_cast<SignedWords>((Words{} + static_cast<std::uint32_t>(k.bound[c])) ^ flip);
-    for (std::size_t g = 0; g < kBlockSpins / 16; ++g) {
-      Words index[4];
-#pragma GCC unroll 4
-      for (std::size_t j = 0; j < 4; ++j) {
-        Words a, b;
-        __builtin_memcpy(&a, product[c] + 16 * g + 4 * j, sizeof a);
-        __builtin_memcpy(&b, product[c] + 16 * g + 4 * j + 2, sizeof b);
-        index[j] = __builtin_shufflevector(a, b, 1, 3, 5, 7);
-        low[g] |= reinterpret_cast<SignedWords>(__builtin_shufflevector(a, b, 0, 2, 4, 6) ^ flip) < bound;
-      }
-      const Words bytes = index[0] | index[1] << 8 | index[2] << 16 | index[3] << 24;
-      __builtin_memcpy(sym[c] + 16 * g, &bytes, sizeof bytes);
-    }
-  }
-  // The first spin of each sixteen with a draw that could be rejected: from there on the
-  // caller draws one by one.
-  std::uint64_t suspects = 0;
-  for (std::size_t g = 0; g < kBlockSpins / 16; ++g)
-    if ((low[g][0] | low[g][1] | low[g][2] | low[g][3]) != 0) suspects |= std::uint64_t{1} << (16 * g);
-  // Comparisons give -1 for true; every value is below 64.
-  using Bytes = std::int8_t __attribute__((vector_size(16)));
-  auto load = [](const std::uint8_t* p) {
-    Bytes v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-  };
-  for (std::size_t r = 0; r < 5; ++r) {
-    // The symbol of a position: the reel's first plus the symbol starts at or below it; the
-    // starts a reel does not have lie beyond every position. A pool holds at most every symbol
-    // number, so it has at most one start fewer.
-    constexpr std::size_t kStarts = 10;
-    static_assert(kSymbolCode.size() - 1 <= kStarts);
-    Bytes start[kStarts];
-    for (std::size_t n = 0; n < kStarts; ++n) {
-      const auto at = static_cast<std::int8_t>(n < k.startCount[r] ? k.starts[r][n] - 1 : 127);
-      start[n] = Bytes{} + at;
-    }
-    const Bytes first = Bytes{} + static_cast<std::int8_t>(k.first[r]);
-    auto symbols = [&](std::uint8_t* to, Bytes pos) {
-      Bytes s = first;
-#pragma GCC unroll 10
-      for (std::size_t n = 0; n < kStarts; ++n) s -= pos > start[n];
-      __builtin_memcpy(to, &s, sizeof s);
-    };
-    for (std::size_t at = 0; at < kBlockSpins; at += 16) {
-      // Pool positions: the second index skips the first position, the third skips both.
-      const Bytes p1 = load(sym[3 * r] + at), q = load(sym[3 * r + 1] + at), t = load(sym[3 * r + 2] + at);
-      const Bytes below = p1 > q;
-      const Bytes p2 = q + 1 + below;
-      const Bytes lim = p1 + below;
-      const Bytes p3 = t + 2 + (q > t) + (lim > t);
-      symbols(sym[3 * r] + at, p1);
-      symbols(sym[3 * r + 1] + at, p2);
-      symbols(sym[3 * r + 2] + at, p3);
-    }
-  }
-  return suspects;
+  return draw::DrawBlockWith<V>(s0, increment, k, sym);
 }
 
 }  // namespace detail

@@ -25,6 +25,10 @@ struct DrawConstants {
   std::uint8_t first[5];
   std::uint8_t starts[5][16];
   std::uint8_t startCount[5];
+  // Per reel, each start less one in all sixteen bytes, and 127 for the starts a reel does not
+  // have: a position p is at or beyond start n where p > startBytes[r][n][any byte].
+  static constexpr int kMostStarts = 10;
+  alignas(16) std::int8_t startBytes[5][kMostStarts][16];
 };
 
 // Draw positions of all 64 spins of a block whose first spin starts at pcg32 state s0, written

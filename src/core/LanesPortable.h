@@ -49,6 +49,21 @@ struct Portable {
     __builtin_memcpy(&v, e, sizeof v);
     return v;
   }
+  // The entries of table `field` for the lanes' bytes at p, from their symbols' records (sixteen
+  // of them, whole vectors each): the four lanes' records are read four entries at a time and
+  // transposed, so the four tables of a quarter come from the same four loads.
+  template <class Record>
+  static I LookupRecord(const Record* records, const std::uint8_t* p, std::uintptr_t field) {
+    const std::uintptr_t q = field / 4 * 4;
+    const I a = Load(records[p[0] & 15] + q), b = Load(records[p[1] & 15] + q),
+            c = Load(records[p[2] & 15] + q), d = Load(records[p[3] & 15] + q);
+    const I ab =
+        field % 4 < 2 ? __builtin_shufflevector(a, b, 0, 4, 1, 5) : __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const I cd =
+        field % 4 < 2 ? __builtin_shufflevector(c, d, 0, 4, 1, 5) : __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    return field % 2 == 0 ? __builtin_shufflevector(ab, cd, 0, 1, 4, 5)
+                          : __builtin_shufflevector(ab, cd, 2, 3, 6, 7);
+  }
   static F Lookup16F(const float* table, I idx) {
     alignas(16) std::int32_t at[kLanes];
     alignas(16) float e[kLanes];
@@ -114,6 +129,118 @@ struct Portable {
     std::int32_t m = v[0];
     for (int i = 1; i < kLanes; ++i) m = v[i] > m ? v[i] : m;
     return m;
+  }
+
+  // For the draw: four pcg32 states, one per lane, in plain integers: SSE2 has neither a 64-bit
+  // multiply nor a rotate by a count per lane, and the scalar unit has both in one instruction.
+  // The products of the bounded draws go to vectors, where their high halves are the indexes
+  // and their low halves the fractions.
+  static constexpr int kStateLanes = kLanes;
+  struct State {
+    std::uint64_t v[kStateLanes];
+  };
+  using Index = I;
+  using IndexMask = M;
+  // Per lane, all ones once a draw's fraction fell below kFlagged, the most any pool holds.
+  using Fractions = M;
+  static constexpr std::uint32_t kFlagged = 64;
+  // A bound for every lane, kept once.
+  struct Bound {
+    std::uint64_t v;
+  };
+  static Bound SetBound(std::uint64_t v) { return {v}; }
+  // Lane i's state is mul[i] * s0 + sum[i] * increment.
+  static State StartStates(const std::uint64_t* mul, const std::uint64_t* sum, std::uint64_t s0,
+                           std::uint64_t increment) {
+    State s;
+    for (int i = 0; i < kStateLanes; ++i) s.v[i] = mul[i] * s0 + sum[i] * increment;
+    return s;
+  }
+  // A jump of the states, the same for every lane: state * mul + add.
+  struct Jump {
+    std::uint64_t mul, add;
+  };
+  static Jump MakeJump(std::uint64_t mul, std::uint64_t add) { return {mul, add}; }
+  static State Jumped(const Jump& j, const State& st) {
+    State s;
+    for (int i = 0; i < kStateLanes; ++i) s.v[i] = st.v[i] * j.mul + j.add;
+    return s;
+  }
+  // pcg32's output: bits 27..58 of state ^ state >> 18, rotated right by the top five bits.
+  // (The rotate written out: std::rotr's count is int in libstdc++ and unsigned in libc++,
+  // which -Wconversion tells apart.)
+  static State Output(const State& st) {
+    State s;
+    for (int i = 0; i < kStateLanes; ++i) {
+      const std::uint64_t v = st.v[i];
+      const auto x = static_cast<std::uint32_t>((v ^ v >> 18) >> 27);
+      const auto r = static_cast<unsigned>(v >> 59);
+      s.v[i] = x >> r | x << ((32u - r) & 31u);
+    }
+    return s;
+  }
+  // The bounded draw of out below bound: the index, the high half of their product; where the
+  // fraction (its low half) falls below kFlagged, the lane is flagged in `flagged`.
+  static Index Bounded(const State& out, Bound bound, Fractions& flagged) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a product's low half comes first");
+    using Pair = std::uint64_t __attribute__((vector_size(16)));
+    // Built in registers: a vector loaded over the products' stores would wait for them.
+    const U a = reinterpret_cast<U>(Pair{out.v[0] * bound.v, out.v[1] * bound.v});
+    const U b = reinterpret_cast<U>(Pair{out.v[2] * bound.v, out.v[3] * bound.v});
+    static_assert((kFlagged & (kFlagged - 1)) == 0, "below a power of two: the bits above are 0");
+    constexpr int kShift = __builtin_ctz(kFlagged);
+    flagged |= (__builtin_shufflevector(a, b, 0, 2, 4, 6) >> kShift) == 0;
+    return reinterpret_cast<I>(__builtin_shufflevector(a, b, 1, 3, 5, 7));
+  }
+  static Fractions NoFraction() { return Zero(); }
+  // Bit i set where a draw of lane i may have had a fraction below `below`: the flagged lanes,
+  // or every lane for a bound above the flagged ones (a spin flagged needlessly is redrawn
+  // exactly, one number at a time).
+  static std::uint32_t FractionBelow(Fractions flagged, std::uint32_t below) {
+    std::uint32_t bits = 0;
+    for (int i = 0; i < kStateLanes; ++i) bits |= (static_cast<std::uint32_t>(flagged[i]) & 1u) << i;
+    return below > kFlagged ? (1u << kStateLanes) - 1 : bits;
+  }
+  // Indexes lie below 64, so signed comparisons serve.
+  static IndexMask Below(Index a, Index b) { return a < b; }
+  static IndexMask AtLeast(Index a, Index b) { return a >= b; }
+  static IndexMask Unless(IndexMask m) { return ~m; }
+  static Index AddOneWhere(IndexMask m, Index a) { return a - m; }
+  static Index SubOneWhere(IndexMask m, Index a) { return a + m; }
+  // The indexes of each of a reel's three cells as bytes, in lane order, at `at` in its rows
+  // (every index is below 64): each word gathers the next one's byte, then each the word's two
+  // places on.
+  template <int kSpins>
+  static void StoreIndexes(std::uint8_t (*rows)[kSpins], int at, Index a, Index b, Index c) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's low byte comes first");
+    const Index cells[3] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+      U x = reinterpret_cast<U>(cells[i]);
+      x |= __builtin_shufflevector(x, x, 1, 2, 3, 0) << 8;
+      x |= __builtin_shufflevector(x, x, 2, 3, 0, 1) << 16;
+      const std::uint32_t word = x[0];
+      __builtin_memcpy(rows[i] + at, &word, sizeof word);
+    }
+  }
+  // A reel's three rows of 64 positions to their symbols, in place, sixteen at a time: the
+  // reel's first symbol plus the symbol starts at or below each position (k.startBytes), by
+  // comparisons, as SSE2 has no lookup across lanes.
+  template <int kSpins, class Constants>
+  static void ToSymbols(std::uint8_t (*rows)[kSpins], const Constants& k, int reel) {
+    using Bytes = std::int8_t __attribute__((vector_size(16)));
+    constexpr int kStarts = Constants::kMostStarts;
+    Bytes start[kStarts];
+    for (int n = 0; n < kStarts; ++n) __builtin_memcpy(&start[n], k.startBytes[reel][n], sizeof start[n]);
+    const auto first = static_cast<std::int8_t>(k.first[reel]);
+    for (int i = 0; i < 3; ++i) {
+      for (int at = 0; at < kSpins; at += 16) {
+        Bytes pos, s = Bytes{} + first;
+        __builtin_memcpy(&pos, rows[i] + at, sizeof pos);
+#pragma GCC unroll 10
+        for (int n = 0; n < kStarts; ++n) s -= pos > start[n];  // -1 where true
+        __builtin_memcpy(rows[i] + at, &s, sizeof s);
+      }
+    }
   }
 };
 

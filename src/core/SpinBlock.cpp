@@ -14,6 +14,9 @@ using detail::kDrawCells;
 
 constexpr std::uint64_t kPcgMultiplier = 6364136223846793005ULL;
 
+// A pool holds at most every symbol number, so it has one start fewer at most.
+static_assert(kSymbolCode.size() - 1 <= DrawConstants::kMostStarts);
+
 template <std::size_t N>
 constexpr void FillReel(DrawConstants& k, std::size_t r, const std::array<std::int32_t, N>& pool) {
   static_assert(N >= 3 && N <= 64);
@@ -28,6 +31,9 @@ constexpr void FillReel(DrawConstants& k, std::size_t r, const std::array<std::i
     }
     last = s;
   }
+  for (std::size_t n = 0; n < DrawConstants::kMostStarts; ++n)
+    for (auto& b : k.startBytes[r][n])
+      b = static_cast<std::int8_t>(n < k.startCount[r] ? k.starts[r][n] - 1 : 127);
 }
 
 constexpr DrawConstants MakeConstants() {

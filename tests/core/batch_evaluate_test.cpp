@@ -161,6 +161,38 @@ TEST_P(BatchEvaluation, AgreesWithTheLiteralEvaluationForEveryFlagSet) {
   }
 }
 
+// Line pays past 16 bits (a unit may multiply smaller ones in floats, where every product is
+// exact): the same payouts and multipliers as the literal evaluation, whose sums stay exact.
+TEST_P(BatchEvaluation, AgreesWithTheLiteralEvaluationOnLinePaysPast16Bits) {
+  const std::vector<SpinBlock> blocks = TestBlocks();
+  for (const bool any : {false, true}) {
+    MachineFlags flags;
+    flags.IsAny = any;
+    flags.IsMultiJackpot = true;
+    Machine machine = MakeMachine(flags);
+    // The largest pay brought just past 2^16, every pay odd: 25 lines of it stay below 2^24.
+    const auto tables = {&machine.pay.hit3, &machine.pay.hit4, &machine.pay.hit5};
+    std::int32_t most = 1;
+    for (auto* table : tables) most = std::max(most, *std::max_element(table->begin(), table->end()));
+    for (auto* table : tables)
+      for (std::int32_t& pay : *table) pay = pay * ((1 << 16) / most + 1) + 1;
+    BuildLookups(machine);
+    const auto batch = BatchEvaluator::For(machine);
+    ASSERT_TRUE(batch.has_value());
+    for (const SpinBlock& block : blocks) {
+      detail::BatchOut out;
+      batch->Evaluate(block, 3, out, GetParam());
+      for (int k = 0; k < block.count; ++k) {
+        FeatureState s;
+        s.Hits = -1;
+        const std::int64_t literal = LiteralEvaluate_25(block.grid(k), machine, s, 3);
+        ASSERT_EQ(out.payout[k], literal) << "spin " << k << (any ? " any" : "");
+        ASSERT_EQ(out.multiplier[k], s._sumMP) << "spin " << k << (any ? " any" : "");
+      }
+    }
+  }
+}
+
 INSTANTIATE_FOR_EVERY_UNIT(BatchEvaluation);
 
 TEST(BatchEvaluator, ServesNeitherTheLongIconNorCountPaysBeyondItsSums) {
