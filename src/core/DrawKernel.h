@@ -125,10 +125,15 @@ inline __attribute__((always_inline)) std::uint64_t DrawByReels(std::uint64_t s0
   return suspects;
 }
 
-// Units whose Row holds a cell's positions for the whole block in one register.
+// Units whose Row holds a cell's positions for the whole block in one register. The Row is asked
+// for first, on its own: clang 14 takes a missing type among a requires-expression's parameters
+// as an error rather than as false.
 template <class V>
-constexpr bool kRows = requires(typename V::Row row, typename V::Index p, std::uint8_t (*to)[kBlockSpins],
-                                const DrawConstants& k) {
+concept RowUnit = requires {
+  typename V::Row;
+}
+&&requires(typename V::Row row, typename V::Index p, std::uint8_t (*to)[kBlockSpins],
+           const DrawConstants& k) {
   V::EmptyRow();
   V::Place(row, 0, p);
   V::StoreSymbols(to, row, row, row, k, 0);
@@ -138,7 +143,7 @@ template <class V>
 inline __attribute__((always_inline)) std::uint64_t DrawBlockWith(std::uint64_t s0, std::uint64_t increment,
                                                                   const DrawConstants& k,
                                                                   std::uint8_t (*sym)[kBlockSpins]) {
-  if constexpr (kRows<V>)
+  if constexpr (RowUnit<V>)
     return DrawByReels<V>(s0, increment, k, sym);
   else
     return DrawByGroups<V>(s0, increment, k, sym);
