@@ -40,10 +40,9 @@ void SumPayoutsAvx512(const std::int32_t* payout, const std::int32_t* jackpot, i
       count[c / 4] =
           _mm512_mask_add_epi32(count[c / 4], _mm512_cmpgt_epi32_mask(p, limit[t]), count[c / 4], one(c));
     }
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k)
-      count[2] = _mm512_mask_add_epi32(count[2], _mm512_cmpeq_epi32_mask(j, _mm512_set1_epi32(k)), count[2],
-                                       one(8 + k));
+    // Jackpot number j (0..3, or -1 for none) adds 1 to byte j: the shift of -1 is beyond 31
+    // and adds nothing.
+    count[2] = _mm512_add_epi32(count[2], _mm512_sllv_epi32(_mm512_set1_epi32(1), _mm512_slli_epi32(j, 3)));
     won = _mm512_add_epi64(won, _mm512_cvtepi32_epi64(_mm512_castsi512_si256(p)));
     won = _mm512_add_epi64(won, _mm512_cvtepi32_epi64(_mm512_extracti64x4_epi64(p, 1)));
     even = _mm512_add_epi64(even, _mm512_mul_epi32(p, p));
@@ -61,12 +60,14 @@ void SumPayoutsAvx512(const std::int32_t* payout, const std::int32_t* jackpot, i
   sums.hits = counts[0];
   for (int t = 0; t < 7; ++t) sums.atLeast[t] = counts[t + 1];
   for (int k = 0; k < 4; ++k) sums.jackpots[k] = counts[8 + k];
-  // Four squares a lane stay below 2^64; their sum over the lanes takes 128 bits.
-  alignas(64) std::uint64_t evenLanes[8], oddLanes[8];
-  _mm512_store_si512(evenLanes, even);
-  _mm512_store_si512(oddLanes, odd);
-  unsigned __int128 squares = 0;
-  for (int l = 0; l < 8; ++l) squares += static_cast<unsigned __int128>(evenLanes[l]) + oddLanes[l];
+  // Four squares a lane stay below 2^64; summed over the lanes by 32-bit halves, each sum of
+  // sixteen halves below 2^36, without storing the lanes.
+  const __m512i low = _mm512_set1_epi64(0xFFFFFFFFLL);
+  const auto lows = static_cast<std::uint64_t>(
+      _mm512_reduce_add_epi64(_mm512_add_epi64(_mm512_and_si512(even, low), _mm512_and_si512(odd, low))));
+  const auto highs = static_cast<std::uint64_t>(
+      _mm512_reduce_add_epi64(_mm512_add_epi64(_mm512_srli_epi64(even, 32), _mm512_srli_epi64(odd, 32))));
+  const unsigned __int128 squares = (static_cast<unsigned __int128>(highs) << 32) + lows;
   sums.won = _mm512_reduce_add_epi64(won);
   sums.squares[0] = static_cast<std::uint64_t>(squares);
   sums.squares[1] = static_cast<std::uint64_t>(squares >> 64);
