@@ -18,6 +18,12 @@ using V = lanes::Portable;
 // SSE2 multiplies floats in one instruction and 32-bit integers in about eight.
 struct SmallPays : V {
   static I MulLinePay(I n, I pay) { return __builtin_convertvector(ToFloat(n) * ToFloat(pay), I); }
+  // The line pays summed in floats, exact too: each level's lines number at most 50 (25 pure,
+  // 25 mixed), so every partial sum stays below 50 * 2^16 < 2^24; x's lines, x shifted right,
+  // come from the same float product as ShiftRight's.
+  static F AddLinePay(F acc, I x, I shift, I pay) {
+    return acc + __builtin_convertvector(x, F) * Scale(shift) * ToFloat(pay);
+  }
 };
 
 void EvaluateBlockPortable(const BatchTables& t, const std::uint8_t (*sym)[kBatchSpins], int count,

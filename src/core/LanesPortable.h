@@ -85,9 +85,9 @@ struct Portable {
   static I Max(I a, I b) { return Select(a > b, a, b); }
   // For a below 2^24, as the kernels shift: a times 2^-n in floats is exact, and SSE2 has the
   // float multiply but no shift by a count per lane.
+  static F Scale(I n) { return reinterpret_cast<F>(ShiftLeft<23>(Sub(Set(127), n))); }
   static I ShiftRight(I a, I n) {
-    const F scale = reinterpret_cast<F>(ShiftLeft<23>(Sub(Set(127), n)));
-    return __builtin_convertvector(__builtin_convertvector(a, F) * scale, I);
+    return __builtin_convertvector(__builtin_convertvector(a, F) * Scale(n), I);
   }
   static I ShiftRight16(I a) { return reinterpret_cast<I>(reinterpret_cast<U>(a) >> 16); }
   static I ShiftRight24(I a) { return reinterpret_cast<I>(reinterpret_cast<U>(a) >> 24); }
