@@ -29,7 +29,8 @@ struct V : lanes::Portable {
       for (int h = 0; h < 4; ++h) {
         // Lanes beyond n are read (the arrays hold a block) and left out.
         const I valid = Greater(Set(n - at - kLanes * h), Iota());
-        const Q p = reinterpret_cast<Q>(And(Load(payout + at + kLanes * h), valid));
+        const I read = Load(payout + at + kLanes * h);
+        const Q p = reinterpret_cast<Q>(n == 64 ? read : And(read, valid));
         const Q even = p & low, odd = p >> 32;
         won += even + odd;
         squares[h][0] += Square(even);
