@@ -57,13 +57,21 @@ void SumPayoutsPortable(const std::int32_t* payout, const std::int32_t* jackpot,
 
 std::uint64_t PayingPortable(const float* multiplier, int n) noexcept {
   // Each lane's bit by its place, summed across the lanes.
-  V::I place = V::Set(1);
+  [[maybe_unused]] V::I place = V::Set(1);
   for (int i = 0; i < V::kLanes; ++i) place[i] = 1 << i;
   std::uint64_t paying = 0;
   for (int at = 0; at < 64; at += V::kLanes) {
     V::F m;
     __builtin_memcpy(&m, multiplier + at, sizeof m);
-    paying |= static_cast<std::uint64_t>(V::ReduceAdd(V::And(V::GreaterF(m, V::ZeroF()), place))) << at;
+    const V::M above = V::GreaterF(m, V::ZeroF());
+#if defined(__SSE2__)
+    // The lanes' sign bits at once.
+    paying |= static_cast<std::uint64_t>(
+                  static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<V::F>(above))))
+              << at;
+#else
+    paying |= static_cast<std::uint64_t>(V::ReduceAdd(V::And(above, place))) << at;
+#endif
   }
   return n >= 64 ? paying : paying & ((std::uint64_t{1} << n) - 1);
 }
