@@ -136,6 +136,7 @@ struct Portable {
   // The products of the bounded draws go to vectors, where their high halves are the indexes
   // and their low halves the fractions.
   static constexpr int kStateLanes = kLanes;
+  static constexpr bool kStepsCells = true;
   struct State {
     std::uint64_t v[kStateLanes];
   };
