@@ -48,6 +48,16 @@ inline __attribute__((always_inline)) std::uint64_t DrawByGroups(std::uint64_t s
   // held for all fifteen, where the jump from the spin takes each cell's own.
   constexpr bool kSteps = requires { requires V::kStepsCells; };
   const Jump step = V::MakeJump(k.cellMul[1], k.cellSum[1] * increment);
+  // And from its last cell's state to the spin kLanes on, in jumps of at most the last cell's
+  // steps: first (m1, a1) then (m2, a2) is (m1 m2, a1 m2 + a2).
+  std::uint64_t lastMul = 1, lastAdd = 0;
+  for (int left = kLanes * kDrawCells - (kDrawCells - 1); left > 0;) {
+    const int n = left < kDrawCells - 1 ? left : kDrawCells - 1;
+    lastMul *= k.cellMul[n];
+    lastAdd = lastAdd * k.cellMul[n] + k.cellSum[n] * increment;
+    left -= n;
+  }
+  const Jump fromLast = V::MakeJump(lastMul, lastAdd);
   // Each lane's state at the start of its spin.
   State spin = V::StartStates(k.spinMul, k.spinSum, s0, increment);
   std::uint64_t suspects = 0;
@@ -78,7 +88,8 @@ inline __attribute__((always_inline)) std::uint64_t DrawByGroups(std::uint64_t s
       V::StoreIndexes(sym + 3 * r, kLanes * j, p1, p2, p3);
     }
     suspects |= static_cast<std::uint64_t>(V::FractionBelow(least, kMaxBound)) << (kLanes * j);
-    if (j + 1 < kBlockSpins / kLanes) spin = V::Jumped(nextSpins, spin);
+    if (j + 1 < kBlockSpins / kLanes)
+      spin = kSteps ? V::Jumped(fromLast, cellState) : V::Jumped(nextSpins, spin);
   }
   // Positions to symbols, a reel's three rows of 64 spins at a time, by what the constants
   // hold of reel r (its table of symbols, say).
