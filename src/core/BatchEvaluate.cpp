@@ -26,12 +26,36 @@ struct SmallPays : V {
   }
 };
 
+// Lookups indexed by the symbol bytes as they are: EvaluateBlockPortable gives the kernel a
+// copy of the block's bytes masked below 16 (the tables' size), sixteen at a time, instead of
+// a mask for each lane of each lookup.
+template <class Base>
+struct ByMaskedBytes : Base {
+  using typename Base::I;
+  static I LookupBytes(const std::int32_t* table, const std::uint8_t* p) {
+    return Base::template LookupBytesMasked<0xFF>(table, p);
+  }
+  template <class Record>
+  static I LookupRecord(const Record* records, const std::uint8_t* p, std::uintptr_t field) {
+    return Base::template LookupRecordMasked<0xFF>(records, p, field);
+  }
+};
+
 void EvaluateBlockPortable(const BatchTables& t, const std::uint8_t (*sym)[kBatchSpins], int count,
                            float bets, BatchOut& out) noexcept {
+  using Bytes = std::uint8_t __attribute__((vector_size(16)));
+  alignas(16) std::uint8_t masked[15][kBatchSpins];
+  for (int c = 0; c < 15; ++c)
+    for (int at = 0; at < kBatchSpins; at += 16) {
+      Bytes b;
+      __builtin_memcpy(&b, sym[c] + at, sizeof b);
+      b &= 15;
+      __builtin_memcpy(masked[c] + at, &b, sizeof b);
+    }
   if (t.smallPays)
-    kernel::EvaluateBlockWith<SmallPays>(t, sym, count, bets, out);
+    kernel::EvaluateBlockWith<ByMaskedBytes<SmallPays>>(t, masked, count, bets, out);
   else
-    kernel::EvaluateBlockWith<V>(t, sym, count, bets, out);
+    kernel::EvaluateBlockWith<ByMaskedBytes<V>>(t, masked, count, bets, out);
 }
 
 // The int tables a record holds: those from firstMask to groupOf, one after another.

@@ -41,28 +41,37 @@ struct Portable {
     __builtin_memcpy(&v, e, sizeof v);
     return v;
   }
-  // The entries of the lanes' bytes at p, read one by one as they are looked up.
-  static I LookupBytes(const std::int32_t* table, const std::uint8_t* p) {
+  // The entries of the lanes' bytes at p, read one by one as they are looked up; the bytes are
+  // masked with kMask (0xFF: bytes known to be below the table's size).
+  template <unsigned kMask = 15>
+  static I LookupBytesMasked(const std::int32_t* table, const std::uint8_t* p) {
     alignas(16) std::int32_t e[kLanes];
-    for (int i = 0; i < kLanes; ++i) e[i] = table[p[i] & 15];
+    for (int i = 0; i < kLanes; ++i) e[i] = table[p[i] & kMask];
     I v;
     __builtin_memcpy(&v, e, sizeof v);
     return v;
   }
+  static I LookupBytes(const std::int32_t* table, const std::uint8_t* p) {
+    return LookupBytesMasked(table, p);
+  }
   // The entries of table `field` for the lanes' bytes at p, from their symbols' records (sixteen
   // of them, whole vectors each): the four lanes' records are read four entries at a time and
   // transposed, so the four tables of a quarter come from the same four loads.
-  template <class Record>
-  static I LookupRecord(const Record* records, const std::uint8_t* p, std::uintptr_t field) {
+  template <unsigned kMask = 15, class Record>
+  static I LookupRecordMasked(const Record* records, const std::uint8_t* p, std::uintptr_t field) {
     const std::uintptr_t q = field / 4 * 4;
-    const I a = Load(records[p[0] & 15] + q), b = Load(records[p[1] & 15] + q),
-            c = Load(records[p[2] & 15] + q), d = Load(records[p[3] & 15] + q);
+    const I a = Load(records[p[0] & kMask] + q), b = Load(records[p[1] & kMask] + q),
+            c = Load(records[p[2] & kMask] + q), d = Load(records[p[3] & kMask] + q);
     const I ab =
         field % 4 < 2 ? __builtin_shufflevector(a, b, 0, 4, 1, 5) : __builtin_shufflevector(a, b, 2, 6, 3, 7);
     const I cd =
         field % 4 < 2 ? __builtin_shufflevector(c, d, 0, 4, 1, 5) : __builtin_shufflevector(c, d, 2, 6, 3, 7);
     return field % 2 == 0 ? __builtin_shufflevector(ab, cd, 0, 1, 4, 5)
                           : __builtin_shufflevector(ab, cd, 2, 3, 6, 7);
+  }
+  template <class Record>
+  static I LookupRecord(const Record* records, const std::uint8_t* p, std::uintptr_t field) {
+    return LookupRecordMasked(records, p, field);
   }
   static F Lookup16F(const float* table, I idx) {
     alignas(16) std::int32_t at[kLanes];
