@@ -223,6 +223,16 @@ struct Portable {
   template <int kSpins>
   static void StoreIndexes(std::uint8_t (*rows)[kSpins], int at, Index a, Index b, Index c) {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's low byte comes first");
+#if defined(__SSE2__)
+    // By SSE2's packs (which saturate nothing here): the three cells' bytes in one register.
+    using H = short __attribute__((vector_size(16)));
+    const H ab = __builtin_ia32_packssdw128(a, b), cc = __builtin_ia32_packssdw128(c, c);
+    const U words = reinterpret_cast<U>(__builtin_ia32_packuswb128(ab, cc));
+    for (int i = 0; i < 3; ++i) {
+      const std::uint32_t word = words[i];
+      __builtin_memcpy(rows[i] + at, &word, sizeof word);
+    }
+#else
     const Index cells[3] = {a, b, c};
     for (int i = 0; i < 3; ++i) {
       U x = reinterpret_cast<U>(cells[i]);
@@ -231,6 +241,7 @@ struct Portable {
       const std::uint32_t word = x[0];
       __builtin_memcpy(rows[i] + at, &word, sizeof word);
     }
+#endif
   }
   // A reel's three rows of 64 positions to their symbols, in place, sixteen at a time: the
   // reel's first symbol plus the symbol starts at or below each position (k.startBytes), by
