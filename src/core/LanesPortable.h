@@ -74,6 +74,14 @@ struct Portable {
     return LookupRecordMasked(records, p, field);
   }
   static F Lookup16F(const float* table, I idx) {
+    // Where every lane looks up entry 0 (no spin of the group has the jackpot the entry pays,
+    // say), one test spares the loads lane by lane.
+    const M first = (idx & 15) == 0;
+#if defined(__SSE2__)
+    if (__builtin_ia32_movmskps(reinterpret_cast<F>(first)) == (1 << kLanes) - 1) return SetF(table[0]);
+#else
+    if (ReduceAdd(first) == -kLanes) return SetF(table[0]);
+#endif
     alignas(16) std::int32_t at[kLanes];
     alignas(16) float e[kLanes];
     __builtin_memcpy(at, &idx, sizeof at);
