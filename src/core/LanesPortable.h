@@ -256,8 +256,21 @@ struct Portable {
   // comparisons, as SSE2 has no lookup across lanes.
   template <int kSpins, class Constants>
   static void ToSymbols(std::uint8_t (*rows)[kSpins], const Constants& k, int reel) {
+    // By the reel's own number of starts, where it has fewer than the most (the starts beyond
+    // its own are never passed, so comparing with them changes nothing).
+    switch (k.startCount[reel]) {
+      case 8:
+        return ToSymbolsBy<8>(rows, k, reel);
+      case 9:
+        return ToSymbolsBy<9>(rows, k, reel);
+      default:
+        return ToSymbolsBy<Constants::kMostStarts>(rows, k, reel);
+    }
+  }
+  template <int kStarts, int kSpins, class Constants>
+  static void ToSymbolsBy(std::uint8_t (*rows)[kSpins], const Constants& k, int reel) {
+    static_assert(kStarts <= Constants::kMostStarts);
     using Bytes = std::int8_t __attribute__((vector_size(16)));
-    constexpr int kStarts = Constants::kMostStarts;
     Bytes start[kStarts];
     for (int n = 0; n < kStarts; ++n) __builtin_memcpy(&start[n], k.startBytes[reel][n], sizeof start[n]);
     const auto first = static_cast<std::int8_t>(k.first[reel]);
