@@ -18,14 +18,44 @@ using V = lanes::Portable;
 // SSE2 multiplies floats in one instruction and 32-bit integers in about eight.
 struct SmallPays : V {
   static I MulLinePay(I n, I pay) { return __builtin_convertvector(ToFloat(n) * ToFloat(pay), I); }
+  // The line pays summed in floats, exact too: each level's lines number at most 50 (25 pure,
+  // 25 mixed), so every partial sum stays below 50 * 2^16 < 2^24; x's lines, x shifted right,
+  // come from the same float product as ShiftRight's.
+  static F AddLinePay(F acc, I x, I shift, I pay) {
+    return acc + __builtin_convertvector(x, F) * Scale(shift) * ToFloat(pay);
+  }
+};
+
+// Lookups indexed by the symbol bytes as they are: EvaluateBlockPortable gives the kernel a
+// copy of the block's bytes masked below 16 (the tables' size), sixteen at a time, instead of
+// a mask for each lane of each lookup.
+template <class Base>
+struct ByMaskedBytes : Base {
+  using typename Base::I;
+  static I LookupBytes(const std::int32_t* table, const std::uint8_t* p) {
+    return Base::template LookupBytesMasked<0xFF>(table, p);
+  }
+  template <class Record>
+  static I LookupRecord(const Record* records, const std::uint8_t* p, std::uintptr_t field) {
+    return Base::template LookupRecordMasked<0xFF>(records, p, field);
+  }
 };
 
 void EvaluateBlockPortable(const BatchTables& t, const std::uint8_t (*sym)[kBatchSpins], int count,
                            float bets, BatchOut& out) noexcept {
+  using Bytes = std::uint8_t __attribute__((vector_size(16)));
+  alignas(16) std::uint8_t masked[15][kBatchSpins];
+  for (int c = 0; c < 15; ++c)
+    for (int at = 0; at < kBatchSpins; at += 16) {
+      Bytes b;
+      __builtin_memcpy(&b, sym[c] + at, sizeof b);
+      b &= 15;
+      __builtin_memcpy(masked[c] + at, &b, sizeof b);
+    }
   if (t.smallPays)
-    kernel::EvaluateBlockWith<SmallPays>(t, sym, count, bets, out);
+    kernel::EvaluateBlockWith<ByMaskedBytes<SmallPays>>(t, masked, count, bets, out);
   else
-    kernel::EvaluateBlockWith<V>(t, sym, count, bets, out);
+    kernel::EvaluateBlockWith<ByMaskedBytes<V>>(t, masked, count, bets, out);
 }
 
 // The int tables a record holds: those from firstMask to groupOf, one after another.

@@ -129,7 +129,24 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
     g[f][3] = V::Add(g[f][3], a);
   }
   const I low16 = V::Set(0xFFFF), low8 = V::Set(0xFF), none = V::Set(-1);
-  I pays[4] = {V::Zero(), V::Zero(), V::Zero(), V::Zero()};
+  // The line pays of levels 3 to 5 in floats where the unit sums them so (V::AddLinePay, exact
+  // for its tables), else in the integer lanes; those of two cells in the integers.
+  constexpr bool kFloatPays = requires(F acc, I v) { V::AddLinePay(acc, v, v, v); };
+  using P = decltype([] {
+    if constexpr (kFloatPays)
+      return V::ZeroF();
+    else
+      return V::Zero();
+  }());
+  // acc plus the lines n, or x shifted right by `shift`, times pay.
+  auto addLinePay = [&](P acc, I n, I x, I shift, I pay) {
+    if constexpr (kFloatPays)
+      return V::AddLinePay(acc, x, shift, pay);
+    else
+      return V::Add(acc, linePay(n, pay));
+  };
+  I twoPays = V::Zero();
+  P levelPays[4] = {P{}, P{}, P{}, P{}};
   I pure[3][4], two[3];
   I rank = none;
   // With the mixed combinations a level's lines of the row's mixed class, n of them pure, pay
@@ -149,14 +166,14 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
       if (k == 0) {
         // Two cells pay one for each line of 23 alone: its lines are its pays.
         two[f] = V::And(n, look(t.twoCells, f, sf));
-        pays[0] = V::Add(pays[0], two[f]);
+        twoPays = V::Add(twoPays, two[f]);
       } else {
-        pays[k] = V::Add(pays[k], linePay(n, look(purePay[k], f, sf)));
+        levelPays[k] = addLinePay(levelPays[k], n, V::And(g[f][k], low16), sf, look(purePay[k], f, sf));
       }
       if (mixed && k > 0) {
         const I classes = V::ShiftRight16(g[f][k]);
-        const I all = V::ShiftRight(classes, classShift);
-        pays[k] = V::Add(pays[k], linePay(all, look(t.mixedPay[k], f, sf)));
+        const I all = kFloatPays ? classes : V::ShiftRight(classes, classShift);
+        levelPays[k] = addLinePay(levelPays[k], all, classes, classShift, look(t.mixedPay[k], f, sf));
         // Five cells of 2, 3 and 5 mixed (the class in bits 16..23) win the Mini jackpot.
         if (k == 3) rank = V::Max(rank, V::Select(V::Greater(V::And(classes, low8), n), V::Zero(), none));
       }
@@ -165,19 +182,31 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   }
   // The running multiplier: the star step first, then the cascade from level 5 down; only the
   // first level that leaves it above 0 counts.
+  auto toFloat = [](P p) {
+    if constexpr (kFloatPays)
+      return p;
+    else
+      return V::ToFloat(p);
+  };
+  auto positive = [](P p) {
+    if constexpr (kFloatPays)
+      return V::GreaterF(p, V::ZeroF());
+    else
+      return V::Greater(p, V::Zero());
+  };
   F start = V::ZeroF();
   if (kExtras && t.star) start = V::Lookup16F(t.starPay, stars);
-  F five = V::AddF(start, V::ToFloat(pays[3]));
+  F five = V::AddF(start, toFloat(levelPays[3]));
   const M jackpot = V::Greater(rank, none);
   five = V::SelectF(jackpot, V::AddF(five, V::Lookup16F(t.bonus, V::Add(rank, V::Set(1)))), five);
   const M at5 = V::GreaterF(five, V::ZeroF());
-  const M at4 = V::AndNot(at5, V::Greater(pays[2], V::Zero()));
-  const M reach3 = V::AndNot(at5, V::Not(V::Greater(pays[2], V::Zero())));
-  const M at3 = V::And(reach3, V::Greater(pays[1], V::Zero()));
+  const M at4 = V::AndNot(at5, positive(levelPays[2]));
+  const M reach3 = V::AndNot(at5, V::Not(positive(levelPays[2])));
+  const M at3 = V::And(reach3, positive(levelPays[1]));
   const M reach2 = V::AndNot(at3, reach3);
   F sum = V::SelectF(
       at5, five,
-      V::SelectF(at4, V::ToFloat(pays[2]), V::SelectF(at3, V::ToFloat(pays[1]), V::ToFloat(pays[0]))));
+      V::SelectF(at4, toFloat(levelPays[2]), V::SelectF(at3, toFloat(levelPays[1]), V::ToFloat(twoPays))));
   const I hits = V::Select(at5, V::Set(5), V::Select(at4, V::Set(4), V::Select(at3, V::Set(3), V::Set(2))));
   const F chips = V::MulF(V::SetF(bets), sum);
   const M paid = V::GreaterF(sum, V::ZeroF());
@@ -202,7 +231,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   if constexpr (kPacksLines<V>) {
     const M valid = V::Greater(V::Set(count - at), V::Iota());
     listed = V::AndNot(reach2, V::And(paid, valid));
-    twoCells = V::Add(twoCells, V::Select(V::And(reach2, valid), pays[0], V::Zero()));
+    twoCells = V::Add(twoCells, V::Select(V::And(reach2, valid), twoPays, V::Zero()));
   }
 #pragma GCC unroll 3
   for (int f = 0; f < 3; ++f) {
@@ -233,7 +262,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
           groups[gi] = V::Add(groups[gi], V::Select(V::And(mine, reached[k]), pure[f][k], V::Zero()));
       }
     }
-    groups[2] = V::Add(groups[2], V::Select(reach2, pays[0], V::Zero()));
+    groups[2] = V::Add(groups[2], V::Select(reach2, twoPays, V::Zero()));
     for (int gi = 0; gi < 3; ++gi) V::Store(out.counted[gi] + at, groups[gi]);
   }
 }

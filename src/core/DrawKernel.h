@@ -43,6 +43,21 @@ inline __attribute__((always_inline)) std::uint64_t DrawByGroups(std::uint64_t s
     bound[c] = V::SetBound(k.bound[c]);
   }
   const Jump nextSpins = V::MakeJump(k.spinMul[kLanes], k.spinSum[kLanes] * increment);
+  // A unit whose jump is one multiply and one add per lane (V::kStepsCells) steps from each
+  // cell's state to the next one's instead: the same states, the one multiplier and increment
+  // held for all fifteen, where the jump from the spin takes each cell's own.
+  constexpr bool kSteps = requires { requires V::kStepsCells; };
+  const Jump step = V::MakeJump(k.cellMul[1], k.cellSum[1] * increment);
+  // And from its last cell's state to the spin kLanes on, in jumps of at most the last cell's
+  // steps: first (m1, a1) then (m2, a2) is (m1 m2, a1 m2 + a2).
+  std::uint64_t lastMul = 1, lastAdd = 0;
+  for (int left = kLanes * kDrawCells - (kDrawCells - 1); left > 0;) {
+    const int n = left < kDrawCells - 1 ? left : kDrawCells - 1;
+    lastMul *= k.cellMul[n];
+    lastAdd = lastAdd * k.cellMul[n] + k.cellSum[n] * increment;
+    left -= n;
+  }
+  const Jump fromLast = V::MakeJump(lastMul, lastAdd);
   // Each lane's state at the start of its spin.
   State spin = V::StartStates(k.spinMul, k.spinSum, s0, increment);
   std::uint64_t suspects = 0;
@@ -50,14 +65,18 @@ inline __attribute__((always_inline)) std::uint64_t DrawByGroups(std::uint64_t s
     // The least fraction of each lane's draws: a draw can be rejected only where its fraction
     // falls below its bound, so below 64, which bounds every pool.
     auto least = V::NoFraction();
+    State cellState = spin;
 #pragma GCC unroll 5
     for (int r = 0; r < 5; ++r) {
       Index idx[3];
 #pragma GCC unroll 3
       for (int c = 0; c < 3; ++c) {
         const int cell = 3 * r + c;
-        const State st = cell == 0 ? spin : V::Jumped(cellJump[cell], spin);
-        idx[c] = V::Bounded(V::Output(st), bound[cell], least);
+        if constexpr (kSteps)
+          cellState = cell == 0 ? spin : V::Jumped(step, cellState);
+        else
+          cellState = cell == 0 ? spin : V::Jumped(cellJump[cell], spin);
+        idx[c] = V::Bounded(V::Output(cellState), bound[cell], least);
       }
       // Pool positions: the second index skips the first position, the third skips both.
       const Index p1 = idx[0], q = idx[1], t = idx[2];
@@ -69,7 +88,8 @@ inline __attribute__((always_inline)) std::uint64_t DrawByGroups(std::uint64_t s
       V::StoreIndexes(sym + 3 * r, kLanes * j, p1, p2, p3);
     }
     suspects |= static_cast<std::uint64_t>(V::FractionBelow(least, kMaxBound)) << (kLanes * j);
-    if (j + 1 < kBlockSpins / kLanes) spin = V::Jumped(nextSpins, spin);
+    if (j + 1 < kBlockSpins / kLanes)
+      spin = kSteps ? V::Jumped(fromLast, cellState) : V::Jumped(nextSpins, spin);
   }
   // Positions to symbols, a reel's three rows of 64 spins at a time, by what the constants
   // hold of reel r (its table of symbols, say).

@@ -41,22 +41,27 @@ struct Portable {
     __builtin_memcpy(&v, e, sizeof v);
     return v;
   }
-  // The entries of the lanes' bytes at p, read one by one as they are looked up.
-  static I LookupBytes(const std::int32_t* table, const std::uint8_t* p) {
+  // The entries of the lanes' bytes at p, read one by one as they are looked up; the bytes are
+  // masked with kMask (0xFF: bytes known to be below the table's size).
+  template <unsigned kMask = 15>
+  static I LookupBytesMasked(const std::int32_t* table, const std::uint8_t* p) {
     alignas(16) std::int32_t e[kLanes];
-    for (int i = 0; i < kLanes; ++i) e[i] = table[p[i] & 15];
+    for (int i = 0; i < kLanes; ++i) e[i] = table[p[i] & kMask];
     I v;
     __builtin_memcpy(&v, e, sizeof v);
     return v;
   }
+  static I LookupBytes(const std::int32_t* table, const std::uint8_t* p) {
+    return LookupBytesMasked(table, p);
+  }
   // The entries of table `field` for the lanes' bytes at p, from their symbols' records (sixteen
   // of them, whole vectors each): the four lanes' records are read four entries at a time and
   // transposed, so the four tables of a quarter come from the same four loads.
-  template <class Record>
-  static I LookupRecord(const Record* records, const std::uint8_t* p, std::uintptr_t field) {
+  template <unsigned kMask = 15, class Record>
+  static I LookupRecordMasked(const Record* records, const std::uint8_t* p, std::uintptr_t field) {
     const std::uintptr_t q = field / 4 * 4;
-    const I a = Load(records[p[0] & 15] + q), b = Load(records[p[1] & 15] + q),
-            c = Load(records[p[2] & 15] + q), d = Load(records[p[3] & 15] + q);
+    const I a = Load(records[p[0] & kMask] + q), b = Load(records[p[1] & kMask] + q),
+            c = Load(records[p[2] & kMask] + q), d = Load(records[p[3] & kMask] + q);
     const I ab =
         field % 4 < 2 ? __builtin_shufflevector(a, b, 0, 4, 1, 5) : __builtin_shufflevector(a, b, 2, 6, 3, 7);
     const I cd =
@@ -64,7 +69,19 @@ struct Portable {
     return field % 2 == 0 ? __builtin_shufflevector(ab, cd, 0, 1, 4, 5)
                           : __builtin_shufflevector(ab, cd, 2, 3, 6, 7);
   }
+  template <class Record>
+  static I LookupRecord(const Record* records, const std::uint8_t* p, std::uintptr_t field) {
+    return LookupRecordMasked(records, p, field);
+  }
   static F Lookup16F(const float* table, I idx) {
+    // Where every lane looks up entry 0 (no spin of the group has the jackpot the entry pays,
+    // say), one test spares the loads lane by lane.
+    const M first = (idx & 15) == 0;
+#if defined(__SSE2__)
+    if (__builtin_ia32_movmskps(reinterpret_cast<F>(first)) == (1 << kLanes) - 1) return SetF(table[0]);
+#else
+    if (ReduceAdd(first) == -kLanes) return SetF(table[0]);
+#endif
     alignas(16) std::int32_t at[kLanes];
     alignas(16) float e[kLanes];
     __builtin_memcpy(at, &idx, sizeof at);
@@ -85,9 +102,9 @@ struct Portable {
   static I Max(I a, I b) { return Select(a > b, a, b); }
   // For a below 2^24, as the kernels shift: a times 2^-n in floats is exact, and SSE2 has the
   // float multiply but no shift by a count per lane.
+  static F Scale(I n) { return reinterpret_cast<F>(ShiftLeft<23>(Sub(Set(127), n))); }
   static I ShiftRight(I a, I n) {
-    const F scale = reinterpret_cast<F>(ShiftLeft<23>(Sub(Set(127), n)));
-    return __builtin_convertvector(__builtin_convertvector(a, F) * scale, I);
+    return __builtin_convertvector(__builtin_convertvector(a, F) * Scale(n), I);
   }
   static I ShiftRight16(I a) { return reinterpret_cast<I>(reinterpret_cast<U>(a) >> 16); }
   static I ShiftRight24(I a) { return reinterpret_cast<I>(reinterpret_cast<U>(a) >> 24); }
@@ -136,6 +153,7 @@ struct Portable {
   // The products of the bounded draws go to vectors, where their high halves are the indexes
   // and their low halves the fractions.
   static constexpr int kStateLanes = kLanes;
+  static constexpr bool kStepsCells = true;
   struct State {
     std::uint64_t v[kStateLanes];
   };
@@ -213,6 +231,16 @@ struct Portable {
   template <int kSpins>
   static void StoreIndexes(std::uint8_t (*rows)[kSpins], int at, Index a, Index b, Index c) {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's low byte comes first");
+#if defined(__SSE2__)
+    // By SSE2's packs (which saturate nothing here): the three cells' bytes in one register.
+    using H = short __attribute__((vector_size(16)));
+    const H ab = __builtin_ia32_packssdw128(a, b), cc = __builtin_ia32_packssdw128(c, c);
+    const U words = reinterpret_cast<U>(__builtin_ia32_packuswb128(ab, cc));
+    for (int i = 0; i < 3; ++i) {
+      const std::uint32_t word = words[i];
+      __builtin_memcpy(rows[i] + at, &word, sizeof word);
+    }
+#else
     const Index cells[3] = {a, b, c};
     for (int i = 0; i < 3; ++i) {
       U x = reinterpret_cast<U>(cells[i]);
@@ -221,14 +249,28 @@ struct Portable {
       const std::uint32_t word = x[0];
       __builtin_memcpy(rows[i] + at, &word, sizeof word);
     }
+#endif
   }
   // A reel's three rows of 64 positions to their symbols, in place, sixteen at a time: the
   // reel's first symbol plus the symbol starts at or below each position (k.startBytes), by
   // comparisons, as SSE2 has no lookup across lanes.
   template <int kSpins, class Constants>
   static void ToSymbols(std::uint8_t (*rows)[kSpins], const Constants& k, int reel) {
+    // By the reel's own number of starts, where it has fewer than the most (the starts beyond
+    // its own are never passed, so comparing with them changes nothing).
+    switch (k.startCount[reel]) {
+      case 8:
+        return ToSymbolsBy<8>(rows, k, reel);
+      case 9:
+        return ToSymbolsBy<9>(rows, k, reel);
+      default:
+        return ToSymbolsBy<Constants::kMostStarts>(rows, k, reel);
+    }
+  }
+  template <int kStarts, int kSpins, class Constants>
+  static void ToSymbolsBy(std::uint8_t (*rows)[kSpins], const Constants& k, int reel) {
+    static_assert(kStarts <= Constants::kMostStarts);
     using Bytes = std::int8_t __attribute__((vector_size(16)));
-    constexpr int kStarts = Constants::kMostStarts;
     Bytes start[kStarts];
     for (int n = 0; n < kStarts; ++n) __builtin_memcpy(&start[n], k.startBytes[reel][n], sizeof start[n]);
     const auto first = static_cast<std::int8_t>(k.first[reel]);

@@ -47,11 +47,13 @@ inline __attribute__((always_inline)) void SumPayoutsWith(const std::int32_t* pa
   for (auto& a : atLeast) a = Count{};
 #pragma GCC unroll 4
   for (auto& j : jackpots) j = Count{};
-  // The arrays hold a block's 64 entries: lanes beyond n are read and left out.
+  // The arrays hold a block's 64 entries: lanes beyond n are read and left out (a whole
+  // block's loop, without them, comes apart).
+  const bool whole = n % V::kLanes == 0;
   for (int at = 0; at < n; at += V::kLanes) {
     const auto valid = V::Greater(V::Set(n - at), lane);
-    const I p = V::Select(valid, V::Load(payout + at), zero);
-    const I j = V::Select(valid, V::Load(jackpot + at), none);
+    const I p = whole ? V::Load(payout + at) : V::Select(valid, V::Load(payout + at), zero);
+    const I j = whole ? V::Load(jackpot + at) : V::Select(valid, V::Load(jackpot + at), none);
     most = V::Max(most, p);
     add(paying, V::Greater(p, zero));
 #pragma GCC unroll 7
