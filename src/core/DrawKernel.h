@@ -4,9 +4,11 @@
 //
 // A block's 64 spins are drawn V::kStateLanes at a time, one spin per lane: each lane jumps from
 // its spin's state to each of the fifteen cells', so that no number waits on the one before,
-// and to the state of the spin kStateLanes later. Each cell's bounded draw gives an index into
-// what is left of its reel's pool; the pool positions follow without branches, are stored as
-// bytes by cell and spin, and each reel's rows of positions are turned into symbols at the end.
+// and to the state of the spin kStateLanes later (a unit with V::kStepsCells, whose jump is one
+// plain multiply and add, steps from cell to cell and on from the last cell instead). Each
+// cell's bounded draw gives an index into what is left of its reel's pool; the pool positions
+// follow without branches, are stored as bytes by cell and spin, and each reel's rows of
+// positions are turned into symbols at the end.
 //
 // Requires of V, besides kStateLanes: State (the pcg32 states of the lanes), Jump (a number of
 // steps of them), Bound, Index and IndexMask (the drawn indexes and comparisons of them), and
