@@ -284,9 +284,11 @@ struct Portable {
     }
 #endif
   }
-  // A reel's three rows of 64 positions to their symbols, in place, sixteen at a time: the
-  // reel's first symbol plus the symbol starts at or below each position (k.startBytes), by
-  // comparisons, as SSE2 has no lookup across lanes.
+  // A reel's three rows of 64 drawn indexes to their symbols, in place, sixteen spins at a
+  // time: first the pool positions (as the draw kernel takes them), then the reel's first
+  // symbol plus the symbol starts at or below each position (k.startBytes), by comparisons, as
+  // SSE2 has no lookup across lanes.
+  static constexpr bool kPositionsInRows = true;
   template <int kSpins, class Constants>
   static void ToSymbols(std::uint8_t (*rows)[kSpins], const Constants& k, int reel) {
     // By the reel's own number of starts, where it has fewer than the most (the starts beyond
@@ -303,16 +305,23 @@ struct Portable {
   template <int kStarts, int kSpins, class Constants>
   static void ToSymbolsBy(std::uint8_t (*rows)[kSpins], const Constants& k, int reel) {
     static_assert(kStarts <= Constants::kMostStarts);
+    // Indexes and positions lie below 64, so signed bytes serve.
     using Bytes = std::int8_t __attribute__((vector_size(16)));
     Bytes start[kStarts];
     for (int n = 0; n < kStarts; ++n) __builtin_memcpy(&start[n], k.startBytes[reel][n], sizeof start[n]);
     const auto first = static_cast<std::int8_t>(k.first[reel]);
-    for (int i = 0; i < 3; ++i) {
-      for (int at = 0; at < kSpins; at += 16) {
-        Bytes pos, s = Bytes{} + first;
-        __builtin_memcpy(&pos, rows[i] + at, sizeof pos);
+    for (int at = 0; at < kSpins; at += 16) {
+      Bytes p[3];
+      for (int i = 0; i < 3; ++i) __builtin_memcpy(&p[i], rows[i] + at, sizeof p[i]);
+      // The second index skips the first position, the third skips both: q + [q >= p1], and
+      // t + [t >= q] + [t >= p1 - below] (below: q < p1). A comparison is -1 where true.
+      const Bytes q = p[1], t = p[2], below = q < p[0];
+      p[1] = q + 1 + below;
+      p[2] = t + 2 + (t < q) + (t < p[0] + below);
+      for (int i = 0; i < 3; ++i) {
+        Bytes s = Bytes{} + first;
 #pragma GCC unroll 10
-        for (int n = 0; n < kStarts; ++n) s -= pos > start[n];  // -1 where true
+        for (int n = 0; n < kStarts; ++n) s -= p[i] > start[n];  // -1 where true
         __builtin_memcpy(rows[i] + at, &s, sizeof s);
       }
     }
