@@ -14,6 +14,13 @@ namespace {
 // unsigned product of its low 32 bits, one instruction on SSE2).
 struct V : lanes::Portable {
   using Q = std::uint64_t __attribute__((vector_size(16)));
+  // A count's lanes hold a block's spins at most, so their sum is added up in the lanes by
+  // two shuffles rather than lane by lane in 64 bits.
+  static std::int64_t ReduceAdd(I v) {
+    v += __builtin_shufflevector(v, v, 2, 3, 0, 1);
+    v += __builtin_shufflevector(v, v, 1, 0, 3, 2);
+    return v[0];
+  }
   static Q Square(Q a) {
 #if defined(__SSE2__)
     return reinterpret_cast<Q>(__builtin_ia32_pmuludq128(reinterpret_cast<I>(a), reinterpret_cast<I>(a)));
