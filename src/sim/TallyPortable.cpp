@@ -28,6 +28,11 @@ struct V : lanes::Portable {
     return a * a;
 #endif
   }
+  // 2^(8 j) for a jackpot kind j of 0 to 3, 0 for none (-1): by the float of exponent 8 j,
+  // which SSE2 turns to an integer in one instruction, as it has no shift by a count per lane.
+  static I KindByte(I j) {
+    return __builtin_convertvector(reinterpret_cast<F>(ShiftLeft<23>(ShiftLeft<3>(j) + 127)), I);
+  }
   static void SumSquares(const std::int32_t* payout, int n, PayoutSums& sums) {
     const Q low = Q{} + 0xFFFFFFFFu;
     Q won = Q{}, squares[4][2] = {};
