@@ -164,7 +164,7 @@ struct Portable {
   // in `high`, each lane's fraction in the low four bytes of its 64-bit half). A fraction
   // below 64 has three zero bytes above a byte below 64, so the least bytes do too: the test
   // of the least flags every such lane, and others only where each of the three bytes was zero
-  // in some draw of the lane (about one spin in 5,000, redrawn exactly one number at a time),
+  // in some draw of the lane (about one spin in 5,500, checked exactly and drawn again alone),
   // for one instruction a product instead of a comparison and two more.
   struct Fractions {
     B16 low, high;
@@ -238,7 +238,7 @@ struct Portable {
   static Fractions NoFraction() { return {B16{} + 0xFF, B16{} + 0xFF}; }
   // Bit i set where a draw of lane i may have had a fraction below `below`: the lanes whose
   // least bytes could come from a fraction below kFlagged, or every lane for a bound above it
-  // (a spin flagged needlessly is redrawn exactly, one number at a time).
+  // (a spin flagged needlessly is checked exactly and drawn again alone).
   static std::uint32_t FractionBelow(const Fractions& least, std::uint32_t below) {
     static_assert((kFlagged & (kFlagged - 1)) == 0, "below a power of two: the bits above are 0");
     const U low =
