@@ -80,6 +80,12 @@ inline __attribute__((always_inline)) std::uint64_t DrawByGroups(std::uint64_t s
           cellState = cell == 0 ? spin : V::Jumped(cellJump[cell], spin);
         idx[c] = V::Bounded(V::Output(cellState), bound[cell], least);
       }
+      // A unit with V::kPositionsInRows stores the indexes as drawn; its ToSymbols takes the
+      // positions from them, with more spins to a vector than here.
+      if constexpr (requires { requires V::kPositionsInRows; }) {
+        V::StoreIndexes(sym + 3 * r, kLanes * j, idx[0], idx[1], idx[2]);
+        continue;
+      }
       // Pool positions: the second index skips the first position, the third skips both.
       const Index p1 = idx[0], q = idx[1], t = idx[2];
       const IndexMask below = V::Below(q, p1);

@@ -32,10 +32,11 @@ struct DrawConstants {
 };
 
 // Draw positions of all 64 spins of a block whose first spin starts at pcg32 state s0, written
-// as symbol numbers to sym[cell][spin]. Returns suspect spins (bit k for spin k), the first no
-// later than the first spin with a bounded draw whose low half fell below its bound: only those
-// can be rejected, and from the first suspect on the caller redraws the grids one number at a
-// time. A kernel may flag more than those (a spin whose index it did not compute exactly).
+// as symbol numbers to sym[cell][spin]. Returns suspect spins (bit k for spin k): every spin
+// with a bounded draw whose low half fell below its bound, up to the first rejected draw at
+// least (only those can be rejected). The caller checks them in order: one whose draws all
+// stand it draws again alone, and from the first rejected draw on it draws the grids one number
+// at a time. A kernel may flag more than those (a spin whose index it did not compute exactly).
 std::uint64_t DrawBlockPortable(std::uint64_t s0, std::uint64_t increment, const DrawConstants& k,
                                 std::uint8_t (*sym)[kBlockSpins]) noexcept;
 #if defined(__x86_64__)

@@ -150,8 +150,8 @@ struct Portable {
 
   // For the draw: four pcg32 states, one per lane, in plain integers: SSE2 has neither a 64-bit
   // multiply nor a rotate by a count per lane, and the scalar unit has both in one instruction.
-  // The products of the bounded draws go to vectors, where their high halves are the indexes
-  // and their low halves the fractions.
+  // The bounded draws' products are taken in vectors (on SSE2 two 32 x 32-bit multiplies, two
+  // lanes each), where their high halves are the indexes and their low halves the fractions.
   static constexpr int kStateLanes = kLanes;
   static constexpr bool kStepsCells = true;
   struct State {
@@ -159,14 +159,22 @@ struct Portable {
   };
   using Index = I;
   using IndexMask = M;
-  // Per lane, all ones once a draw's fraction fell below kFlagged, the most any pool holds.
-  using Fractions = M;
-  static constexpr std::uint32_t kFlagged = 64;
-  // A bound for every lane, kept once.
-  struct Bound {
-    std::uint64_t v;
+  using Pair = std::uint64_t __attribute__((vector_size(16)));
+  // Per lane, the least of its products' bytes, byte by byte (lanes 0 and 1 in `low`, 2 and 3
+  // in `high`, each lane's fraction in the low four bytes of its 64-bit half). A fraction
+  // below 64 has three zero bytes above a byte below 64, so the least bytes do too: the test
+  // of the least flags every such lane, and others only where each of the three bytes was zero
+  // in some draw of the lane (about one spin in 5,500, checked exactly and drawn again alone),
+  // for one instruction a product instead of a comparison and two more.
+  struct Fractions {
+    B16 low, high;
   };
-  static Bound SetBound(std::uint64_t v) { return {v}; }
+  static constexpr std::uint32_t kFlagged = 64;
+  // A bound for every lane, kept once, in the even 32-bit lanes the multiplies read.
+  struct Bound {
+    Pair v;
+  };
+  static Bound SetBound(std::uint64_t v) { return {Pair{} + v}; }
   // Lane i's state is mul[i] * s0 + sum[i] * increment.
   static State StartStates(const std::uint64_t* mul, const std::uint64_t* sum, std::uint64_t s0,
                            std::uint64_t increment) {
@@ -197,26 +205,51 @@ struct Portable {
     }
     return s;
   }
-  // The bounded draw of out below bound: the index, the high half of their product; where the
-  // fraction (its low half) falls below kFlagged, the lane is flagged in `flagged`.
-  static Index Bounded(const State& out, Bound bound, Fractions& flagged) {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a product's low half comes first");
-    using Pair = std::uint64_t __attribute__((vector_size(16)));
-    // Built in registers: a vector loaded over the products' stores would wait for them.
-    const U a = reinterpret_cast<U>(Pair{out.v[0] * bound.v, out.v[1] * bound.v});
-    const U b = reinterpret_cast<U>(Pair{out.v[2] * bound.v, out.v[3] * bound.v});
-    static_assert((kFlagged & (kFlagged - 1)) == 0, "below a power of two: the bits above are 0");
-    constexpr int kShift = __builtin_ctz(kFlagged);
-    flagged |= (__builtin_shufflevector(a, b, 0, 2, 4, 6) >> kShift) == 0;
-    return reinterpret_cast<I>(__builtin_shufflevector(a, b, 1, 3, 5, 7));
+  // The two outputs' products with the bound, each below 2^38.
+  static Pair Products(std::uint64_t a, std::uint64_t b, const Bound& bound) {
+#if defined(__SSE2__)
+    return reinterpret_cast<Pair>(
+        __builtin_ia32_pmuludq128(reinterpret_cast<I>(Pair{a, b}), reinterpret_cast<I>(bound.v)));
+#else
+    return Pair{a, b} * bound.v;
+#endif
   }
-  static Fractions NoFraction() { return Zero(); }
-  // Bit i set where a draw of lane i may have had a fraction below `below`: the flagged lanes,
-  // or every lane for a bound above the flagged ones (a spin flagged needlessly is redrawn
-  // exactly, one number at a time).
-  static std::uint32_t FractionBelow(Fractions flagged, std::uint32_t below) {
+  // (pminub on SSE2, umin on NEON.) g++'s builtin keeps it from reordering the chain of
+  // minimums, which left products waiting in memory; clang has none of that name.
+  static B16 LeastBytes(B16 a, B16 b) {
+#if defined(__SSE2__) && !defined(__clang__)
+    using C16 = char __attribute__((vector_size(16)));
+    return reinterpret_cast<B16>(
+        __builtin_ia32_pminub128(reinterpret_cast<C16>(a), reinterpret_cast<C16>(b)));
+#else
+    return a < b ? a : b;
+#endif
+  }
+  // The bounded draw of out below bound: the index, the high half of their product; its low
+  // half, the fraction, goes into the lane's least bytes.
+  static Index Bounded(const State& out, const Bound& bound, Fractions& least) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a product's low half comes first");
+    const Pair a = Products(out.v[0], out.v[1], bound), b = Products(out.v[2], out.v[3], bound);
+    least.low = LeastBytes(least.low, reinterpret_cast<B16>(a));
+    least.high = LeastBytes(least.high, reinterpret_cast<B16>(b));
+    return reinterpret_cast<I>(
+        __builtin_shufflevector(reinterpret_cast<U>(a), reinterpret_cast<U>(b), 1, 3, 5, 7));
+  }
+  static Fractions NoFraction() { return {B16{} + 0xFF, B16{} + 0xFF}; }
+  // Bit i set where a draw of lane i may have had a fraction below `below`: the lanes whose
+  // least bytes could come from a fraction below kFlagged, or every lane for a bound above it
+  // (a spin flagged needlessly is checked exactly and drawn again alone).
+  static std::uint32_t FractionBelow(const Fractions& least, std::uint32_t below) {
+    static_assert((kFlagged & (kFlagged - 1)) == 0, "below a power of two: the bits above are 0");
+    const U low =
+        __builtin_shufflevector(reinterpret_cast<U>(least.low), reinterpret_cast<U>(least.high), 0, 2, 4, 6);
+    const M flagged = reinterpret_cast<M>(low & ~(kFlagged - 1)) == 0;
+#if defined(__SSE2__)
+    const auto bits = static_cast<std::uint32_t>(__builtin_ia32_movmskps(reinterpret_cast<F>(flagged)));
+#else
     std::uint32_t bits = 0;
     for (int i = 0; i < kStateLanes; ++i) bits |= (static_cast<std::uint32_t>(flagged[i]) & 1u) << i;
+#endif
     return below > kFlagged ? (1u << kStateLanes) - 1 : bits;
   }
   // Indexes lie below 64, so signed comparisons serve.
@@ -251,9 +284,11 @@ struct Portable {
     }
 #endif
   }
-  // A reel's three rows of 64 positions to their symbols, in place, sixteen at a time: the
-  // reel's first symbol plus the symbol starts at or below each position (k.startBytes), by
-  // comparisons, as SSE2 has no lookup across lanes.
+  // A reel's three rows of 64 drawn indexes to their symbols, in place, sixteen spins at a
+  // time: first the pool positions (as the draw kernel takes them), then the reel's first
+  // symbol plus the symbol starts at or below each position (k.startBytes), by comparisons, as
+  // SSE2 has no lookup across lanes.
+  static constexpr bool kPositionsInRows = true;
   template <int kSpins, class Constants>
   static void ToSymbols(std::uint8_t (*rows)[kSpins], const Constants& k, int reel) {
     // By the reel's own number of starts, where it has fewer than the most (the starts beyond
@@ -270,16 +305,23 @@ struct Portable {
   template <int kStarts, int kSpins, class Constants>
   static void ToSymbolsBy(std::uint8_t (*rows)[kSpins], const Constants& k, int reel) {
     static_assert(kStarts <= Constants::kMostStarts);
+    // Indexes and positions lie below 64, so signed bytes serve.
     using Bytes = std::int8_t __attribute__((vector_size(16)));
     Bytes start[kStarts];
     for (int n = 0; n < kStarts; ++n) __builtin_memcpy(&start[n], k.startBytes[reel][n], sizeof start[n]);
     const auto first = static_cast<std::int8_t>(k.first[reel]);
-    for (int i = 0; i < 3; ++i) {
-      for (int at = 0; at < kSpins; at += 16) {
-        Bytes pos, s = Bytes{} + first;
-        __builtin_memcpy(&pos, rows[i] + at, sizeof pos);
+    for (int at = 0; at < kSpins; at += 16) {
+      Bytes p[3];
+      for (int i = 0; i < 3; ++i) __builtin_memcpy(&p[i], rows[i] + at, sizeof p[i]);
+      // The second index skips the first position, the third skips both: q + [q >= p1], and
+      // t + [t >= q] + [t >= p1 - below] (below: q < p1). A comparison is -1 where true.
+      const Bytes q = p[1], t = p[2], below = q < p[0];
+      p[1] = q + 1 + below;
+      p[2] = t + 2 + (t < q) + (t < p[0] + below);
+      for (int i = 0; i < 3; ++i) {
+        Bytes s = Bytes{} + first;
 #pragma GCC unroll 10
-        for (int n = 0; n < kStarts; ++n) s -= pos > start[n];  // -1 where true
+        for (int n = 0; n < kStarts; ++n) s -= p[i] > start[n];  // -1 where true
         __builtin_memcpy(rows[i] + at, &s, sizeof s);
       }
     }

@@ -285,7 +285,13 @@ void Stats::AddBlock(const Block& b, [[maybe_unused]] core::VectorUnit unit) noe
       if (!b.free) {
         for (std::uint64_t m = paying; m; m &= m - 1) {
           const auto k = static_cast<std::size_t>(std::countr_zero(m));
-          for (std::size_t r = 0; r < 3; ++r) settle(r, static_cast<std::uint32_t>(rows[r][k]));
+          for (std::size_t r = 0; r < 3; ++r) {
+            // The key read as a byte, as for the packed items.
+            const std::size_t key = std::endian::native == std::endian::little
+                                        ? reinterpret_cast<const std::uint8_t*>(rows[r] + k)[1] & 0x7Fu
+                                        : (static_cast<std::uint32_t>(rows[r][k]) >> 8) & 0x7Fu;
+            pending_[r][key] += static_cast<std::uint32_t>(rows[r][k]) & detail::kItemCounts;
+          }
         }
       } else {
         for (std::uint64_t m = paying; m; m &= m - 1) {

@@ -42,6 +42,11 @@ inline __attribute__((always_inline)) void SumPayoutsWith(const std::int32_t* pa
     else
       return static_cast<std::uint64_t>(V::ReduceAdd(count));
   };
+  // A unit with V::KindByte (1 in the byte of each lane's jackpot kind, 0 for none) counts
+  // the four kinds in the bytes of one sum of lanes: a block's 64 spins keep every byte of the
+  // sum below 2^8.
+  constexpr bool kKindBytes = requires(I j) { V::KindByte(j); };
+  [[maybe_unused]] I kinds = zero;
   Count paying{}, atLeast[7], jackpots[4];
 #pragma GCC unroll 7
   for (auto& a : atLeast) a = Count{};
@@ -58,15 +63,24 @@ inline __attribute__((always_inline)) void SumPayoutsWith(const std::int32_t* pa
     add(paying, V::Greater(p, zero));
 #pragma GCC unroll 7
     for (int t = 0; t < 7; ++t) add(atLeast[t], V::Greater(p, limit[t]));
+    if constexpr (kKindBytes) {
+      kinds = V::Add(kinds, V::KindByte(j));
+    } else {
 #pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) add(jackpots[k], V::Equal(j, V::Set(k)));
+      for (int k = 0; k < 4; ++k) add(jackpots[k], V::Equal(j, V::Set(k)));
+    }
   }
   sums.max = V::ReduceMax(most);
   // Payouts are never negative: the paying ones are those of 1 chip or more.
   sums.nonZero = total(paying);
   sums.hits = sums.nonZero;
   for (int t = 0; t < 7; ++t) sums.atLeast[t] = total(atLeast[t]);
-  for (int k = 0; k < 4; ++k) sums.jackpots[k] = total(jackpots[k]);
+  if constexpr (kKindBytes) {
+    const auto kindSum = static_cast<std::uint64_t>(V::ReduceAdd(kinds));
+    for (int k = 0; k < 4; ++k) sums.jackpots[k] = kindSum >> (8 * k) & 0xFF;
+  } else {
+    for (int k = 0; k < 4; ++k) sums.jackpots[k] = total(jackpots[k]);
+  }
   // The sum and the squares in 64 and 128 bits, where the unit has no wider form of its own.
   if constexpr (requires { V::SumSquares(payout, n, sums); }) {
     V::SumSquares(payout, n, sums);

@@ -14,12 +14,24 @@ namespace {
 // unsigned product of its low 32 bits, one instruction on SSE2).
 struct V : lanes::Portable {
   using Q = std::uint64_t __attribute__((vector_size(16)));
+  // A count's lanes hold a block's spins at most, so their sum is added up in the lanes by
+  // two shuffles rather than lane by lane in 64 bits.
+  static std::int64_t ReduceAdd(I v) {
+    v += __builtin_shufflevector(v, v, 2, 3, 0, 1);
+    v += __builtin_shufflevector(v, v, 1, 0, 3, 2);
+    return v[0];
+  }
   static Q Square(Q a) {
 #if defined(__SSE2__)
     return reinterpret_cast<Q>(__builtin_ia32_pmuludq128(reinterpret_cast<I>(a), reinterpret_cast<I>(a)));
 #else
     return a * a;
 #endif
+  }
+  // 2^(8 j) for a jackpot kind j of 0 to 3, 0 for none (-1): by the float of exponent 8 j,
+  // which SSE2 turns to an integer in one instruction, as it has no shift by a count per lane.
+  static I KindByte(I j) {
+    return __builtin_convertvector(reinterpret_cast<F>(ShiftLeft<23>(ShiftLeft<3>(j) + 127)), I);
   }
   static void SumSquares(const std::int32_t* payout, int n, PayoutSums& sums) {
     const Q low = Q{} + 0xFFFFFFFFu;

@@ -103,6 +103,27 @@ TEST_P(SpinBlockDraw, AnOutputAtTheFootOfItsIndex) {
   }
 }
 
+// Draws at the edge of rejection for the first cell's bound, 46 (2^32 mod 46 is 12): a low
+// half of 10 is rejected and redrawn, one of 12 stands though it lies below the bound, where
+// every unit flags the spin; the spins after a draw that stands are the kernel's.
+TEST_P(SpinBlockDraw, ADrawAtTheEdgeOfRejection) {
+  ASSERT_EQ((std::uint64_t{1} << 32) % 46, 12u);
+  for (const std::uint32_t low : {10u, 12u}) {
+    // 46 x = low (mod 2^32): 23 x = low / 2 (mod 2^31), by the inverse of 23 mod 2^31.
+    std::uint32_t inv = 23;
+    for (int i = 0; i < 5; ++i) inv *= 2 - 23 * inv;
+    const std::uint32_t x = (low / 2 * inv) & 0x7FFFFFFFu;
+    ASSERT_EQ(static_cast<std::uint32_t>(std::uint64_t{x} * 46), low);
+    const std::uint64_t y = std::uint64_t{x} << 27;
+    const std::uint64_t target = y ^ y >> 18 ^ y >> 36 ^ y >> 54;
+    for (const std::uint64_t spin : {0u, 7u, 63u}) {
+      base::RandomSource probe(5, 9);
+      ExpectSameAsOneByOne(GetParam(), 5, 9, StateBefore(target, 15 * spin, probe.Increment()),
+                           SpinBlock::kSpins, 2);
+    }
+  }
+}
+
 INSTANTIATE_FOR_EVERY_UNIT(SpinBlockDraw);
 
 TEST(SpinBlock, GridsRoundTripAndOtherValuesAreRefused) {
