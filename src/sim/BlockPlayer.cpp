@@ -67,6 +67,8 @@ void BlockPlayer::Play(std::int32_t bet, std::uint64_t spins, Stats& stats) {
     stats.AddBlock(b, unit_);
     spins -= static_cast<std::uint64_t>(count);
   }
+  // The figures whole again for whoever reads them between calls.
+  stats.Flush();
 }
 
 int BlockPlayer::Next(std::int32_t bet, std::uint64_t spins) noexcept {

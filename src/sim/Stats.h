@@ -12,6 +12,7 @@
 #include "core/SpinBlock.h"
 #include "sim/SimMachine.h"
 #include "sim/Sources.h"
+#include "sim/Tally.h"
 
 namespace slots::sim {
 
@@ -101,6 +102,9 @@ class Stats {
   // `unit`: the vector unit to count with (one this processor has).
   void AddBlock(const Block& block) noexcept { AddBlock(block, core::BestVectorUnit()); }
   void AddBlock(const Block& block, core::VectorUnit unit) noexcept;
+  // Adds the sums a vector unit keeps in its lanes between blocks to the figures: done every so
+  // many blocks and by Mark and Finish; call it before reading the figures in a run.
+  void Flush() noexcept;
   // Records the running totals as the next checkpoint.
   void Mark();
   // Closes the trial in progress and settles the counts kept aside (call once at the end of a
@@ -146,6 +150,7 @@ class Stats {
   // do not wait on each other.
   std::array<std::array<std::uint64_t, 128>, 4> pending_{};
   int pendingItems_ = 0;  // items settled since the last flush
+  detail::LaneSums lanes_{};
   static constexpr int kPendingItems = 0xFFFF / 9 - 3 * 64;
 };
 
