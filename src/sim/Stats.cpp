@@ -172,7 +172,7 @@ void Stats::AddBlock(const Block& b, [[maybe_unused]] core::VectorUnit unit) noe
   Squares squares = 0;
 #if defined(__x86_64__)
   if (unit == core::VectorUnit::Avx512 && stake_ > 0 && n <= 64 && b.jackpot) {
-    detail::AddPayoutsAvx512(b.payout, b.jackpot, n, at_.data(), !b.free, lanes_);
+    detail::AddPayoutsAvx512(b.payout, b.jackpot, n, below_.data(), !b.free, lanes_);
     lanes_.spins += static_cast<std::uint64_t>(n);
     if (++lanes_.blocks == detail::kLaneBlocks) Flush();
   } else

@@ -3,6 +3,7 @@
 // spins. Every sum holds 10^13 spins of the largest payouts: chips in 128 bits, counts in 64.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -66,7 +67,11 @@ class Stats {
  public:
   explicit Stats(std::int32_t stake = 1) noexcept : stake_(stake) {
     const std::int64_t k[7] = {1, 2, 3, 5, 10, 50, 100};
-    for (std::size_t i = 0; i < 7; ++i) at_[i] = k[i] * stake;
+    for (std::size_t i = 0; i < 7; ++i) {
+      at_[i] = k[i] * stake;
+      below_[i] =
+          static_cast<std::int32_t>(std::clamp<std::int64_t>(at_[i] - 1, -2147483647 - 1, 2147483647));
+    }
   }
   // Figures from merged raw sums.
   Stats(std::int32_t stake, Tally tally) : Stats(stake) { t_ = std::move(tally); }
@@ -140,7 +145,8 @@ class Stats {
   void FlushLines() noexcept;
 
   std::int32_t stake_;
-  std::array<std::int64_t, 7> at_{};  // 1, 2, 3, 5, 10, 50 and 100 stakes
+  std::array<std::int64_t, 7> at_{};     // 1, 2, 3, 5, 10, 50 and 100 stakes
+  std::array<std::int32_t, 7> below_{};  // the payouts just below them, within the int range
   Tally t_;
   Chips trial_ = 0, trialFree_ = 0;  // chips of the trial in progress, and of its free spins
   bool trialOpen_ = false;

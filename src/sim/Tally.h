@@ -59,10 +59,11 @@ void SumPayoutsPortable(const std::int32_t* payout, const std::int32_t* jackpot,
 // The same on AVX2.
 void SumPayoutsAvx2(const std::int32_t* payout, const std::int32_t* jackpot, int n,
                     const std::int64_t* thresholds, PayoutSums& sums) noexcept;
-// The same on AVX-512, added to lanes (the spins and the block count left to the caller); paid:
-// every spin of the block was paid.
+// The same on AVX-512, added to lanes (the spins and the block count left to the caller), with
+// the thresholds given as the payouts just below them (at most the int range's largest, which
+// no payout exceeds); paid: every spin of the block was paid.
 void AddPayoutsAvx512(const std::int32_t* payout, const std::int32_t* jackpot, int n,
-                      const std::int64_t* thresholds, bool paid, LaneSums& lanes) noexcept;
+                      const std::int32_t* below, bool paid, LaneSums& lanes) noexcept;
 
 // The items of n spins (n at most 64; every array holds a block's 64 entries, those beyond n
 // read and left out) that count lines: their counts (masked with kItemCounts) into out and
