@@ -43,30 +43,31 @@ BlockPlayer::BlockPlayer(SimMachine& machine, core::BatchEvaluator evaluator, co
 }
 
 void BlockPlayer::Play(std::int32_t bet, std::uint64_t spins, Stats& stats) {
+  // The arrays stay where they are from block to block: the block's view is set up once (its
+  // clearing, every block, cost a string store).
+  Stats::Block b;
+  b.payout = evaluator_.collection() ? payout_ : out_.payout;
+  b.jackpot = out_.jackpot;
+  if (evaluator_.collection()) b.collection = collected_;
+  b.multiplier = out_.multiplier;
+  for (std::size_t r = 0; r < 3; ++r) b.items[r] = out_.items[r];
+  if (isStar_) b.stars = out_.stars;
+  if (countMode_)
+    for (std::size_t i = 0; i < 6; ++i) b.countUnits[i] = out_.countPay[i];
   while (spins > 0) {
     const int count = Next(bet, spins);
-    Stats::Block b;
     b.count = count;
-    b.payout = evaluator_.collection() ? payout_ : out_.payout;
-    b.jackpot = out_.jackpot;
-    if (freeInBlock_) {
-      b.free = free_;
-      b.awarded = awarded_;
-    }
-    if (evaluator_.collection()) b.collection = collected_;
-    b.multiplier = out_.multiplier;
-    for (std::size_t r = 0; r < 3; ++r) b.items[r] = out_.items[r];
-    if (isStar_) b.stars = out_.stars;
-    if (out_.lineCount >= 0) {
-      b.lineItems = out_.lineItems;
-      b.lineCount = out_.lineCount;
-      b.lineTwoCells = out_.lineTwoCells;
-    }
-    if (countMode_)
-      for (std::size_t i = 0; i < 6; ++i) b.countUnits[i] = out_.countPay[i];
+    b.free = freeInBlock_ ? free_ : nullptr;
+    b.awarded = freeInBlock_ ? awarded_ : nullptr;
+    const bool packed = out_.lineCount >= 0;
+    b.lineItems = packed ? out_.lineItems : nullptr;
+    b.lineCount = packed ? out_.lineCount : -1;
+    b.lineTwoCells = packed ? out_.lineTwoCells : 0;
     stats.AddBlock(b, unit_);
     spins -= static_cast<std::uint64_t>(count);
   }
+  // The figures whole again for whoever reads them between calls.
+  stats.Flush();
 }
 
 int BlockPlayer::Next(std::int32_t bet, std::uint64_t spins) noexcept {

@@ -167,69 +167,78 @@ void Stats::AddBlock(const Block& b, [[maybe_unused]] core::VectorUnit unit) noe
   const int n = b.count;
   if (n <= 0) return;
   t_.spins += static_cast<std::uint64_t>(n);
-  // The figures of each payout, without branches, in locals.
-  std::int64_t won = 0;
-  unsigned __int128 squares = 0;
-  std::int32_t most = t_.max;
-  std::uint64_t hits = 0, buckets[8] = {}, classes[3] = {};
-  const bool staked = stake_ > 0;
-  if (staked && n <= 64 && b.jackpot) {
-    detail::PayoutSums sums;
-    sums.max = most;
+  // The block's squares, for the trials; 0 where the lanes keep them (they add them to the
+  // trials' when every spin was paid).
+  Squares squares = 0;
 #if defined(__x86_64__)
-    if (unit == core::VectorUnit::Avx512)
-      detail::SumPayoutsAvx512(b.payout, b.jackpot, n, at_.data(), sums);
-    else if (unit == core::VectorUnit::Avx2)
-      detail::SumPayoutsAvx2(b.payout, b.jackpot, n, at_.data(), sums);
-    else
+  if (unit == core::VectorUnit::Avx512 && stake_ > 0 && n <= 64 && b.jackpot) {
+    detail::AddPayoutsAvx512(b.payout, b.jackpot, n, below_.data(), !b.free, lanes_);
+    lanes_.spins += static_cast<std::uint64_t>(n);
+    if (++lanes_.blocks == detail::kLaneBlocks) Flush();
+  } else
 #endif
-      detail::SumPayoutsPortable(b.payout, b.jackpot, n, at_.data(), sums);
-    won = sums.won;
-    squares = static_cast<unsigned __int128>(sums.squares[1]) << 64 | sums.squares[0];
-    most = sums.max;
-    hits = sums.hits;
-    // Bucket i holds the payouts from its threshold up to the next: 0, 1, 2, 5, 10, 50 and 100
-    // stakes (at_ 0, 1, 3, 4, 5, 6); 3 stakes (at_ 2) starts a win class only.
-    const std::uint64_t from[8] = {static_cast<std::uint64_t>(n),
-                                   sums.nonZero,
-                                   sums.atLeast[0],
-                                   sums.atLeast[1],
-                                   sums.atLeast[3],
-                                   sums.atLeast[4],
-                                   sums.atLeast[5],
-                                   sums.atLeast[6]};
-    for (std::size_t i = 0; i < 8; ++i) buckets[i] = from[i] - (i < 7 ? from[i + 1] : 0);
-    classes[0] = sums.atLeast[2] - sums.atLeast[3];
-    classes[1] = sums.atLeast[3] - sums.atLeast[4];
-    classes[2] = sums.atLeast[4];
-    for (std::size_t i = 0; i < 4; ++i) t_.jackpots[i] += sums.jackpots[i];
-  } else {
-    for (int k = 0; k < n; ++k) {
-      const std::int64_t p = b.payout[k];
-      won += p;
-      squares += static_cast<std::uint64_t>(p * p);
-      most = std::max(most, b.payout[k]);
-      hits += p >= 1 ? 1u : 0u;
-      if (!staked) [[unlikely]] {
-        ++buckets[UnstakedBucket(p, stake_)];
-        continue;
+  {
+    // The figures of each payout, without branches, in locals.
+    std::int64_t won = 0;
+    std::int32_t most = t_.max;
+    std::uint64_t hits = 0, buckets[8] = {}, classes[3] = {};
+    const bool staked = stake_ > 0;
+    if (staked && n <= 64 && b.jackpot) {
+      detail::PayoutSums sums;
+      sums.max = most;
+#if defined(__x86_64__)
+      if (unit == core::VectorUnit::Avx2)
+        detail::SumPayoutsAvx2(b.payout, b.jackpot, n, at_.data(), sums);
+      else
+#endif
+        detail::SumPayoutsPortable(b.payout, b.jackpot, n, at_.data(), sums);
+      won = sums.won;
+      squares = static_cast<unsigned __int128>(sums.squares[1]) << 64 | sums.squares[0];
+      most = sums.max;
+      hits = sums.hits;
+      // Bucket i holds the payouts from its threshold up to the next: 0, 1, 2, 5, 10, 50 and 100
+      // stakes (at_ 0, 1, 3, 4, 5, 6); 3 stakes (at_ 2) starts a win class only.
+      const std::uint64_t from[8] = {static_cast<std::uint64_t>(n),
+                                     sums.nonZero,
+                                     sums.atLeast[0],
+                                     sums.atLeast[1],
+                                     sums.atLeast[3],
+                                     sums.atLeast[4],
+                                     sums.atLeast[5],
+                                     sums.atLeast[6]};
+      for (std::size_t i = 0; i < 8; ++i) buckets[i] = from[i] - (i < 7 ? from[i + 1] : 0);
+      classes[0] = sums.atLeast[2] - sums.atLeast[3];
+      classes[1] = sums.atLeast[3] - sums.atLeast[4];
+      classes[2] = sums.atLeast[4];
+      for (std::size_t i = 0; i < 4; ++i) t_.jackpots[i] += sums.jackpots[i];
+    } else {
+      for (int k = 0; k < n; ++k) {
+        const std::int64_t p = b.payout[k];
+        won += p;
+        squares += static_cast<std::uint64_t>(p * p);
+        most = std::max(most, b.payout[k]);
+        hits += p >= 1 ? 1u : 0u;
+        if (!staked) [[unlikely]] {
+          ++buckets[UnstakedBucket(p, stake_)];
+          continue;
+        }
+        const std::size_t bucket = StakedBucket(p, at_);
+        ++buckets[bucket];
+        AddWinClasses(bucket, p, at_, classes);
       }
-      const std::size_t bucket = StakedBucket(p, at_);
-      ++buckets[bucket];
-      AddWinClasses(bucket, p, at_, classes);
+      if (b.jackpot) {
+        std::uint64_t found[5] = {};
+        for (int k = 0; k < n; ++k) ++found[static_cast<std::size_t>(std::clamp(b.jackpot[k], -1, 3) + 1)];
+        for (std::size_t i = 0; i < 4; ++i) t_.jackpots[i] += found[i + 1];
+      }
     }
-    if (b.jackpot) {
-      std::uint64_t found[5] = {};
-      for (int k = 0; k < n; ++k) ++found[static_cast<std::size_t>(std::clamp(b.jackpot[k], -1, 3) + 1)];
-      for (std::size_t i = 0; i < 4; ++i) t_.jackpots[i] += found[i + 1];
-    }
+    t_.won += won;
+    t_.wonSq += squares;
+    t_.max = most;
+    t_.hits += hits;
+    for (std::size_t i = 0; i < 8; ++i) t_.buckets[i] += buckets[i];
+    for (std::size_t i = 0; i < 3; ++i) t_.winClasses[i] += classes[i];
   }
-  t_.won += won;
-  t_.wonSq += squares;
-  t_.max = most;
-  t_.hits += hits;
-  for (std::size_t i = 0; i < 8; ++i) t_.buckets[i] += buckets[i];
-  for (std::size_t i = 0; i < 3; ++i) t_.winClasses[i] += classes[i];
   // The lines of the spins whose multiplier ended above 0, by key.
   if (b.multiplier && b.items[0] && b.items[1] && b.items[2] && n <= 64) {
     std::uint64_t paying = 0;
@@ -334,6 +343,7 @@ void Stats::AddBlock(const Block& b, [[maybe_unused]] core::VectorUnit unit) noe
     const std::int64_t last = b.payout[n - 1];
     CloseTrial();
     t_.trials += static_cast<std::uint64_t>(n - 1);
+    // Modulo 2^128: where the lanes keep the squares, the total is whole once they are added.
     t_.trialSq += squares - static_cast<std::uint64_t>(last * last);
     t_.paid += static_cast<std::uint64_t>(n);
     trial_ = last;
@@ -369,7 +379,44 @@ void Stats::AddBlock(const Block& b, [[maybe_unused]] core::VectorUnit unit) noe
   }
 }
 
-void Stats::Mark() { t_.checkpoints.push_back({t_.spins, t_.paid, t_.trials, t_.won, t_.trialSq}); }
+void Stats::Flush() noexcept {
+  detail::LaneSums& l = lanes_;
+  if (l.blocks == 0) return;
+  std::uint64_t counts[12] = {};
+  for (std::size_t a = 0; a < 3; ++a)
+    for (const std::uint32_t v : l.counts[a])
+      for (std::size_t c = 0; c < 4; ++c) counts[4 * a + c] += (v >> (8 * c)) & 0xFFu;
+  for (const std::int32_t m : l.max) t_.max = std::max(t_.max, m);
+  for (const std::int64_t w : l.won) t_.won += w;
+  Squares squares[2] = {};
+  for (std::size_t paid = 0; paid < 2; ++paid) {
+    std::uint64_t low = 0, high = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+      low += l.squares[paid][0][i];
+      high += l.squares[paid][1][i];
+    }
+    squares[paid] = (static_cast<Squares>(high) << 32) + low;
+  }
+  t_.wonSq += squares[0] + squares[1];
+  t_.trialSq += squares[1];
+  // Payouts are never negative: the paying ones are those of 1 chip or more. Bucket i holds
+  // the payouts from its threshold up to the next: 0, 1, 2, 5, 10, 50 and 100 stakes (counts
+  // 1, 2, 4, 5, 6, 7); 3 stakes (count 3) starts a win class only.
+  t_.hits += counts[0];
+  const std::uint64_t from[8] = {l.spins,   counts[0], counts[1], counts[2],
+                                 counts[4], counts[5], counts[6], counts[7]};
+  for (std::size_t i = 0; i < 8; ++i) t_.buckets[i] += from[i] - (i < 7 ? from[i + 1] : 0);
+  t_.winClasses[0] += counts[3] - counts[4];
+  t_.winClasses[1] += counts[4] - counts[5];
+  t_.winClasses[2] += counts[5];
+  for (std::size_t i = 0; i < 4; ++i) t_.jackpots[i] += counts[8 + i];
+  l = {};
+}
+
+void Stats::Mark() {
+  Flush();
+  t_.checkpoints.push_back({t_.spins, t_.paid, t_.trials, t_.won, t_.trialSq});
+}
 
 void Stats::FlushLines() noexcept {
   // The four copies together stay below 2^16 in the low half: at most kPendingItems + 192 items
@@ -398,6 +445,7 @@ void Stats::FlushLines() noexcept {
 }
 
 void Stats::Finish() noexcept {
+  Flush();
   FlushLines();
   if (!trialOpen_) return;
   CloseTrial();

@@ -3,6 +3,7 @@
 // spins. Every sum holds 10^13 spins of the largest payouts: chips in 128 bits, counts in 64.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/SpinBlock.h"
 #include "sim/SimMachine.h"
 #include "sim/Sources.h"
+#include "sim/Tally.h"
 
 namespace slots::sim {
 
@@ -65,7 +67,11 @@ class Stats {
  public:
   explicit Stats(std::int32_t stake = 1) noexcept : stake_(stake) {
     const std::int64_t k[7] = {1, 2, 3, 5, 10, 50, 100};
-    for (std::size_t i = 0; i < 7; ++i) at_[i] = k[i] * stake;
+    for (std::size_t i = 0; i < 7; ++i) {
+      at_[i] = k[i] * stake;
+      below_[i] =
+          static_cast<std::int32_t>(std::clamp<std::int64_t>(at_[i] - 1, -2147483647 - 1, 2147483647));
+    }
   }
   // Figures from merged raw sums.
   Stats(std::int32_t stake, Tally tally) : Stats(stake) { t_ = std::move(tally); }
@@ -101,6 +107,9 @@ class Stats {
   // `unit`: the vector unit to count with (one this processor has).
   void AddBlock(const Block& block) noexcept { AddBlock(block, core::BestVectorUnit()); }
   void AddBlock(const Block& block, core::VectorUnit unit) noexcept;
+  // Adds the sums a vector unit keeps in its lanes between blocks to the figures: done every so
+  // many blocks and by Mark and Finish; call it before reading the figures in a run.
+  void Flush() noexcept;
   // Records the running totals as the next checkpoint.
   void Mark();
   // Closes the trial in progress and settles the counts kept aside (call once at the end of a
@@ -136,7 +145,8 @@ class Stats {
   void FlushLines() noexcept;
 
   std::int32_t stake_;
-  std::array<std::int64_t, 7> at_{};  // 1, 2, 3, 5, 10, 50 and 100 stakes
+  std::array<std::int64_t, 7> at_{};     // 1, 2, 3, 5, 10, 50 and 100 stakes
+  std::array<std::int32_t, 7> below_{};  // the payouts just below them, within the int range
   Tally t_;
   Chips trial_ = 0, trialFree_ = 0;  // chips of the trial in progress, and of its free spins
   bool trialOpen_ = false;
@@ -146,6 +156,7 @@ class Stats {
   // do not wait on each other.
   std::array<std::array<std::uint64_t, 128>, 4> pending_{};
   int pendingItems_ = 0;  // items settled since the last flush
+  detail::LaneSums lanes_{};
   static constexpr int kPendingItems = 0xFFFF / 9 - 3 * 64;
 };
 

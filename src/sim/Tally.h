@@ -20,6 +20,22 @@ struct PayoutSums {
   std::uint64_t jackpots[4];  // jackpot numbers 0..3
 };
 
+// The figures of the payouts of the latest blocks, kept in the AVX-512 unit's lanes from block
+// to block and added to the figures every kLaneBlocks blocks and whenever they are read: a
+// block's sums across the lanes cost more than its comparisons. Count c (the paying spins, then
+// those at or above each of the seven thresholds, then the four jackpot numbers) sits in byte
+// c % 4 of counts[c / 4]; a block adds at most 4 to a byte of a lane. The squares in 32-bit
+// halves, by whether the block's spins were all paid (their squares are also the trials').
+struct LaneSums {
+  alignas(64) std::uint32_t counts[3][16];
+  alignas(64) std::int32_t max[16];  // 0 at first: payouts are never negative
+  alignas(64) std::int64_t won[8];
+  alignas(64) std::uint64_t squares[2][2][8];  // [all paid][low, high half]
+  std::uint64_t spins;
+  int blocks;
+};
+inline constexpr int kLaneBlocks = 255 / 4;
+
 // The line items of a block (one per spin and reel-1 row, as the block evaluation leaves them)
 // that count lines, with the free-spin bit added: bits 8..14 the key (free << 6 | (level - 2)
 // << 4 | the row's symbol), and masked with kItemCounts what its key's counts take: the
@@ -40,11 +56,14 @@ void SumPayoutsPortable(const std::int32_t* payout, const std::int32_t* jackpot,
 [[nodiscard]] std::uint64_t PayingPortable(const float* multiplier, int n) noexcept;
 
 #if defined(__x86_64__)
-// The same on AVX2 and on AVX-512.
+// The same on AVX2.
 void SumPayoutsAvx2(const std::int32_t* payout, const std::int32_t* jackpot, int n,
                     const std::int64_t* thresholds, PayoutSums& sums) noexcept;
-void SumPayoutsAvx512(const std::int32_t* payout, const std::int32_t* jackpot, int n,
-                      const std::int64_t* thresholds, PayoutSums& sums) noexcept;
+// The same on AVX-512, added to lanes (the spins and the block count left to the caller), with
+// the thresholds given as the payouts just below them (at most the int range's largest, which
+// no payout exceeds); paid: every spin of the block was paid.
+void AddPayoutsAvx512(const std::int32_t* payout, const std::int32_t* jackpot, int n,
+                      const std::int32_t* below, bool paid, LaneSums& lanes) noexcept;
 
 // The items of n spins (n at most 64; every array holds a block's 64 entries, those beyond n
 // read and left out) that count lines: their counts (masked with kItemCounts) into out and

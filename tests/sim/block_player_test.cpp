@@ -4,6 +4,7 @@
 // plain ones; and the machines the block cannot serve are left to the per-spin path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,9 +110,15 @@ TEST_P(BlockPlay, GivesTheOutcomesOfSpinBySpinPlay) {
   auto player = BlockPlayer::For(machine);
   ASSERT_NE(player, nullptr);
   Stats stats(10000 * 25);
-  // Uneven pieces: the blocks carry free spins and counters from one call to the next.
-  for (std::uint64_t done = 0, piece = 1; done < kSpins; done += piece, piece = piece * 3 + 1)
-    player->Play(10000, std::min(piece, kSpins - done), stats);
+  // Uneven pieces: the blocks carry free spins and counters from one call to the next, and the
+  // running totals are whole after each call.
+  Chips won = 0;
+  for (std::uint64_t done = 0, piece = 1; done < kSpins; done += piece, piece = piece * 3 + 1) {
+    const std::uint64_t spins = std::min(piece, kSpins - done);
+    player->Play(10000, spins, stats);
+    for (std::uint64_t k = done; k < done + spins; ++k) won += expected[k].payout;
+    ASSERT_EQ(stats.totalWon(), won) << done + spins;
+  }
   stats.Finish();
   EXPECT_EQ(stats.spins(), singleStats.spins());
   EXPECT_EQ(stats.paidSpins(), singleStats.paidSpins());

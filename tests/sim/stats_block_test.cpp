@@ -1,7 +1,7 @@
 // A block of spins tallied at once against the same spins added one by one: every figure the
 // same, for small and huge stakes (multiples beyond the int range), payouts of 0, of every
 // bucket's edges and of the int limit, free spins, free-spin awards, jackpots and collections,
-// and blocks of any length.
+// blocks of any length and checkpoints between them.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -91,10 +91,16 @@ TEST_P(StatsBlock, GivesTheFiguresOfAddingEachSpin) {
           b.awarded = awarded.data();
         }
         block.AddBlock(b, GetParam());
+        // Checkpoints between blocks take the running totals, whatever a unit holds aside.
+        if (round % 70 == 69) {
+          one.Mark();
+          block.Mark();
+        }
       }
       one.Finish();
       block.Finish();
       ExpectSame(one, block);
+      EXPECT_TRUE(one.tally() == block.tally());
     }
   }
 }
