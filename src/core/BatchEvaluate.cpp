@@ -217,11 +217,9 @@ std::optional<BatchEvaluator> BatchEvaluator::For(const Machine& m) {
     const int pure = paying ? s - 1 : 0;
     for (int h = 0; h < 2; ++h) {
       const int o = 16 * h;
-      t.countPicks[h][i] = detail::Bytes(pure + o, 0, (classA ? 9 : 12) + o, 0);
-      t.itemPicks[h][i] = detail::Bytes(pure + o, 0, 9 + o, 12 + o);
+      t.countPicks[h][i] = detail::Bytes(pure + o, 0, (classA ? 9 : 12) + o, 12 + o);
     }
     t.itemBits[i] = 0xF | (t.mixed && classA ? 0xF << 16 : 0) | (t.mixed && classB ? 0xF << 24 : 0);
-    t.twoWord[i] = s == 9 ? 0xF << 8 | 0xF << 24 : 0;
     for (std::size_t k = 0; k < 3; ++k) {
       const std::int32_t pureLine = (t.mixed ? t.pureLessMixed : t.purePay)[k + 1][i],
                          mixedLine = t.mixedPay[k + 1][i];

@@ -50,6 +50,33 @@ constexpr LineCells kLineCells = [] {
   return t;
 }();
 
+// Per line and level 2..5, how many lines share its first cells up to that level, on the first
+// of them (the others, which follow it, hold 0): their words are equal, so the sum takes the
+// word once, times that number.
+struct LineShares {
+  int lines[25][4];
+  bool any[3][4][26];  // a reel-1 row's level has a word shared by so many lines
+  bool adds[25][4];    // the word is not the first of its row, level and number
+};
+constexpr LineShares kLineShares = [] {
+  LineShares t{};
+  for (int l = 0; l < 25; ++l)
+    for (int k = 0; k < 4; ++k) {
+      auto same = [&](int a, int b) {
+        for (int r = 0; r < k + 2; ++r)
+          if (kLineCells.at[a][r] != kLineCells.at[b][r]) return false;
+        return true;
+      };
+      if (l > 0 && same(l, l - 1)) continue;
+      int n = 1;
+      while (l + n < 25 && same(l, l + n)) ++n;
+      t.lines[l][k] = n;
+      t.adds[l][k] = t.any[kLineCells.at[l][0]][k][n];
+      t.any[kLineCells.at[l][0]][k][n] = true;
+    }
+  return t;
+}();
+
 // Units that pack a vector's chosen lanes into memory at once also list the line items that
 // count (see BatchOut::lineItems).
 template <class V>
@@ -60,11 +87,11 @@ constexpr bool kPacksLines = requires(std::uint32_t* to, typename V::M m, typena
 
 // Units that sum the line words of two spins in one lane, a 16-bit half each (the words of
 // BatchTables::firstWord): spin at + i in lane i's low half, at + V::kLanes + i in its high
-// one, so that each operation of the 25 lines serves twice the spins.
+// one, so that each operation of the 25 lines serves twice the spins. No half's sum reaches
+// 2^16, so the lanes' own adds serve.
 template <class V>
 constexpr bool kPairsLines = requires(const std::uint16_t* table, const std::uint8_t* p, typename V::I v) {
   V::LookupPairs(table, p);
-  V::Add16(v, v);
   V::PickBytes(v, v);
   V::PickBase();
   V::MulAddPairs(v, v);
@@ -90,32 +117,72 @@ inline __attribute__((always_inline)) typename V::I Look(const BatchTables& t,
 }
 
 // Per reel-1 row and level 2..5, the sum g of the line words of its group, from the cells'
-// words m (summed by add).
-// The sums are kept in the lines' order where the unit can hold them there (V::InOrder): the
-// compiler would otherwise compute every line's words first and add them at the end, which
-// takes more vectors than there are registers.
-template <class V, class Add>
-inline __attribute__((always_inline)) void SumLines(const typename V::I (&m)[15], typename V::I (&g)[3][4],
-                                                    Add add) {
-  auto sum = [&](typename V::I& to, typename V::I a) {
-    to = add(to, a);
-    if constexpr (requires { V::InOrder(to); }) V::InOrder(to);
-  };
-  for (auto& row : g)
-    for (auto& v : row) v = V::Zero();
+// words m. Where the unit can keep the sums in the lines' order (V::InOrder), the distinct
+// words are summed by how many lines share them, then each sum times that number (by
+// doubling): the compiler would otherwise compute every line's words first and add them at the
+// end, which takes more vectors than there are registers.
+template <class V>
+inline __attribute__((always_inline)) void SumLines(const typename V::I (&m)[15], typename V::I (&g)[3][4]) {
+  using I = typename V::I;
+  if constexpr (!requires(I v) { V::InOrder(v); }) {
+    // Left to the compiler, which schedules the plain sums better on the narrower units.
+    for (auto& row : g)
+      for (auto& v : row) v = V::Zero();
+#pragma GCC unroll 25
+    for (int l = 0; l < 25; ++l) {
+      const int* line = kLineCells.at[l];
+      const int f = line[0];
+      I a = V::And(m[line[0]], m[line[1]]);
+      g[f][0] = V::Add(g[f][0], a);
+      a = V::And(a, m[line[2]]);
+      g[f][1] = V::Add(g[f][1], a);
+      a = V::And(a, m[line[3]]);
+      g[f][2] = V::Add(g[f][2], a);
+      a = V::And(a, m[line[4]]);
+      g[f][3] = V::Add(g[f][3], a);
+    }
+    return;
+  }
+  I sums[3][4][26];
 #pragma GCC unroll 25
   for (int l = 0; l < 25; ++l) {
     const int* line = kLineCells.at[l];
     const int f = line[0];
-    typename V::I a = V::And(m[line[0]], m[line[1]]);
-    sum(g[f][0], a);
-    a = V::And(a, m[line[2]]);
-    sum(g[f][1], a);
-    a = V::And(a, m[line[3]]);
-    sum(g[f][2], a);
-    a = V::And(a, m[line[4]]);
-    sum(g[f][3], a);
+    I a = m[line[0]];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      a = V::And(a, m[line[k + 1]]);
+      const int n = kLineShares.lines[l][k];
+      if (n == 0) continue;
+      I& to = sums[f][k][n];
+      to = kLineShares.adds[l][k] ? V::Add(to, a) : a;
+      if constexpr (requires { V::InOrder(to); }) V::InOrder(to);
+    }
   }
+#pragma GCC unroll 3
+  for (int f = 0; f < 3; ++f)
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      g[f][k] = V::Zero();
+      bool first = true;
+#pragma GCC unroll 26
+      for (int n = 1; n <= 25; ++n) {
+        if (!kLineShares.any[f][k][n]) continue;
+        // n times the sum, bit by bit.
+        I times = V::Zero(), power = sums[f][k][n];
+        bool none = true;
+#pragma GCC unroll 5
+        for (int bit = 1; bit <= n; bit *= 2) {
+          if (n & bit) {
+            times = none ? power : V::Add(times, power);
+            none = false;
+          }
+          if (bit * 2 <= n) power = V::Add(power, power);
+        }
+        g[f][k] = first ? times : V::Add(g[f][k], times);
+        first = false;
+      }
+    }
 }
 
 // The spins at `at` from their group sums g: of 32-bit line words (kHalf < 0), or the low
@@ -177,6 +244,10 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   };
   I twoPays = V::Zero();
   P levelPays[4] = {P{}, P{}, P{}, P{}};
+  // The pays summed as they come (see SumLines).
+  [[maybe_unused]] auto inOrder = [](I& v) {
+    if constexpr (requires { V::InOrder(v); }) V::InOrder(v);
+  };
   I pure[3][4], two[3];
   I rank = none;
   // With the mixed combinations a level's lines of the row's mixed class, n of them pure, pay
@@ -185,7 +256,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   const auto& purePay = mixed ? t.pureLessMixed : t.purePay;
   // A paired half's counts, pure and mixed, picked from the line words in the halves of a lane
   // (each at most 9: 4 bits).
-  [[maybe_unused]] I pickBase{}, countBits{};
+  [[maybe_unused]] I pickBase{}, countBits{}, itemPicks[3];
   if constexpr (kPaired) {
     static_assert(!kFloatPays, "paired halves sum their pays in the integer lanes");
     pickBase = V::PickBase();
@@ -197,6 +268,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
     const I rankF = look(t.rankOf, f, sf);
     if constexpr (kPaired) {
       const I picks = V::Add(look(t.countPicks[kHalf], f, sf), pickBase);
+      itemPicks[f] = picks;
 #pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
         const I counts = V::And(V::PickBytes(picks, g[f][k]), countBits);
@@ -206,6 +278,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
           // Two cells pay one for each line of 23 alone: its lines are its pays.
           two[f] = V::And(counts, look(t.twoCells, f, sf));
           twoPays = V::Add(twoPays, two[f]);
+          inOrder(twoPays);
           continue;
         }
         if constexpr (kShortPays) {
@@ -215,6 +288,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
           if (mixed)
             levelPays[k] = V::Add(levelPays[k], V::Mul(V::ShiftRight16(counts), look(t.mixedPay[k], f, sf)));
         }
+        inOrder(levelPays[k]);
         // Five cells of 2, 3 and 5 mixed (a symbol with a jackpot rank) win the Mini jackpot.
         if (mixed && k == 3)
           rank =
@@ -305,13 +379,10 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
     if constexpr (!kPaired)
       item = V::Select(at5, pure[f][3], V::Select(at4, pure[f][2], V::Select(at3, pure[f][1], two[f])));
     if constexpr (kPaired) {
-      // From the group sum of the level, taken again (fewer vectors kept): of two cells, only
-      // the pure lines of 23.
-      const I word = V::Select(
-          at5, g[f][3],
-          V::Select(at4, g[f][2], V::Select(at3, g[f][1], V::And(g[f][0], look(t.twoWord, f, s[f])))));
-      item = V::And(V::PickBytes(V::Add(look(t.itemPicks[kHalf], f, s[f]), pickBase), word),
-                    look(t.itemBits, f, s[f]));
+      // From the group sum of the level, taken again (fewer vectors kept); of two cells, the
+      // lines of 23 alone.
+      const I word = V::Select(at5, g[f][3], V::Select(at4, g[f][2], g[f][1]));
+      item = V::Select(reach2, two[f], V::And(V::PickBytes(itemPicks[f], word), look(t.itemBits, f, s[f])));
     } else if (mixed) {
       item = V::Add(
           item,
@@ -396,6 +467,24 @@ inline __attribute__((always_inline)) void CountLanes(const BatchTables& t,
   for (int i = 0; i < 6; ++i) V::Store(out.countPay[i] + at, V::Select(paid, entry[i], V::Zero()));
 }
 
+// A block's spins by pairs of lane groups (kPairsLines).
+template <class V, bool kMixed, bool kExtras, bool kShortPays>
+inline __attribute__((always_inline)) void EvaluatePairs(const BatchTables& t,
+                                                         const std::uint8_t (*sym)[kBatchSpins], int count,
+                                                         float bets, slots::core::detail::BatchOut& out,
+                                                         std::int64_t& packed, typename V::I& twoCells) {
+  for (int at = 0; at < count; at += 2 * V::kLanes) {
+    typename V::I m[15], g[3][4];
+#pragma GCC unroll 15
+    for (int c = 0; c < 15; ++c) m[c] = V::LookupPairs(c < 3 ? t.firstWord : t.cellWord, sym[c] + at);
+    SumLines<V>(m, g);
+    EvaluateLanes<V, kMixed, kExtras, 0, kShortPays>(t, sym, at, count, bets, out, packed, twoCells, g);
+    if (at + V::kLanes < count)
+      EvaluateLanes<V, kMixed, kExtras, 1, kShortPays>(t, sym, at + V::kLanes, count, bets, out, packed,
+                                                       twoCells, g);
+  }
+}
+
 // A block's spins in one form, in a function of its own: g++ optimises a very large function
 // less.
 template <class V, bool kMixed, bool kExtras>
@@ -406,29 +495,19 @@ __attribute__((noinline)) void EvaluateSpins(const BatchTables& t, const std::ui
   // Kept in registers: the stores to out could reach them.
   std::int64_t n = packed;
   I two = twoCells;
-  I m[15], g[3][4];
   if constexpr (kPairsLines<V>) {
-    auto pairs = [&]<bool kShort>() {
-      for (int at = 0; at < count; at += 2 * V::kLanes) {
-#pragma GCC unroll 15
-        for (int c = 0; c < 15; ++c) m[c] = V::LookupPairs(c < 3 ? t.firstWord : t.cellWord, sym[c] + at);
-        SumLines<V>(m, g, [](I a, I b) { return V::Add16(a, b); });
-        EvaluateLanes<V, kMixed, kExtras, 0, kShort>(t, sym, at, count, bets, out, n, two, g);
-        if (at + V::kLanes < count)
-          EvaluateLanes<V, kMixed, kExtras, 1, kShort>(t, sym, at + V::kLanes, count, bets, out, n, two, g);
-      }
-    };
     if (t.shortPays)
-      pairs.template operator()<true>();
+      EvaluatePairs<V, kMixed, kExtras, true>(t, sym, count, bets, out, n, two);
     else
-      pairs.template operator()<false>();
+      EvaluatePairs<V, kMixed, kExtras, false>(t, sym, count, bets, out, n, two);
   } else {
+    I m[15], g[3][4];
     for (int at = 0; at < count; at += V::kLanes) {
       // The class words of every cell.
 #pragma GCC unroll 15
       for (int c = 0; c < 15; ++c)
         m[c] = Look<V>(t, sym, at, c < 3 ? t.firstMask : t.cellMask, c, V::LoadBytes(sym[c] + at));
-      SumLines<V>(m, g, [](I a, I b) { return V::Add(a, b); });
+      SumLines<V>(m, g);
       EvaluateLanes<V, kMixed, kExtras, -1>(t, sym, at, count, bets, out, n, two, g);
     }
   }

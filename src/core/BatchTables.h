@@ -43,12 +43,10 @@ struct BatchTables {
   alignas(64) std::uint16_t cellWord[32];
   // Per half (the low one, then the high one), the bit offsets within a lane of a line word's
   // counts, one per byte (a unit adds the lane's place in its 64 bits): the pure lines to byte
-  // 0 and the mixed ones to byte 2 (from bit 12 for a symbol of no class, whose bits there are
-  // 0); for an item, the pure ones to byte 0 and the two mixed classes to bytes 2 and 3.
+  // 0, the mixed ones of the symbol's class to byte 2 (from bit 12 for a symbol of no class,
+  // whose bits there are 0) and those of 17, 19, 23 to byte 3, as an item keeps them.
   alignas(64) std::int32_t countPicks[2][16];
-  alignas(64) std::int32_t itemPicks[2][16];
-  alignas(64) std::int32_t itemBits[16];  // the bits of itemPicks' bytes that are its counts
-  alignas(64) std::int32_t twoWord[16];   // the bits of both halves that two cells count: 23 alone
+  alignas(64) std::int32_t itemBits[16];  // the bits of countPicks' bytes that are an item's counts
   // Levels 3..5: a line's pure pay (purePay, or pureLessMixed with the mixed combinations) in
   // the low 16 bits, its mixed one in the high 16 (valid where shortPays).
   alignas(64) std::int32_t linePays[3][16];

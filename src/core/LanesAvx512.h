@@ -29,7 +29,6 @@ struct Avx512 {
     const __m512i idx = _mm512_maskz_permutexvar_epi8(0x5555555555555555ull, order, bytes);
     return _mm512_permutexvar_epi16(idx, _mm512_load_si512(table));
   }
-  static I Add16(I a, I b) { return _mm512_add_epi16(a, b); }
   // v as computed so far: the compiler does not move operations across this.
   static void InOrder(I& v) { __asm__("" : "+v"(v)); }
   // Byte j of each lane: the 8 bits of the lane's 64 at the offset in byte j of picks (plus
