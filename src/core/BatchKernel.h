@@ -155,7 +155,12 @@ inline __attribute__((always_inline)) void SumLines(const typename V::I (&m)[15]
       const int n = kLineShares.lines[l][k];
       if (n == 0) continue;
       I& to = sums[f][k][n];
-      to = kLineShares.adds[l][k] ? V::Add(to, a) : a;
+      // (The first word needs no order: it is the sum, and the next lines still read it.)
+      if (!kLineShares.adds[l][k]) {
+        to = a;
+        continue;
+      }
+      to = V::Add(to, a);
       if constexpr (requires { V::InOrder(to); }) V::InOrder(to);
     }
   }
