@@ -73,6 +73,24 @@ constexpr std::int32_t Classes(int s, bool mixed) {
   return bits;
 }
 
+// The same classes in 16 bits (see BatchTables::firstWord).
+constexpr std::uint16_t kWordWild = 0x1FF | 1 << 9 | 1 << 12;
+
+constexpr std::uint16_t ClassWord(int s, bool mixed) {
+  if (s < 1 || s > 9) return 0;
+  unsigned bits = 1u << (s - 1);
+  if (mixed && s <= 3) bits |= 1u << 9;
+  if (mixed && s >= 7) bits |= 1u << 12;
+  return static_cast<std::uint16_t>(bits);
+}
+
+// Four bytes in an int, the first lowest.
+constexpr std::int32_t Bytes(int b0, int b1, int b2, int b3) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(b0) | static_cast<std::uint32_t>(b1) << 8 |
+                                   static_cast<std::uint32_t>(b2) << 16 |
+                                   static_cast<std::uint32_t>(b3) << 24);
+}
+
 // The number of fields of an aggregate: the most initialisers it takes.
 struct AnyField {
   template <class T>
@@ -187,6 +205,31 @@ std::optional<BatchEvaluator> BatchEvaluator::For(const Machine& m) {
     for (std::size_t s = 0; s < 16; ++s)
       for (const std::int32_t pay : {t.purePay[k][s], t.mixedPay[k][s], t.pureLessMixed[k][s]})
         if (pay <= -kSmallPay || pay >= kSmallPay) t.smallPays = false;
+  for (int s = 0; s < 32; ++s) {
+    const auto i = static_cast<std::size_t>(s);
+    t.firstWord[i] = detail::ClassWord(s % 16, t.mixed);
+    t.cellWord[i] = s % 16 == kSymbolWild ? detail::kWordWild : detail::ClassWord(s % 16, true);
+  }
+  t.shortPays = true;
+  for (int s = 0; s < 16; ++s) {
+    const auto i = static_cast<std::size_t>(s);
+    const bool paying = s >= 1 && s <= 9, classA = s >= 1 && s <= 3, classB = s >= 7 && s <= 9;
+    const int pure = paying ? s - 1 : 0;
+    for (int h = 0; h < 2; ++h) {
+      const int o = 16 * h;
+      t.countPicks[h][i] = detail::Bytes(pure + o, 0, (classA ? 9 : 12) + o, 12 + o);
+    }
+    t.itemBits[i] = 0xF | (t.mixed && classA ? 0xF << 16 : 0) | (t.mixed && classB ? 0xF << 24 : 0);
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::int32_t pureLine = (t.mixed ? t.pureLessMixed : t.purePay)[k + 1][i],
+                         mixedLine = t.mixedPay[k + 1][i];
+      for (const std::int32_t pay : {pureLine, mixedLine})
+        if (pay < std::numeric_limits<std::int16_t>::min() || pay > std::numeric_limits<std::int16_t>::max())
+          t.shortPays = false;
+      t.linePays[k][i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(pureLine & 0xFFFF) |
+                                                   static_cast<std::uint32_t>(mixedLine) << 16);
+    }
+  }
   for (std::size_t s = 0; s < 16; ++s)
     for (std::size_t i = 0; i < std::size(t.records[s]); ++i)
       t.records[s][i] = i < detail::kRecordTables ? (&t.firstMask[0])[16 * i + s] : 0;

@@ -10,6 +10,8 @@
 // classes the line belongs to at level k. A line group shares its reel-1 symbol s, so summed
 // over the group the words count its lines: n·2^s pure lines in the low half, mixed ones in
 // bits 16 and 24, from which the level's line pays follow by one table lookup per group.
+// A unit with 16-bit operations (kPairsLines) sums two spins in each lane instead, in words of
+// 16 class bits (BatchTables::firstWord), and picks each half's counts out of the sums.
 //
 // Requires before inclusion: BatchTables.h (which brings core/Lines.h), and V with
 //   I, F, M (integer, float and mask vectors of V::kLanes lanes) and the operations used below;
@@ -48,6 +50,33 @@ constexpr LineCells kLineCells = [] {
   return t;
 }();
 
+// Per line and level 2..5, how many lines share its first cells up to that level, on the first
+// of them (the others, which follow it, hold 0): their words are equal, so the sum takes the
+// word once, times that number.
+struct LineShares {
+  int lines[25][4];
+  bool any[3][4][26];  // a reel-1 row's level has a word shared by so many lines
+  bool adds[25][4];    // the word is not the first of its row, level and number
+};
+constexpr LineShares kLineShares = [] {
+  LineShares t{};
+  for (int l = 0; l < 25; ++l)
+    for (int k = 0; k < 4; ++k) {
+      auto same = [&](int a, int b) {
+        for (int r = 0; r < k + 2; ++r)
+          if (kLineCells.at[a][r] != kLineCells.at[b][r]) return false;
+        return true;
+      };
+      if (l > 0 && same(l, l - 1)) continue;
+      int n = 1;
+      while (l + n < 25 && same(l, l + n)) ++n;
+      t.lines[l][k] = n;
+      t.adds[l][k] = t.any[kLineCells.at[l][0]][k][n];
+      t.any[kLineCells.at[l][0]][k][n] = true;
+    }
+  return t;
+}();
+
 // Units that pack a vector's chosen lanes into memory at once also list the line items that
 // count (see BatchOut::lineItems).
 template <class V>
@@ -56,44 +85,134 @@ constexpr bool kPacksLines = requires(std::uint32_t* to, typename V::M m, typena
   V::AnyOf(v, v);
 };
 
-// kMixed: the machine has the mixed combinations; kExtras: it may have star, collection or
-// scatter.
-// Without them the compiler leaves their code out of the loop.
-template <class V, bool kMixed, bool kExtras>
+// Units that sum the line words of two spins in one lane, a 16-bit half each (the words of
+// BatchTables::firstWord): spin at + i in lane i's low half, at + V::kLanes + i in its high
+// one, so that each operation of the 25 lines serves twice the spins. No half's sum reaches
+// 2^16, so the lanes' own adds serve.
+template <class V>
+constexpr bool kPairsLines = requires(const std::uint16_t* table, const std::uint8_t* p, typename V::I v) {
+  V::LookupPairs(table, p);
+  V::PickBytes(v, v);
+  V::PickBase();
+  V::MulAddPairs(v, v);
+};
+
+// A table's entries for the symbols sc of cell c of the spins at `at`: a unit that looks up
+// lane by lane takes them straight from the symbol bytes.
+template <class V>
+inline __attribute__((always_inline)) typename V::I Look(const BatchTables& t,
+                                                         const std::uint8_t (*sym)[kBatchSpins], int at,
+                                                         const std::int32_t* table, int c, typename V::I sc) {
+  // A reel-1 cell's tables from its symbols' records, where the unit reads them so.
+  if constexpr (requires { V::LookupRecord(t.records, sym[c] + at, 0); })
+    if (c < 3)
+      return V::LookupRecord(
+          t.records, sym[c] + at,
+          (reinterpret_cast<std::uintptr_t>(table) - reinterpret_cast<std::uintptr_t>(&t)) /
+              sizeof t.firstMask);
+  if constexpr (requires { V::LookupBytes(table, sym[c] + at); })
+    return V::LookupBytes(table, sym[c] + at);
+  else
+    return V::Lookup16(table, sc);
+}
+
+// Per reel-1 row and level 2..5, the sum g of the line words of its group, from the cells'
+// words m. Where the unit can keep the sums in the lines' order (V::InOrder), the distinct
+// words are summed by how many lines share them, then each sum times that number (by
+// doubling): the compiler would otherwise compute every line's words first and add them at the
+// end, which takes more vectors than there are registers.
+template <class V>
+inline __attribute__((always_inline)) void SumLines(const typename V::I (&m)[15], typename V::I (&g)[3][4]) {
+  using I = typename V::I;
+  if constexpr (!requires(I v) { V::InOrder(v); }) {
+    // Left to the compiler, which schedules the plain sums better on the narrower units.
+    for (auto& row : g)
+      for (auto& v : row) v = V::Zero();
+#pragma GCC unroll 25
+    for (int l = 0; l < 25; ++l) {
+      const int* line = kLineCells.at[l];
+      const int f = line[0];
+      I a = V::And(m[line[0]], m[line[1]]);
+      g[f][0] = V::Add(g[f][0], a);
+      a = V::And(a, m[line[2]]);
+      g[f][1] = V::Add(g[f][1], a);
+      a = V::And(a, m[line[3]]);
+      g[f][2] = V::Add(g[f][2], a);
+      a = V::And(a, m[line[4]]);
+      g[f][3] = V::Add(g[f][3], a);
+    }
+    return;
+  }
+  I sums[3][4][26];
+#pragma GCC unroll 25
+  for (int l = 0; l < 25; ++l) {
+    const int* line = kLineCells.at[l];
+    const int f = line[0];
+    I a = m[line[0]];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      a = V::And(a, m[line[k + 1]]);
+      const int n = kLineShares.lines[l][k];
+      if (n == 0) continue;
+      I& to = sums[f][k][n];
+      // (The first word needs no order: it is the sum, and the next lines still read it.)
+      if (!kLineShares.adds[l][k]) {
+        to = a;
+        continue;
+      }
+      to = V::Add(to, a);
+      if constexpr (requires { V::InOrder(to); }) V::InOrder(to);
+    }
+  }
+#pragma GCC unroll 3
+  for (int f = 0; f < 3; ++f)
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      g[f][k] = V::Zero();
+      bool first = true;
+#pragma GCC unroll 26
+      for (int n = 1; n <= 25; ++n) {
+        if (!kLineShares.any[f][k][n]) continue;
+        // n times the sum, bit by bit.
+        I times = V::Zero(), power = sums[f][k][n];
+        bool none = true;
+#pragma GCC unroll 5
+        for (int bit = 1; bit <= n; bit *= 2) {
+          if (n & bit) {
+            times = none ? power : V::Add(times, power);
+            none = false;
+          }
+          if (bit * 2 <= n) power = V::Add(power, power);
+        }
+        g[f][k] = first ? times : V::Add(g[f][k], times);
+        first = false;
+      }
+    }
+}
+
+// The spins at `at` from their group sums g: of 32-bit line words (kHalf < 0), or the low
+// (kHalf 0) or high (1) halves of paired ones, whose pays then lie within 16 bits where
+// kShortPays (BatchTables::shortPays). kMixed: the machine has the mixed combinations;
+// kExtras: it may have star, collection or scatter. Without them the compiler leaves their
+// code out of the loop.
+template <class V, bool kMixed, bool kExtras, int kHalf, bool kShortPays = false>
 inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
                                                          const std::uint8_t (*sym)[kBatchSpins], int at,
                                                          int count, float bets,
                                                          slots::core::detail::BatchOut& out,
-                                                         std::int64_t& packed, typename V::I& twoCells) {
+                                                         std::int64_t& packed, typename V::I& twoCells,
+                                                         const typename V::I (&g)[3][4]) {
   using I = typename V::I;
   using F = typename V::F;
   using M = typename V::M;
-  // Class words of every cell, the reel-1 symbols kept; the code-23 cells (for the star step)
-  // and the scatter cells counted.
-  I s[3], m[15];
+  constexpr bool kPaired = kHalf >= 0;
+  // The reel-1 symbols kept; the code-23 cells (for the star step) and the scatter cells
+  // counted.
+  I s[3];
   I stars = V::Zero(), scatters = V::Zero();
   const I star = V::Set(t.starSymbol), scatter = V::Set(t.scatterSymbol);
-  // A table's entries for the symbols of cell c (sc): a unit that looks up lane by lane takes
-  // them straight from the symbol bytes.
-  auto look = [&](const std::int32_t* table, int c, I sc) {
-    // A reel-1 cell's tables from its symbols' records, where the unit reads them so.
-    if constexpr (requires { V::LookupRecord(t.records, sym[c] + at, 0); })
-      if (c < 3)
-        return V::LookupRecord(
-            t.records, sym[c] + at,
-            (reinterpret_cast<std::uintptr_t>(table) - reinterpret_cast<std::uintptr_t>(&t)) /
-                sizeof t.firstMask);
-    if constexpr (requires { V::LookupBytes(table, sym[c] + at); })
-      return V::LookupBytes(table, sym[c] + at);
-    else
-      return V::Lookup16(table, sc);
-  };
-#pragma GCC unroll 15
-  for (int c = 0; c < 15; ++c) {
-    const I sc = V::LoadBytes(sym[c] + at);
-    if (c < 3) s[c] = sc;
-    m[c] = look(c < 3 ? t.firstMask : t.cellMask, c, sc);
-  }
+  auto look = [&](const std::int32_t* table, int c, I sc) { return Look<V>(t, sym, at, table, c, sc); };
+  for (int c = 0; c < 3; ++c) s[c] = V::LoadBytes(sym[c] + at);
   // Apart, so that a machine without them tests for them once.
   if (kExtras && (t.star || t.scatterSymbol >= 0)) {
 #pragma GCC unroll 15
@@ -111,23 +230,6 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
     else
       return V::Mul(n, pay);
   };
-  // Per reel-1 row and level 2..5, the sum of the line words of its group.
-  I g[3][4];
-  for (auto& row : g)
-    for (auto& v : row) v = V::Zero();
-#pragma GCC unroll 25
-  for (int l = 0; l < 25; ++l) {
-    const int* line = kLineCells.at[l];
-    const int f = line[0];
-    I a = V::And(m[line[0]], m[line[1]]);
-    g[f][0] = V::Add(g[f][0], a);
-    a = V::And(a, m[line[2]]);
-    g[f][1] = V::Add(g[f][1], a);
-    a = V::And(a, m[line[3]]);
-    g[f][2] = V::Add(g[f][2], a);
-    a = V::And(a, m[line[4]]);
-    g[f][3] = V::Add(g[f][3], a);
-  }
   const I low16 = V::Set(0xFFFF), low8 = V::Set(0xFF), none = V::Set(-1);
   // The line pays of levels 3 to 5 in floats where the unit sums them so (V::AddLinePay, exact
   // for its tables), else in the integer lanes; those of two cells in the integers.
@@ -147,38 +249,81 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   };
   I twoPays = V::Zero();
   P levelPays[4] = {P{}, P{}, P{}, P{}};
+  // The pays summed as they come (see SumLines).
+  [[maybe_unused]] auto inOrder = [](I& v) {
+    if constexpr (requires { V::InOrder(v); }) V::InOrder(v);
+  };
   I pure[3][4], two[3];
   I rank = none;
   // With the mixed combinations a level's lines of the row's mixed class, n of them pure, pay
   // n times the pure pay and the rest the mixed one: n times their difference, all the mixed.
   constexpr bool mixed = kMixed;
   const auto& purePay = mixed ? t.pureLessMixed : t.purePay;
+  // A paired half's counts, pure and mixed, picked from the line words in the halves of a lane
+  // (each at most 9: 4 bits).
+  [[maybe_unused]] I pickBase{}, countBits{}, itemPicks[3];
+  if constexpr (kPaired) {
+    static_assert(!kFloatPays, "paired halves sum their pays in the integer lanes");
+    pickBase = V::PickBase();
+    countBits = V::Set(0x000F000F);
+  }
 #pragma GCC unroll 3
   for (int f = 0; f < 3; ++f) {
     const I sf = s[f];
-    // The row's mixed class holds its count in bits 16..23 or 24..31 of the line words: shifted
-    // down 16, then by this.
-    const I classShift = mixed ? look(t.mixedShift, f, sf) : V::Zero();
+    const I rankF = look(t.rankOf, f, sf);
+    if constexpr (kPaired) {
+      const I picks = V::Add(look(t.countPicks[kHalf], f, sf), pickBase);
+      itemPicks[f] = picks;
 #pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-      const I n = V::ShiftRight(V::And(g[f][k], low16), sf);
-      pure[f][k] = n;
-      if (k == 0) {
-        // Two cells pay one for each line of 23 alone: its lines are its pays.
-        two[f] = V::And(n, look(t.twoCells, f, sf));
-        twoPays = V::Add(twoPays, two[f]);
-      } else {
-        levelPays[k] = addLinePay(levelPays[k], n, V::And(g[f][k], low16), sf, look(purePay[k], f, sf));
+      for (int k = 0; k < 4; ++k) {
+        const I counts = V::And(V::PickBytes(picks, g[f][k]), countBits);
+        const I n = V::And(counts, low16);
+        pure[f][k] = n;
+        if (k == 0) {
+          // Two cells pay one for each line of 23 alone: its lines are its pays.
+          two[f] = V::And(counts, look(t.twoCells, f, sf));
+          twoPays = V::Add(twoPays, two[f]);
+          inOrder(twoPays);
+          continue;
+        }
+        if constexpr (kShortPays) {
+          levelPays[k] = V::Add(levelPays[k], V::MulAddPairs(counts, look(t.linePays[k - 1], f, sf)));
+        } else {
+          levelPays[k] = V::Add(levelPays[k], V::Mul(n, look(purePay[k], f, sf)));
+          if (mixed)
+            levelPays[k] = V::Add(levelPays[k], V::Mul(V::ShiftRight16(counts), look(t.mixedPay[k], f, sf)));
+        }
+        inOrder(levelPays[k]);
+        // Five cells of 2, 3 and 5 mixed (a symbol with a jackpot rank) win the Mini jackpot.
+        if (mixed && k == 3)
+          rank =
+              V::Max(rank, V::Select(V::And(V::Greater(V::ShiftRight16(counts), n), V::Greater(rankF, none)),
+                                     V::Zero(), none));
       }
-      if (mixed && k > 0) {
-        const I classes = V::ShiftRight16(g[f][k]);
-        const I all = kFloatPays ? classes : V::ShiftRight(classes, classShift);
-        levelPays[k] = addLinePay(levelPays[k], all, classes, classShift, look(t.mixedPay[k], f, sf));
-        // Five cells of 2, 3 and 5 mixed (the class in bits 16..23) win the Mini jackpot.
-        if (k == 3) rank = V::Max(rank, V::Select(V::Greater(V::And(classes, low8), n), V::Zero(), none));
+    } else {
+      // The row's mixed class holds its count in bits 16..23 or 24..31 of the line words:
+      // shifted down 16, then by this.
+      const I classShift = mixed ? look(t.mixedShift, f, sf) : V::Zero();
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) {
+        const I n = V::ShiftRight(V::And(g[f][k], low16), sf);
+        pure[f][k] = n;
+        if (k == 0) {
+          two[f] = V::And(n, look(t.twoCells, f, sf));
+          twoPays = V::Add(twoPays, two[f]);
+        } else {
+          levelPays[k] = addLinePay(levelPays[k], n, V::And(g[f][k], low16), sf, look(purePay[k], f, sf));
+        }
+        if (mixed && k > 0) {
+          const I classes = V::ShiftRight16(g[f][k]);
+          const I all = kFloatPays ? classes : V::ShiftRight(classes, classShift);
+          levelPays[k] = addLinePay(levelPays[k], all, classes, classShift, look(t.mixedPay[k], f, sf));
+          // The class of 2, 3 and 5 in bits 16..23.
+          if (k == 3) rank = V::Max(rank, V::Select(V::Greater(V::And(classes, low8), n), V::Zero(), none));
+        }
       }
     }
-    rank = V::Max(rank, V::Select(V::Greater(pure[f][3], V::Zero()), look(t.rankOf, f, sf), none));
+    rank = V::Max(rank, V::Select(V::Greater(pure[f][3], V::Zero()), rankF, none));
   }
   // The running multiplier: the star step first, then the cascade from level 5 down; only the
   // first level that leaves it above 0 counts.
@@ -235,11 +380,19 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
   }
 #pragma GCC unroll 3
   for (int f = 0; f < 3; ++f) {
-    I item = V::Select(at5, pure[f][3], V::Select(at4, pure[f][2], V::Select(at3, pure[f][1], two[f])));
-    if (mixed)
+    I item{};
+    if constexpr (!kPaired)
+      item = V::Select(at5, pure[f][3], V::Select(at4, pure[f][2], V::Select(at3, pure[f][1], two[f])));
+    if constexpr (kPaired) {
+      // From the group sum of the level, taken again (fewer vectors kept); of two cells, the
+      // lines of 23 alone.
+      const I word = V::Select(at5, g[f][3], V::Select(at4, g[f][2], g[f][1]));
+      item = V::Select(reach2, two[f], V::And(V::PickBytes(itemPicks[f], word), look(t.itemBits, f, s[f])));
+    } else if (mixed) {
       item = V::Add(
           item,
           V::And(V::Select(at5, g[f][3], V::Select(at4, g[f][2], V::Select(at3, g[f][1], V::Zero()))), high));
+    }
     item = V::Add(item, V::Add(keyLevel, V::template ShiftLeft<8>(s[f])));
     V::Store(out.items[f] + at, item);
     if constexpr (kPacksLines<V>) {
@@ -319,17 +472,50 @@ inline __attribute__((always_inline)) void CountLanes(const BatchTables& t,
   for (int i = 0; i < 6; ++i) V::Store(out.countPay[i] + at, V::Select(paid, entry[i], V::Zero()));
 }
 
+// A block's spins by pairs of lane groups (kPairsLines).
+template <class V, bool kMixed, bool kExtras, bool kShortPays>
+inline __attribute__((always_inline)) void EvaluatePairs(const BatchTables& t,
+                                                         const std::uint8_t (*sym)[kBatchSpins], int count,
+                                                         float bets, slots::core::detail::BatchOut& out,
+                                                         std::int64_t& packed, typename V::I& twoCells) {
+  for (int at = 0; at < count; at += 2 * V::kLanes) {
+    typename V::I m[15], g[3][4];
+#pragma GCC unroll 15
+    for (int c = 0; c < 15; ++c) m[c] = V::LookupPairs(c < 3 ? t.firstWord : t.cellWord, sym[c] + at);
+    SumLines<V>(m, g);
+    EvaluateLanes<V, kMixed, kExtras, 0, kShortPays>(t, sym, at, count, bets, out, packed, twoCells, g);
+    if (at + V::kLanes < count)
+      EvaluateLanes<V, kMixed, kExtras, 1, kShortPays>(t, sym, at + V::kLanes, count, bets, out, packed,
+                                                       twoCells, g);
+  }
+}
+
 // A block's spins in one form, in a function of its own: g++ optimises a very large function
 // less.
 template <class V, bool kMixed, bool kExtras>
 __attribute__((noinline)) void EvaluateSpins(const BatchTables& t, const std::uint8_t (*sym)[kBatchSpins],
                                              int count, float bets, slots::core::detail::BatchOut& out,
                                              std::int64_t& packed, typename V::I& twoCells) {
+  using I = typename V::I;
   // Kept in registers: the stores to out could reach them.
   std::int64_t n = packed;
-  typename V::I two = twoCells;
-  for (int at = 0; at < count; at += V::kLanes)
-    EvaluateLanes<V, kMixed, kExtras>(t, sym, at, count, bets, out, n, two);
+  I two = twoCells;
+  if constexpr (kPairsLines<V>) {
+    if (t.shortPays)
+      EvaluatePairs<V, kMixed, kExtras, true>(t, sym, count, bets, out, n, two);
+    else
+      EvaluatePairs<V, kMixed, kExtras, false>(t, sym, count, bets, out, n, two);
+  } else {
+    I m[15], g[3][4];
+    for (int at = 0; at < count; at += V::kLanes) {
+      // The class words of every cell.
+#pragma GCC unroll 15
+      for (int c = 0; c < 15; ++c)
+        m[c] = Look<V>(t, sym, at, c < 3 ? t.firstMask : t.cellMask, c, V::LoadBytes(sym[c] + at));
+      SumLines<V>(m, g);
+      EvaluateLanes<V, kMixed, kExtras, -1>(t, sym, at, count, bets, out, n, two, g);
+    }
+  }
   packed = n;
   twoCells = two;
 }

@@ -34,6 +34,22 @@ struct BatchTables {
   // nibble, 10); the pay of each entry (covered reels, then codes 2, 3, 5, 7, 11).
   alignas(64) std::int32_t countBit[16];
   std::int32_t countPay[6] = {};
+  // For the units that sum the line words of two spins in one lane, a 16-bit half each: words
+  // of bit s - 1 for symbol s = 1..9, bit 9 for the mixed combination of 2, 3, 5 and bit 12 for
+  // that of 17, 19, 23 (as firstMask and cellMask otherwise), 32 entries for a 16-bit permute.
+  // A group's count is at most 9 (the lines of a reel-1 row), so its pure lines (below bit 9,
+  // or 12 for 17, 19, 23) never carry into its mixed ones, nor those out of the half.
+  alignas(64) std::uint16_t firstWord[32];
+  alignas(64) std::uint16_t cellWord[32];
+  // Per half (the low one, then the high one), the bit offsets within a lane of a line word's
+  // counts, one per byte (a unit adds the lane's place in its 64 bits): the pure lines to byte
+  // 0, the mixed ones of the symbol's class to byte 2 (from bit 12 for a symbol of no class,
+  // whose bits there are 0) and those of 17, 19, 23 to byte 3, as an item keeps them.
+  alignas(64) std::int32_t countPicks[2][16];
+  alignas(64) std::int32_t itemBits[16];  // the bits of countPicks' bytes that are an item's counts
+  // Levels 3..5: a line's pure pay (purePay, or pureLessMixed with the mixed combinations) in
+  // the low 16 bits, its mixed one in the high 16 (valid where shortPays).
+  alignas(64) std::int32_t linePays[3][16];
   // Per symbol, its entries of the eighteen int tables from firstMask to groupOf, in their
   // order, and two zeros: a unit that looks up lane by lane reads a reel-1 cell's four tables
   // at a time.
@@ -41,6 +57,7 @@ struct BatchTables {
   bool countMode = false;
   bool mixed = false;      // the tables have the two mixed combinations
   bool smallPays = false;  // every line pay (purePay, mixedPay, pureLessMixed) lies within +-2^16
+  bool shortPays = false;  // every line pay lies within the 16-bit signed range
   bool star = false;
   bool collection = false;
   std::int32_t starSymbol = 9;

@@ -20,6 +20,23 @@ struct Avx512 {
     return _mm512_permutexvar_epi32(idx, _mm512_load_si512(table));
   }
   static F Lookup16F(const float* table, I idx) { return _mm512_permutexvar_ps(idx, _mm512_load_ps(table)); }
+  // The entries of a table of 32 halves for the bytes of 32 spins at p: spin i's in lane i's
+  // low half, spin 16 + i's in its high half (the bytes put there by one permute).
+  static I LookupPairs(const std::uint16_t* table, const std::uint8_t* p) {
+    const __m512i bytes = _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+    const __m512i order = _mm512_add_epi32(_mm512_set1_epi32(0x00100000),
+                                           _mm512_mullo_epi32(Iota(), _mm512_set1_epi32(0x00010001)));
+    const __m512i idx = _mm512_maskz_permutexvar_epi8(0x5555555555555555ull, order, bytes);
+    return _mm512_permutexvar_epi16(idx, _mm512_load_si512(table));
+  }
+  // v as computed so far: the compiler does not move operations across this.
+  static void InOrder(I& v) { __asm__("" : "+v"(v)); }
+  // Byte j of each lane: the 8 bits of the lane's 64 at the offset in byte j of picks (plus
+  // PickBase, the lane's place in them).
+  static I PickBytes(I picks, I v) { return _mm512_multishift_epi64_epi8(picks, v); }
+  static I PickBase() { return _mm512_set1_epi64(0x2020202000000000LL); }
+  // Per lane, the sum of its two 16-bit halves' products (signed).
+  static I MulAddPairs(I a, I b) { return _mm512_madd_epi16(a, b); }
   static I And(I a, I b) { return _mm512_and_si512(a, b); }
   static I Add(I a, I b) { return _mm512_add_epi32(a, b); }
   static I Sub(I a, I b) { return _mm512_sub_epi32(a, b); }
