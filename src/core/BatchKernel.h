@@ -95,6 +95,7 @@ constexpr bool kPairsLines = requires(const std::uint16_t* table, const std::uin
   V::PickBytes(v, v);
   V::PickBase();
   V::MulAddPairs(v, v);
+  V::MaxWhere(V::HighAboveLow(v), v, v);
 };
 
 // A table's entries for the symbols sc of cell c of the spins at `at`: a unit that looks up
@@ -295,10 +296,11 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
         }
         inOrder(levelPays[k]);
         // Five cells of 2, 3 and 5 mixed (a symbol with a jackpot rank) win the Mini jackpot.
+        // (The mixed count is that of the high half, the pure one that of the low.)
         if (mixed && k == 3)
-          rank =
-              V::Max(rank, V::Select(V::And(V::Greater(V::ShiftRight16(counts), n), V::Greater(rankF, none)),
-                                     V::Zero(), none));
+          rank = V::MaxWhere(V::And(V::HighAboveLow(counts), V::Greater(rankF, none)), rank, V::Zero());
+        // A row of pure five-cell lines (bits 0..3 of the counts) wins its symbol's rank.
+        if (k == 3) rank = V::MaxWhere(V::AnyOf(counts, V::Set(0xF)), rank, rankF);
       }
     } else {
       // The row's mixed class holds its count in bits 16..23 or 24..31 of the line words:
@@ -323,7 +325,7 @@ inline __attribute__((always_inline)) void EvaluateLanes(const BatchTables& t,
         }
       }
     }
-    rank = V::Max(rank, V::Select(V::Greater(pure[f][3], V::Zero()), rankF, none));
+    if constexpr (!kPaired) rank = V::Max(rank, V::Select(V::Greater(pure[f][3], V::Zero()), rankF, none));
   }
   // The running multiplier: the star step first, then the cascade from level 5 down; only the
   // first level that leaves it above 0 counts.

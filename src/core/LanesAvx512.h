@@ -42,6 +42,11 @@ struct Avx512 {
   static I Sub(I a, I b) { return _mm512_sub_epi32(a, b); }
   static I Mul(I a, I b) { return _mm512_mullo_epi32(a, b); }
   static I Max(I a, I b) { return _mm512_max_epi32(a, b); }
+  // a, and the greater of a and b in the lanes of m.
+  static I MaxWhere(M m, I a, I b) { return _mm512_mask_max_epi32(a, m, a, b); }
+  // The lanes whose high 16 bits are greater than their low 16 (unsigned): a above a with its
+  // halves swapped.
+  static M HighAboveLow(I a) { return _mm512_cmpgt_epu32_mask(a, _mm512_rol_epi32(a, 16)); }
   static I ShiftRight(I a, I n) { return _mm512_srlv_epi32(a, n); }
   static I ShiftRight16(I a) { return _mm512_srli_epi32(a, 16); }
   static I ShiftRight24(I a) { return _mm512_srli_epi32(a, 24); }
