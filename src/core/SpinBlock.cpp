@@ -93,19 +93,6 @@ void StorePositions(SpinBlock& block, int spin, const std::uint32_t* drawn) noex
   }
 }
 
-// Whether a draw of the spin whose first number comes from `state` is rejected: a bounded
-// draw whose low half falls below 2^32 mod its bound (the kernels flag a spin where one only
-// might be).
-bool RejectsADraw(base::RandomSource& source, std::uint64_t state) noexcept {
-  source.SetState(state);
-  for (std::size_t c = 0; c < 15; ++c) {
-    const auto bound = static_cast<std::uint32_t>(kConstants.bound[c]);
-    const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(source.Next()) * bound);
-    if (low < static_cast<std::uint32_t>(-bound) % bound) return true;
-  }
-  return false;
-}
-
 // One spin as DrawGrid draws it.
 void DrawOne(base::RandomSource& source, SpinBlock& block, int spin) noexcept {
   std::uint32_t bounds[15], drawn[15];
@@ -206,20 +193,27 @@ void DrawSpins(base::RandomSource& source, SpinBlock& block, int count, VectorUn
     suspects = detail::DrawBlockPortable(s0, inc, kConstants, block.sym);
 #endif
     if (count < kBlockSpins) suspects &= (std::uint64_t{1} << count) - 1;
-    // Spins before the first rejected draw are exact but for the suspects; from there on the
-    // spins are drawn one by one, which redraws a rejected index as the single draw does. A
-    // suspect spin whose draws all stand leaves the spins after it as drawn and is drawn
-    // again alone (a kernel may flag a spin whose indexes it did not compute exactly).
-    for (; suspects != 0; suspects &= suspects - 1) {
+    // Spins before the first rejected draw are exact but for the suspects, which are drawn
+    // again alone (a kernel may flag a spin whose indexes it did not compute exactly). A spin
+    // with a rejected draw takes more than its fifteen numbers: it ends at another state than
+    // the next spin's start, and from there on the spins are drawn one by one, which redraws a
+    // rejected index as the single draw does.
+    auto startOf = [&](int k) {
+      return kConstants.spinMul[static_cast<std::size_t>(k)] * s0 +
+             kConstants.spinSum[static_cast<std::size_t>(k)] * inc;
+    };
+    bool rejected = false;
+    for (; suspects != 0 && !rejected; suspects &= suspects - 1) {
       const int k = std::countr_zero(suspects);
-      const std::uint64_t state = kConstants.spinMul[k] * s0 + kConstants.spinSum[k] * inc;
-      if (RejectsADraw(source, state)) break;
-      source.SetState(state);
+      source.SetState(startOf(k));
       DrawOne(source, block, k);
+      rejected = source.State() != startOf(k + 1);
+      from = k + 1;
     }
-    from = suspects != 0 ? std::countr_zero(suspects) : count;
-    const auto n = static_cast<std::size_t>(from);
-    source.SetState(kConstants.spinMul[n] * s0 + kConstants.spinSum[n] * inc);
+    if (!rejected) {
+      from = count;
+      source.SetState(startOf(count));
+    }
   }
   for (int k = from; k < count; ++k) DrawOne(source, block, k);
 }
