@@ -49,6 +49,20 @@ void AddWinClasses(std::size_t bucket, std::int64_t p, const std::array<std::int
   classes[1] += bucket == 4 ? 1u : 0u;
   classes[2] += bucket >= 5 ? 1u : 0u;
 }
+
+// Adds the buckets and win classes of `spins` payouts, from how many paid (nonZero) and how
+// many reached each of the seven stakes (1, 2, 3, 5, 10, 50, 100): bucket i holds the payouts
+// from its threshold up to the next (0, 1, 2, 5, 10, 50 and 100 stakes: atLeast 0, 1, 3, 4, 5,
+// 6); 3 stakes (atLeast 2) starts a win class only.
+void AddThresholdCounts(std::uint64_t spins, std::uint64_t nonZero, const std::uint64_t* atLeast,
+                        std::uint64_t* buckets, std::uint64_t* classes) noexcept {
+  const std::uint64_t from[8] = {spins,      nonZero,    atLeast[0], atLeast[1],
+                                 atLeast[3], atLeast[4], atLeast[5], atLeast[6]};
+  for (std::size_t i = 0; i < 8; ++i) buckets[i] += from[i] - (i < 7 ? from[i + 1] : 0);
+  classes[0] += atLeast[2] - atLeast[3];
+  classes[1] += atLeast[3] - atLeast[4];
+  classes[2] += atLeast[4];
+}
 }  // namespace
 
 void Tally::Merge(const Tally& o) {
@@ -196,20 +210,7 @@ void Stats::AddBlock(const Block& b, [[maybe_unused]] core::VectorUnit unit) noe
       squares = static_cast<unsigned __int128>(sums.squares[1]) << 64 | sums.squares[0];
       most = sums.max;
       hits = sums.hits;
-      // Bucket i holds the payouts from its threshold up to the next: 0, 1, 2, 5, 10, 50 and 100
-      // stakes (at_ 0, 1, 3, 4, 5, 6); 3 stakes (at_ 2) starts a win class only.
-      const std::uint64_t from[8] = {static_cast<std::uint64_t>(n),
-                                     sums.nonZero,
-                                     sums.atLeast[0],
-                                     sums.atLeast[1],
-                                     sums.atLeast[3],
-                                     sums.atLeast[4],
-                                     sums.atLeast[5],
-                                     sums.atLeast[6]};
-      for (std::size_t i = 0; i < 8; ++i) buckets[i] = from[i] - (i < 7 ? from[i + 1] : 0);
-      classes[0] = sums.atLeast[2] - sums.atLeast[3];
-      classes[1] = sums.atLeast[3] - sums.atLeast[4];
-      classes[2] = sums.atLeast[4];
+      AddThresholdCounts(static_cast<std::uint64_t>(n), sums.nonZero, sums.atLeast, buckets, classes);
       for (std::size_t i = 0; i < 4; ++i) t_.jackpots[i] += sums.jackpots[i];
     } else {
       for (int k = 0; k < n; ++k) {
@@ -399,16 +400,9 @@ void Stats::Flush() noexcept {
   }
   t_.wonSq += squares[0] + squares[1];
   t_.trialSq += squares[1];
-  // Payouts are never negative: the paying ones are those of 1 chip or more. Bucket i holds
-  // the payouts from its threshold up to the next: 0, 1, 2, 5, 10, 50 and 100 stakes (counts
-  // 1, 2, 4, 5, 6, 7); 3 stakes (count 3) starts a win class only.
+  // Payouts are never negative: the paying ones are those of 1 chip or more.
   t_.hits += counts[0];
-  const std::uint64_t from[8] = {l.spins,   counts[0], counts[1], counts[2],
-                                 counts[4], counts[5], counts[6], counts[7]};
-  for (std::size_t i = 0; i < 8; ++i) t_.buckets[i] += from[i] - (i < 7 ? from[i + 1] : 0);
-  t_.winClasses[0] += counts[3] - counts[4];
-  t_.winClasses[1] += counts[4] - counts[5];
-  t_.winClasses[2] += counts[5];
+  AddThresholdCounts(l.spins, counts[0], counts + 1, t_.buckets.data(), t_.winClasses.data());
   for (std::size_t i = 0; i < 4; ++i) t_.jackpots[i] += counts[8 + i];
   l = {};
 }
