@@ -63,6 +63,16 @@ void AddThresholdCounts(std::uint64_t spins, std::uint64_t nonZero, const std::u
   classes[1] += atLeast[3] - atLeast[4];
   classes[2] += atLeast[4];
 }
+
+// A line item's key (bits 8..14): read as its second byte where the processor stores the low
+// byte first, one load with no shift.
+template <class Item>
+std::size_t ItemKey(const Item* item) noexcept {
+  if constexpr (std::endian::native == std::endian::little)
+    return reinterpret_cast<const std::uint8_t*>(item)[1] & 0x7Fu;
+  else
+    return (static_cast<std::uint32_t>(*item) >> 8) & 0x7Fu;
+}
 }  // namespace
 
 void Tally::Merge(const Tally& o) {
@@ -246,15 +256,9 @@ void Stats::AddBlock(const Block& b, [[maybe_unused]] core::VectorUnit unit) noe
     // The packed items, where the evaluation packed them (in the paid game, whose keys need no
     // free-spin bit).
     if (b.lineItems && !b.free && b.lineCount >= 0 && b.lineCount <= 3 * n) {
-      // In fours: the zeros after the last add nothing. A packed item's key is in its second
-      // byte (bits 8..15), read as a byte where the processor stores the low byte first.
+      // In fours: the zeros after the last add nothing.
       const std::uint32_t* items = b.lineItems;
-      auto key = [items](int i) -> std::size_t {
-        if constexpr (std::endian::native == std::endian::little)
-          return reinterpret_cast<const std::uint8_t*>(items + i)[1] & 0x7Fu;
-        else
-          return (items[i] >> 8) & 0x7Fu;
-      };
+      auto key = [items](int i) { return ItemKey(items + i); };
       for (int i = 0; i < b.lineCount; i += 4) {
         pending_[0][key(i)] += items[i] & detail::kItemCounts;
         pending_[1][key(i + 1)] += items[i + 1] & detail::kItemCounts;
@@ -295,13 +299,8 @@ void Stats::AddBlock(const Block& b, [[maybe_unused]] core::VectorUnit unit) noe
       if (!b.free) {
         for (std::uint64_t m = paying; m; m &= m - 1) {
           const auto k = static_cast<std::size_t>(std::countr_zero(m));
-          for (std::size_t r = 0; r < 3; ++r) {
-            // The key read as a byte, as for the packed items.
-            const std::size_t key = std::endian::native == std::endian::little
-                                        ? reinterpret_cast<const std::uint8_t*>(rows[r] + k)[1] & 0x7Fu
-                                        : (static_cast<std::uint32_t>(rows[r][k]) >> 8) & 0x7Fu;
-            pending_[r][key] += static_cast<std::uint32_t>(rows[r][k]) & detail::kItemCounts;
-          }
+          for (std::size_t r = 0; r < 3; ++r)
+            pending_[r][ItemKey(rows[r] + k)] += static_cast<std::uint32_t>(rows[r][k]) & detail::kItemCounts;
         }
       } else {
         for (std::uint64_t m = paying; m; m &= m - 1) {
